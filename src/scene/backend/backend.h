@@ -1,0 +1,58 @@
+#pragma once
+// A backend is where the engine draws and where input and sound come from: an SDL2 window or
+// the headless offscreen surface. Main thread only, except the audio pull callback.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/input_event.h"
+#include "scene/renderer.h"
+
+namespace vantorel::scene {
+
+struct WindowOptions {
+  std::string title = "Vantorel";
+  int width = 1280, height = 720;  // initial window size in screen points
+  bool vsync = true;
+};
+
+// Fills `frames` stereo frames (2 * frames int16 values) of mixed sound. Called on the audio thread.
+using AudioPull = std::function<void(std::int16_t* out, int frames)>;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Renderer& renderer() = 0;
+  virtual bool has_window() const = 0;
+  // Appends the input that arrived since the last call.
+  virtual void poll_events(std::vector<InputEvent>& out) = 0;
+  // Text entry with the IME candidate window near `area` (canvas pixels); stop ends it.
+  virtual void start_text_input(const RectI& area) = 0;
+  virtual void stop_text_input() = 0;
+  // Size of the drawable area in real pixels (the headless screen is 1280x720).
+  virtual int screen_width() const = 0;
+  virtual int screen_height() const = 0;
+  // Opens the sound device and starts pulling. With no usable device the dummy driver is used.
+  // Headless backends do not pull in real time: the engine mixes each step itself.
+  virtual bool open_audio(AudioPull pull, std::string& error) = 0;
+  virtual void close_audio() = 0;
+};
+
+// Text needs a font with Japanese glyphs. Finds one through fontconfig; false with a message
+// naming the Debian package to install when there is none.
+struct FontFile {
+  std::string path;
+  int face_index = 0;
+};
+bool find_cjk_font(FontFile& out, std::string& error);
+
+std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error);
+std::unique_ptr<Backend> make_headless_backend(std::string& error);
+
+// PNG files through SDL2_image, for screenshots and background pictures.
+bool save_png(const Image& image, const std::string& path, std::string& error);
+bool load_png(const std::string& path, Image& out, std::string& error);
+
+}  // namespace vantorel::scene

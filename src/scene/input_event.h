@@ -1,0 +1,27 @@
+#pragma once
+// Input as the engine sees it, already in canvas pixels (see renderer.h).
+#include <string>
+
+#include "scene/geometry.h"
+
+namespace vantorel::scene {
+
+struct InputEvent {
+  enum class Type {
+    PointerDown,  // mouse button or finger pressed at `pos`
+    PointerUp,
+    PointerMove,
+    Wheel,        // `wheel.y` > 0 scrolls up
+    Key,          // key pressed: `key` is SDL's key name ("Escape", "F12", "Return", "Backspace")
+    TextInput,    // committed text (after IME composition), UTF-8 in `text`
+    TextEditing,  // IME composition in progress, UTF-8 in `text`
+    Quit,         // window closed
+  };
+  Type type = Type::PointerMove;
+  Vec2 pos;     // canvas pixels, (0, 0) top-left
+  Vec2 wheel;
+  std::string key;
+  std::string text;
+};
+
+}  // namespace vantorel::scene
