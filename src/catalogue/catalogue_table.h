@@ -1,0 +1,41 @@
+#pragma once
+// The clip catalogue: 661 rows, one per clip number, read from assets/catalogue/catalogue.tsv by
+// a strict loader. Plain data; the Videoclips component copies it into its process-wide columns.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantorel::catalogue {
+
+constexpr int kRowCount = 661;
+
+// One row with every column. Absent strings are std::nullopt, distinct from "".
+struct CatalogueRow {
+  int row = 0;
+  std::optional<std::string> video_range;     // "Long", "Short", "Text", "Other", "LongShort"
+  std::optional<std::string> video_name;      // Japanese name
+  std::optional<std::string> video_name_En;   // English name ("" on a few rows)
+  std::optional<std::string> video_filename;  // "s0001", "s0023-Hit"
+  std::optional<std::string> video_acttype;   // kind: "Combat", "Hit", "Lines", ...
+  std::optional<std::string> video_onoff;     // "Off", "On" or absent
+  std::optional<std::string> video_posmov;    // annotation
+  std::int8_t video_My_x = 0, video_My_y = 0, video_Tgt_x = 0, video_Tgt_y = 0;
+  bool video_LcX_Big = false, video_LcY_Big = false;
+  std::int8_t video_X_dist = 0, video_Y_dist = 0;
+};
+
+struct CatalogueTable {
+  std::vector<CatalogueRow> rows;  // kRowCount rows in clip-number order
+};
+
+// Reads the catalogue file. On any problem (wrong column count, unknown distance class or kind,
+// bad number, row out of order, wrong row count) returns false and sets `error` to
+// "<file>:<line>: <problem>".
+bool load_catalogue(const std::string& path, CatalogueTable& out, std::string& error);
+
+// assets/catalogue/catalogue.tsv below the given asset folder.
+std::string catalogue_path(const std::string& asset_dir);
+
+}  // namespace vantorel::catalogue
