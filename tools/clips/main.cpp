@@ -1,0 +1,3 @@
+// Placeholder until the clip tool lands.
+#include "commands.h"
+int main() { return 0; }
