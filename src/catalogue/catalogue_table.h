@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel::catalogue {
@@ -32,10 +33,17 @@ struct CatalogueTable {
 
 // Reads the catalogue file. On any problem (wrong column count, unknown distance class or kind,
 // bad number, row out of order, wrong row count) returns false and sets `error` to
-// "<file>:<line>: <problem>".
+// "<file>:<line>: <problem>"; `out` is only replaced by a complete, valid table.
+// File format: a header line of column names, then one tab-separated line per row; lines
+// starting with '#' are comments. A lone \N is an absent text, an empty cell is "", and
+// backslash, tab, newline and carriage return are written \\, \t, \n and \r.
 bool load_catalogue(const std::string& path, CatalogueTable& out, std::string& error);
 
 // assets/catalogue/catalogue.tsv below the given asset folder.
 std::string catalogue_path(const std::string& asset_dir);
+
+// The closed vocabularies the loader accepts.
+bool is_distance_class(std::string_view value);
+bool is_kind(std::string_view value);
 
 }  // namespace vantorel::catalogue

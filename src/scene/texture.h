@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scene/image.h"
 
@@ -13,7 +14,9 @@ namespace vantorel::scene {
 class Texture {
  public:
   Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)), id_(next_id()) {}
-  virtual ~Texture() = default;
+  virtual ~Texture() { retire(id_); }
+  // Ids of textures that are gone, so the renderer can drop its copies. Any thread.
+  static std::vector<std::uint64_t> take_retired_ids();
 
   const std::string& name() const { return name_; }
   int width() const { return image_.width(); }
@@ -30,6 +33,7 @@ class Texture {
   virtual bool is_render_target() const { return false; }
 
  private:
+  static void retire(std::uint64_t id);
   static std::uint64_t next_id() {
     static std::atomic<std::uint64_t> n{1};
     return n++;
@@ -45,11 +49,24 @@ using TexturePtr = std::shared_ptr<Texture>;
 // RGBA8, no depth buffer, no mip maps, nearest-neighbour filtering.
 class RenderTarget : public Texture {
  public:
-  RenderTarget(int width, int height) : Texture("RenderTarget", Image(width, height)) {}
+  RenderTarget(int width, int height) : Texture("RenderTarget", Image(width, height)), w_(width), h_(height) {}
   bool is_render_target() const override { return true; }
-  // Drops the pixel memory; the target keeps its size and can be written again.
+  int target_width() const { return w_; }
+  int target_height() const { return h_; }
+  // Drops the pixel memory; writing again allocates it anew at the same size.
   void release() { edit().resize(0, 0); }
   bool created() const { return !image().empty(); }
+  // Pixels to draw into, allocated when released before.
+  Image& pixels() {
+    Image& img = edit();
+    if (img.empty()) img.resize(w_, h_);
+    return img;
+  }
+  // Copies a picture in, scaled to the target size with nearest sampling.
+  void copy_from(const Image& src);
+
+ private:
+  int w_, h_;
 };
 
 using RenderTargetPtr = std::shared_ptr<RenderTarget>;

@@ -1,0 +1,77 @@
+#include "scene/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantorel::scene {
+
+int AudioMixer::play(AudioClipPtr clip, bool loop, float volume) {
+  if (!clip || clip->frames() == 0) return 0;
+  std::lock_guard lock(mu_);
+  voices_.push_back({next_id_, std::move(clip), 0, loop, volume});
+  return next_id_++;
+}
+
+void AudioMixer::stop(int voice) {
+  std::lock_guard lock(mu_);
+  std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void AudioMixer::set_volume(int voice, float volume) {
+  std::lock_guard lock(mu_);
+  for (auto& v : voices_)
+    if (v.id == voice) v.volume = volume;
+}
+
+bool AudioMixer::playing(int voice) const {
+  std::lock_guard lock(mu_);
+  return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+}
+
+void AudioMixer::stop_all() {
+  std::lock_guard lock(mu_);
+  voices_.clear();
+}
+
+int AudioMixer::voice_count() const {
+  std::lock_guard lock(mu_);
+  return int(voices_.size());
+}
+
+void AudioMixer::set_tap(Tap tap) {
+  std::lock_guard lock(mu_);
+  tap_ = std::move(tap);
+}
+
+void AudioMixer::mix(std::int16_t* out, int frames) {
+  std::lock_guard lock(mu_);
+  std::vector<float> acc(std::size_t(frames) * kAudioChannels, 0.0f);
+  for (auto& v : voices_) {
+    const auto& s = v.clip->samples();
+    std::size_t total = v.clip->frames();
+    for (int f = 0; f < frames; ++f) {
+      if (v.pos >= total) {
+        if (!v.loop) break;
+        v.pos = 0;
+      }
+      acc[2 * f] += s[2 * v.pos] * v.volume;
+      acc[2 * f + 1] += s[2 * v.pos + 1] * v.volume;
+      ++v.pos;
+    }
+  }
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= v.clip->frames(); });
+  for (std::size_t i = 0; i < acc.size(); ++i) out[i] = std::int16_t(std::clamp(acc[i], -32768.0f, 32767.0f));
+  if (tap_) tap_(out, frames);
+}
+
+void AudioMixer::step_headless(double seconds) {
+  if (realtime_) return;
+  owed_ += seconds * kAudioRate;
+  int frames = int(owed_);
+  if (frames <= 0) return;
+  owed_ -= frames;
+  scratch_.resize(std::size_t(frames) * kAudioChannels);
+  mix(scratch_.data(), frames);
+}
+
+}  // namespace vantorel::scene

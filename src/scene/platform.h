@@ -1,0 +1,53 @@
+#pragma once
+// Platform queries: the system language, the development-environment test, network
+// reachability, the screen, and a seedable random source.
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace vantorel::scene {
+
+struct PlatformOptions {
+  std::optional<std::string> language;  // "ja", "en", ... ; from the locale when unset
+  std::uint64_t seed = 1;
+  bool network_reachable = true;
+  bool development_environment = false;
+};
+
+enum class SystemLanguage { Japanese, English, Other };
+
+class Platform {
+ public:
+  explicit Platform(const PlatformOptions& o = {});
+
+  // From --lang, else LC_ALL / LC_MESSAGES / LANG: "ja..." Japanese, "en..." English.
+  SystemLanguage system_language() const { return language_; }
+  void set_system_language(SystemLanguage l) { language_ = l; }
+  static SystemLanguage parse_language(const std::string& code);
+
+  bool is_development_environment() const { return dev_; }
+  bool network_reachable() const { return network_; }
+  void set_network_reachable(bool on) { network_ = on; }
+
+  int screen_width() const { return screen_w_; }
+  int screen_height() const { return screen_h_; }
+  void set_screen_size(int w, int h) {
+    screen_w_ = w;
+    screen_h_ = h;
+  }
+  bool landscape() const { return screen_w_ >= screen_h_; }
+
+  // Uniform real in [lo, hi], both ends included.
+  double random_range(double lo, double hi);
+  void seed(std::uint64_t s) { rng_.seed(s); }
+
+ private:
+  SystemLanguage language_;
+  bool dev_;
+  bool network_;
+  int screen_w_ = 1280, screen_h_ = 720;
+  std::mt19937_64 rng_;
+};
+
+}  // namespace vantorel::scene

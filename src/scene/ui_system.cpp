@@ -1,0 +1,246 @@
+#include "scene/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/engine.h"
+#include "scene/widgets.h"
+
+namespace vantorel::scene {
+
+Vec2 UiSystem::to_screen(Vec2 c) const {
+  float k = 360.0f / ortho_size_;
+  return {kCanvasWidth / 2.0f + c.x * k, kCanvasHeight / 2.0f - c.y * k};
+}
+
+Vec2 UiSystem::to_canvas(Vec2 s) const {
+  float k = 360.0f / ortho_size_;
+  return {(s.x - kCanvasWidth / 2.0f) / k, (kCanvasHeight / 2.0f - s.y) / k};
+}
+
+DrawQuad UiSystem::screen_quad(const Object& o) const {
+  Transform2D t = o.world_transform();
+  RectF r = o.local_rect();
+  Vec2 centre_local{r.x + r.w / 2, r.y + r.h / 2};
+  Vec2 c = to_screen(t.apply(centre_local));
+  float k = 360.0f / ortho_size_;
+  float sx = t.scale_x(), sy = t.scale_y();
+  DrawQuad q;
+  q.cx = c.x;
+  q.cy = c.y;
+  q.w = std::fabs(r.w * sx) * k;
+  q.h = std::fabs(r.h * sy) * k;
+  q.angle_deg = -t.rotation_deg();
+  q.flip_x = sx < 0;
+  return q;
+}
+
+static RectI quad_bounds(const DrawQuad& q) {
+  // Axis-aligned bounds of a possibly rotated quad.
+  float a = q.angle_deg * 3.14159265f / 180.0f;
+  float hw = (std::fabs(q.w * std::cos(a)) + std::fabs(q.h * std::sin(a))) / 2;
+  float hh = (std::fabs(q.w * std::sin(a)) + std::fabs(q.h * std::cos(a))) / 2;
+  int x0 = int(std::floor(q.cx - hw)), y0 = int(std::floor(q.cy - hh));
+  int x1 = int(std::ceil(q.cx + hw)), y1 = int(std::ceil(q.cy + hh));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+static RectI intersect(const RectI& a, const RectI& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+static bool clips_children(const Object& o) { return o.get_component<Mask>() || o.get_component<ScrollView>(); }
+
+void UiSystem::draw_object(Renderer& r, Object& o, const RectI* clip) {
+  if (o.destroyed() || !o.active_self()) return;
+  DrawQuad q = screen_quad(o);
+  Color tint = Color::white();
+  if (auto* b = o.get_component<Button>()) tint = b->current_color();
+  Mask* mask = o.get_component<Mask>();
+  for (auto& c : o.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || c->destroyed()) continue;
+    if (mask && !mask->show_graphic && dynamic_cast<ImageView*>(g)) continue;
+    g->draw(r, q, tint);
+  }
+  RectI child_clip;
+  const RectI* cc = clip;
+  if (clips_children(o)) {
+    child_clip = quad_bounds(q);
+    if (clip) child_clip = intersect(child_clip, *clip);
+    cc = &child_clip;
+    r.set_clip(cc);
+  }
+  for (auto& ch : std::vector<ObjectPtr>(o.children())) draw_object(r, *ch, cc);
+  if (cc != clip) r.set_clip(clip);
+}
+
+void UiSystem::draw(Renderer& r) {
+  r.begin_frame(clear_color);
+  r.set_clip(nullptr);
+  for (Object* root : engine_.roots()) draw_object(r, *root, nullptr);
+  r.set_clip(nullptr);
+  for (auto& l : labels_) {
+    TextStyle st;
+    st.font_px = l.px;
+    st.color = l.color;
+    st.wrap = true;
+    DrawQuad q{l.rect.x + l.rect.w / 2, l.rect.y + l.rect.h / 2, l.rect.w, l.rect.h, 0, false, false};
+    r.draw_text(l.text, st, q);
+  }
+  labels_.clear();
+  for (auto& f : overlays_) f(r);
+  overlays_.clear();
+  r.end_frame();
+}
+
+void UiSystem::gui_label(RectF rect, const std::string& text, float px, Color color) { labels_.push_back({rect, text, px, color}); }
+
+static bool point_in_quad(const DrawQuad& q, Vec2 p) {
+  float a = -q.angle_deg * 3.14159265f / 180.0f;
+  float dx = p.x - q.cx, dy = p.y - q.cy;
+  float lx = dx * std::cos(a) - dy * std::sin(a);
+  float ly = dx * std::sin(a) + dy * std::cos(a);
+  return std::fabs(lx) <= q.w / 2 && std::fabs(ly) <= q.h / 2;
+}
+
+static bool is_control(const Object& o) {
+  if (auto* b = o.get_component<Button>()) return b->interactable;
+  return o.get_component<InputField>() || o.get_component<ScrollView>();
+}
+
+Object* UiSystem::hit_test(Vec2 p) const {
+  // Walk in drawing order; the last hit drawn is the topmost.
+  Object* top = nullptr;
+  std::function<void(Object&, bool)> walk = [&](Object& o, bool inside_clip) {
+    if (o.destroyed() || !o.active_self() || !inside_clip) return;
+    DrawQuad q = screen_quad(o);
+    bool hit = point_in_quad(q, p);
+    bool graphic_hit = false;
+    for (auto& c : o.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycast_target) graphic_hit = true;
+    if (hit && (graphic_hit || is_control(o))) top = &o;
+    bool child_inside = clips_children(o) ? hit : true;
+    for (auto& ch : o.children()) walk(*ch, child_inside);
+  };
+  for (Object* r : engine_.roots()) walk(*r, true);
+  // The press goes to the nearest control at or above what was hit.
+  for (Object* o = top; o; o = o->parent())
+    if (is_control(*o)) return o;
+  return nullptr;
+}
+
+static ScrollView* scroll_ancestor(Object* o) {
+  for (; o; o = o->parent())
+    if (auto* s = o->get_component<ScrollView>()) return s;
+  return nullptr;
+}
+
+InputField* UiSystem::focused_field() const {
+  if (Object* s = selected_.get())
+    if (auto* f = s->get_component<InputField>(); f && s->active_in_hierarchy()) return f;
+  return nullptr;
+}
+
+bool UiSystem::click(Object& o) {
+  if (o.destroyed() || !o.active_in_hierarchy()) return false;
+  if (auto* b = o.get_component<Button>()) {
+    if (!b->interactable) return false;
+    selected_ = ObjectRef(&o);
+    b->press();
+    return true;
+  }
+  if (o.get_component<InputField>()) {
+    selected_ = ObjectRef(&o);
+    return true;
+  }
+  return false;
+}
+
+bool UiSystem::type_text(const std::string& utf8) {
+  InputField* f = focused_field();
+  if (!f) {
+    std::vector<InputField*> on_screen;
+    engine_.for_each_object([&](Object& o) {
+      if (auto* x = o.get_component<InputField>(); x && o.active_in_hierarchy()) on_screen.push_back(x);
+    });
+    if (on_screen.size() != 1) return false;
+    f = on_screen.front();
+  }
+  if (!f->set_text(utf8)) return false;
+  f->submit();
+  return true;
+}
+
+void UiSystem::handle_input(const std::vector<InputEvent>& events) {
+  for (auto& e : events) {
+    switch (e.type) {
+      case InputEvent::Type::PointerMove: {
+        last_pos_ = e.pos;
+        hovered_ = ObjectRef(hit_test(e.pos));
+        if (Object* d = dragging_.get()) {
+          Vec2 delta = to_canvas(e.pos) - to_canvas(press_pos_);
+          if (!drag_started_ && std::hypot(e.pos.x - press_pos_.x, e.pos.y - press_pos_.y) > 8) drag_started_ = true;
+          if (drag_started_) {
+            if (auto* s = d->get_component<ScrollView>()) s->scroll_by(to_canvas(e.pos) - to_canvas(last_drag_));
+            pressed_ = ObjectRef();
+          }
+          (void)delta;
+          last_drag_ = e.pos;
+        }
+        break;
+      }
+      case InputEvent::Type::PointerDown: {
+        press_pos_ = last_drag_ = e.pos;
+        drag_started_ = false;
+        Object* hit = hit_test(e.pos);
+        pressed_ = ObjectRef(hit);
+        ScrollView* sv = scroll_ancestor(hit);
+        dragging_ = ObjectRef(sv ? &sv->object() : nullptr);
+        if (hit && hit->get_component<InputField>()) selected_ = ObjectRef(hit);
+        break;
+      }
+      case InputEvent::Type::PointerUp: {
+        Object* hit = hit_test(e.pos);
+        Object* p = pressed_.get();
+        if (p && p == hit && !drag_started_) click(*p);
+        pressed_ = ObjectRef();
+        dragging_ = ObjectRef();
+        break;
+      }
+      case InputEvent::Type::Wheel: {
+        if (ScrollView* s = scroll_ancestor(hit_test(last_pos_))) {
+          Vec2 d{0, 0};
+          // Wheel up shows what is above (content moves down) or, horizontally, what is left.
+          if (s->vertical) d.y = -e.wheel.y * s->wheel_step;
+          else if (s->horizontal) d.x = e.wheel.y * s->wheel_step;
+          if (s->horizontal && e.wheel.x != 0) d.x = -e.wheel.x * s->wheel_step;
+          s->scroll_by(d);
+        }
+        break;
+      }
+      case InputEvent::Type::TextInput:
+        if (auto* f = focused_field()) {
+          f->composing.clear();
+          f->append(e.text);
+        }
+        break;
+      case InputEvent::Type::TextEditing:
+        if (auto* f = focused_field()) f->composing = e.text;
+        break;
+      case InputEvent::Type::Key:
+        if (auto* f = focused_field()) {
+          if (e.key == "Backspace") f->backspace();
+          if (e.key == "Return" || e.key == "Keypad Enter") f->submit();
+        }
+        break;
+      case InputEvent::Type::Quit:
+        engine_.request_quit();
+        break;
+    }
+  }
+}
+
+}  // namespace vantorel::scene
