@@ -1,1 +1,62 @@
-int main() { return 0; }
+// vantorel: the desktop app, its headless automation mode and the catalogue dump.
+#include <cstdio>
+#include <iostream>
+
+#include "app.h"
+#include "catalogue/catalogue_json.h"
+#include "options.h"
+#include "script_runner.h"
+
+using namespace vantorel;
+
+static int dump_catalogue() {
+  catalogue::CatalogueTable table;
+  std::string error;
+  if (!catalogue::load_catalogue(catalogue::catalogue_path(VANTOREL_ASSET_DIR), table, error)) {
+    std::fprintf(stderr, "vantorel: %s\n", error.c_str());
+    return 1;
+  }
+  std::cout << catalogue::catalogue_to_json(table).dump(1) << std::endl;
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  app::Options options;
+  std::string error;
+  if (!app::parse_options(argc, argv, options, error)) {
+    std::fprintf(stderr, "vantorel: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::cout << app::usage_text();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "vantorel " << VANTOREL_VERSION << "\n";
+    return 0;
+  }
+  if (options.dump_catalogue) return dump_catalogue();
+  if (options.script && !options.headless) {
+    std::fprintf(stderr, "vantorel: --script runs headless; add --headless\n");
+    return 2;
+  }
+  if (options.headless && !options.script) {
+    std::fprintf(stderr, "vantorel: --headless needs --script FILE\n");
+    return 2;
+  }
+
+  app::App application(options);
+  if (!application.init(error)) {
+    std::fprintf(stderr, "vantorel: %s\n", error.c_str());
+    return 1;
+  }
+  if (options.script) {
+    app::ScriptRunner runner(application);
+    if (!runner.run_file(*options.script, error)) {
+      std::fprintf(stderr, "vantorel: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  return application.run_window();
+}

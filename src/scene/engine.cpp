@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/audio_mixer.h"
+#include "scene/clip_media.h"
 #include "scene/preferences.h"
 #include "scene/renderer.h"
 #include "scene/scene_document.h"
@@ -220,11 +221,13 @@ bool Engine::replace_scene(const std::string& name, std::string& error) {
   // Parse first: a bad document leaves the current scene as it is.
   nlohmann::json doc;
   if (!read_document_file(scene_file(name), doc, error)) return false;
-  for (auto& r : std::vector<ObjectPtr>(scene_roots_)) destroy(r.get());
-  finish_destroys();
-  scene_name_ = name;
   std::vector<Object*> made;
-  if (!build_document(*this, doc, scene_file(name), nullptr, &made, error)) return false;
+  auto drop_old = [this, &name] {
+    for (auto& r : std::vector<ObjectPtr>(scene_roots_)) destroy(r.get());
+    finish_destroys();
+    scene_name_ = name;
+  };
+  if (!build_document(*this, doc, scene_file(name), nullptr, &made, error, drop_old)) return false;
   scene_loaded.emit(name);
   return true;
 }
@@ -411,6 +414,9 @@ void Engine::end_of_frame() {
 void Engine::step(const std::vector<InputEvent>& input) {
   run_starts();
   ui_->handle_input(input);
+  auto actions = std::move(input_actions_);
+  input_actions_.clear();
+  for (auto& a : actions) a();
   run_timers();
   run_routines();
   run_updates();

@@ -25,6 +25,7 @@
 namespace vantorel::scene {
 
 class AudioMixer;
+class ClipLibrary;
 class Preferences;
 class Renderer;
 class UiSystem;
@@ -110,6 +111,8 @@ class Engine {
 
   // ---- the frame
   void step(const std::vector<InputEvent>& input = {});
+  // Runs `fn` in the input phase of the next step, as a press would (automation).
+  void post_input_action(std::function<void()> fn) { input_actions_.push_back(std::move(fn)); }
   // Runs the render hooks and draws through the renderer (no-op without one).
   void render();
   // Raised when something asked the app to quit.
@@ -117,6 +120,9 @@ class Engine {
   void request_quit() { quit_ = true; }
 
   // ---- media
+  // Clip media by file name (built-in clips, or files from a clip folder).
+  const std::shared_ptr<ClipLibrary>& clip_library() const { return clips_; }
+  void set_clip_library(std::shared_ptr<ClipLibrary> l) { clips_ = std::move(l); }
   void add_media_client(MediaClient* c);
   void remove_media_client(MediaClient* c);
   // Queues an event for the media phase of this step (or the next, when raised after it).
@@ -194,6 +200,8 @@ class Engine {
   std::vector<Timed> timers_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<MediaClient*> media_clients_;
+  std::vector<std::function<void()>> input_actions_;
+  std::shared_ptr<ClipLibrary> clips_;
   std::vector<MediaEvent> media_events_;
 };
 

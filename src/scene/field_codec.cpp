@@ -88,6 +88,18 @@ void FieldCodec<TexturePtr>::read(const nlohmann::json& j, TexturePtr& v, LoadCo
 
 nlohmann::json FieldCodec<TexturePtr>::write(const TexturePtr& v) { return v ? nlohmann::json(v->name()) : nlohmann::json(); }
 
+void FieldCodec<AudioClipPtr>::read(const nlohmann::json& j, AudioClipPtr& v, LoadContext& ctx) {
+  if (j.is_null()) {
+    v.reset();
+    return;
+  }
+  if (!j.is_string()) throw DocumentError("a sound field holds a resource path");
+  v = ctx.engine->resources().load_audio(j.get<std::string>());
+  if (!v) throw DocumentError("no sound at resource path \"" + j.get<std::string>() + "\"");
+}
+
+nlohmann::json FieldCodec<AudioClipPtr>::write(const AudioClipPtr& v) { return v ? nlohmann::json(v->name()) : nlohmann::json(); }
+
 void FieldCodec<MaterialPtr>::read(const nlohmann::json& j, MaterialPtr& v, LoadContext& ctx) {
   if (j.is_null()) {
     v.reset();

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scene/audio_clip.h"
 #include "scene/color.h"
 #include "scene/geometry.h"
 #include "scene/object.h"
@@ -120,6 +121,13 @@ template <>
 struct FieldCodec<TexturePtr> {
   static void read(const nlohmann::json& j, TexturePtr& v, LoadContext& ctx);
   static nlohmann::json write(const TexturePtr& v);
+};
+
+// A sound field holds a resource path ("Audio/Bgm/bgm_01").
+template <>
+struct FieldCodec<AudioClipPtr> {
+  static void read(const nlohmann::json& j, AudioClipPtr& v, LoadContext& ctx);
+  static nlohmann::json write(const AudioClipPtr& v);
 };
 
 template <>

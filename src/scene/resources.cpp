@@ -49,6 +49,18 @@ TexturePtr Resources::load_texture(const std::string& path, std::string* error) 
   return t;
 }
 
+void Resources::add_audio_provider(const std::string& prefix, AudioProvider p) {
+  audio_providers_.emplace_back(prefix, std::move(p));
+}
+
+AudioClipPtr Resources::load_audio(const std::string& path) {
+  if (auto it = audio_.find(path); it != audio_.end()) return it->second;
+  for (auto& [prefix, provider] : audio_providers_)
+    if (path.rfind(prefix, 0) == 0)
+      if (auto a = provider(path)) return audio_[path] = a;
+  return nullptr;
+}
+
 MaterialPtr Resources::load_material(const std::string& path) const {
   auto it = materials_.find(path);
   return it == materials_.end() ? nullptr : it->second;

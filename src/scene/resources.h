@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scene/audio_clip.h"
 #include "scene/material.h"
 #include "scene/texture.h"
 
@@ -32,6 +33,11 @@ class Resources {
   void add_material(const std::string& path, Material m);
   void add_texture(const std::string& path, TexturePtr t);
 
+  // Sounds by path ("Audio/Bgm/bgm_01"), made on first use and kept.
+  using AudioProvider = std::function<AudioClipPtr(const std::string& path)>;
+  void add_audio_provider(const std::string& prefix, AudioProvider p);
+  AudioClipPtr load_audio(const std::string& path);
+
   // Null (and `error` set) when nothing provides the path.
   TexturePtr load_texture(const std::string& path, std::string* error = nullptr);
   MaterialPtr load_material(const std::string& path) const;
@@ -52,6 +58,8 @@ class Resources {
   std::map<std::string, TexturePtr> textures_;
   std::map<std::string, TexturePtr> pinned_;
   std::map<std::string, MaterialPtr> materials_;
+  std::vector<std::pair<std::string, AudioProvider>> audio_providers_;
+  std::map<std::string, AudioClipPtr> audio_;
   std::map<std::string, nlohmann::json> templates_;
 };
 

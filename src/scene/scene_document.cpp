@@ -207,7 +207,7 @@ struct Builder {
 }  // namespace
 
 bool build_document(Engine& engine, const nlohmann::json& doc, const std::string& file, Object* parent,
-                    std::vector<Object*>* roots_out, std::string& error) {
+                    std::vector<Object*>* roots_out, std::string& error, const std::function<void()>& before_commit) {
   Builder b{engine, file, {}, {}, {}};
   b.ctx = LoadContext{&engine, &b.roots, &b.deferred};
   std::vector<Object*> children_made;
@@ -235,6 +235,7 @@ bool build_document(Engine& engine, const nlohmann::json& doc, const std::string
     engine.end_batch(false);
     return false;
   }
+  if (before_commit) before_commit();
   if (parent) {
     if (roots_out) *roots_out = children_made;
   } else {

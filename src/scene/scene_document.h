@@ -14,6 +14,7 @@
 //
 // Unknown keys, component types, fields and bound methods are errors, reported as
 // "<file>: <object path>: <problem>".
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ class Object;
 bool read_document_file(const std::string& file, nlohmann::json& out, std::string& error);
 // Builds the document's objects under `parent` (scene roots when null). On failure nothing of
 // the document is left behind.
+// `before_commit` runs once the document is known to be good, before its objects join the scene
+// and before their created hooks (a scene load destroys the old scene there).
 bool build_document(Engine& engine, const nlohmann::json& doc, const std::string& file, Object* parent,
-                    std::vector<Object*>* roots_out, std::string& error);
+                    std::vector<Object*>* roots_out, std::string& error,
+                    const std::function<void()>& before_commit = {});
 
 }  // namespace vantorel::scene

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "scene/audio_source.h"
 #include "scene/engine.h"
+#include "scene/video_player.h"
 #include "scene/ui_system.h"
 
 namespace vantorel::scene {
@@ -256,6 +258,20 @@ void register_builtin_components(ComponentRegistry& reg) {
       .field("vertical", &ScrollView::vertical, false)
       .field("wheel_step", &ScrollView::wheel_step, false);
   reg.add<Mask>(Mask::kType).field("show_graphic", &Mask::show_graphic, false);
+  reg.add<AudioSource>(AudioSource::kType)
+      .method("Play", &AudioSource::play)
+      .method("Stop", &AudioSource::stop)
+      .field("clip", &AudioSource::clip, false)
+      .field("loop", &AudioSource::loop)
+      .field("play_on_awake", &AudioSource::play_on_awake)
+      .field("volume", &AudioSource::volume);
+  reg.add<VideoPlayer>(VideoPlayer::kType)
+      .method("Play", &VideoPlayer::play)
+      .method("Stop", &VideoPlayer::stop)
+      .method("Prepare", &VideoPlayer::prepare)
+      .field("is_looping", &VideoPlayer::is_looping)
+      .field("play_on_awake", &VideoPlayer::play_on_awake)
+      .field("wait_for_first_frame", &VideoPlayer::wait_for_first_frame);
 }
 
 }  // namespace vantorel::scene

@@ -1,0 +1,128 @@
+#include "app.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "register_components.h"
+#include "scene/audio_mixer.h"
+#include "scene/preferences.h"
+#include "scene/renderer.h"
+#include "scene/ui_system.h"
+
+namespace vantorel::app {
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+  if (backend_) backend_->close_audio();
+  // The engine's objects go before the backend that draws them.
+  engine_.reset();
+  backend_.reset();
+}
+
+std::string App::data_dir() const { return options_.data_dir ? *options_.data_dir : default_data_dir(); }
+
+std::string App::first_scene() const {
+  if (options_.first_scene) return *options_.first_scene;
+  if (std::filesystem::exists(engine_->scene_file("Title"))) return "Title";
+  return "Demo";
+}
+
+bool App::init(std::string& error) {
+  std::string why;
+  scene::FontFile font;
+  if (!scene::find_cjk_font(font, why)) {
+    error = why;
+    return false;
+  }
+  if (options_.headless) {
+    backend_ = scene::make_headless_backend(why);
+    if (!backend_) {
+      error = "cannot start the headless screen: " + why;
+      return false;
+    }
+  } else {
+    backend_ = scene::make_window_backend(scene::WindowOptions{}, why);
+    if (!backend_) {
+      error = "cannot open a window (" + why + ").\n" +
+              "There seems to be no display. Run headless instead, for example:\n"
+              "  vantorel --headless --script my-script.txt\n"
+              "or give it a virtual display: xvfb-run -a -s \"-screen 0 1280x720x24\" vantorel";
+      return false;
+    }
+  }
+
+  scene::EngineOptions eo;
+  eo.platform.language = options_.lang;
+  eo.platform.seed = options_.seed;
+  eo.deterministic_media = options_.headless;
+  engine_ = std::make_unique<scene::Engine>(eo);
+  engine_->set_renderer(&backend_->renderer());
+  engine_->platform().set_screen_size(backend_->screen_width(), backend_->screen_height());
+  engine_->log().set_echo(!options_.headless || std::getenv("VANTOREL_LOG") != nullptr);
+
+  if (!catalogue::load_catalogue(catalogue::catalogue_path(engine_->resources().asset_dir()), catalogue_, why)) {
+    error = "the clip catalogue cannot be read: " + why;
+    return false;
+  }
+  setup_media();
+  register_components(*engine_, catalogue_);
+
+  std::filesystem::path dir = data_dir();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  engine_->set_preferences(std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log()));
+
+  std::string audio_error;
+  scene::AudioMixer* mixer = &engine_->mixer();
+  if (!options_.headless) {
+    if (backend_->open_audio([mixer](std::int16_t* out, int frames) { mixer->mix(out, frames); }, audio_error))
+      mixer->set_realtime(true);
+    else
+      engine_->log().write("sound: " + audio_error + " (continuing without sound)");
+  }
+
+  if (!engine_->load_scene_now(first_scene(), why)) {
+    error = why;
+    return false;
+  }
+  return true;
+}
+
+void App::step() {
+  std::vector<scene::InputEvent> events;
+  backend_->poll_events(events);
+  engine_->step(events);
+}
+
+void App::render() { engine_->render(); }
+
+bool App::screenshot(const std::string& path, std::string& error) {
+  render();
+  return scene::save_png(backend_->renderer().read_pixels(), path, error);
+}
+
+int App::run_window() {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  double owed = 0;
+  while (!engine_->quit_requested()) {
+    auto now = clock::now();
+    owed += std::chrono::duration<double>(now - last).count();
+    last = now;
+    // Fixed 60 Hz steps; after a stall catch up at most a few steps, never spiral.
+    int steps = 0;
+    while (owed >= scene::kStepSeconds && steps < 4) {
+      step();
+      owed -= scene::kStepSeconds;
+      ++steps;
+    }
+    if (owed > scene::kStepSeconds) owed = 0;
+    if (steps > 0) render();  // vsync paces the loop when the display allows
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 0;
+}
+
+}  // namespace vantorel::app

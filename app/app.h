@@ -1,0 +1,45 @@
+#pragma once
+// The desktop program: a backend (window or headless), the engine, the media and the
+// preferences store wired together, and the main loop.
+#include <memory>
+#include <string>
+
+#include "catalogue/catalogue_table.h"
+#include "options.h"
+#include "scene/backend/backend.h"
+#include "scene/engine.h"
+
+namespace vantorel::app {
+
+class App {
+ public:
+  explicit App(Options options);
+  ~App();
+
+  // Everything up to the first scene. False with a message that says what to do.
+  bool init(std::string& error);
+  // The window's main loop; returns the exit code.
+  int run_window();
+  // One engine step; headless runs render only when asked (screenshots).
+  void step();
+  void render();
+  bool screenshot(const std::string& path, std::string& error);
+
+  scene::Engine& engine() { return *engine_; }
+  scene::Backend& backend() { return *backend_; }
+  const Options& options() const { return options_; }
+  const catalogue::CatalogueTable& catalogue() const { return catalogue_; }
+  std::string data_dir() const;
+  // The first scene: "Title" when the system's scenes are there, else the demo.
+  std::string first_scene() const;
+
+ private:
+  void setup_media();
+
+  Options options_;
+  std::unique_ptr<scene::Backend> backend_;
+  std::unique_ptr<scene::Engine> engine_;
+  catalogue::CatalogueTable catalogue_;
+};
+
+}  // namespace vantorel::app

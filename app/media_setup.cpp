@@ -1,0 +1,50 @@
+// Wires src/media into the engine: the clip library, the painted pictures, the see-through
+// material and the music tracks.
+#include <cstdio>
+#include <memory>
+
+#include "app.h"
+#include "media/background.h"
+#include "media/builtin_clips.h"
+#include "media/clip_folder.h"
+#include "media/music.h"
+#include "scene/platform.h"
+
+namespace vantorel::app {
+
+void App::setup_media() {
+  scene::Engine& e = *engine_;
+  bool japanese = e.platform().system_language() == scene::SystemLanguage::Japanese;
+  std::shared_ptr<scene::ClipLibrary> clips = media::make_builtin_clip_library(catalogue_, japanese);
+  if (options_.clips_dir) {
+    auto folder = std::make_shared<media::ClipFolder>(*options_.clips_dir, clips);
+    e.log().write("clips: " + std::to_string(folder->file_count()) + " clip files in " + *options_.clips_dir);
+    clips = folder;
+  }
+  e.set_clip_library(clips);
+
+  auto& res = e.resources();
+  res.set_png_loader([](const std::string& file, scene::Image& out, std::string& error) {
+    return scene::load_png(file, out, error);
+  });
+  // "Img/Bg_img/bg_0001" .. "bg_0006", painted at 1280x720 on first use.
+  res.add_texture_provider("Img/Bg_img/", [](const std::string& path) -> scene::TexturePtr {
+    for (int i = 1; i <= media::background_count(); ++i)
+      if (media::background_resource_path(i) == path)
+        return std::make_shared<scene::Texture>(path, media::paint_background(i, 1280, 720));
+    return nullptr;
+  });
+  res.add_texture_provider("Img/Blank", [](const std::string& path) -> scene::TexturePtr {
+    return std::make_shared<scene::Texture>(path, media::make_blank_picture(16, 16));
+  });
+  // The picture behind shows through the white of a clip.
+  res.add_material("Shader/AlphaMat1", scene::Material{"Shader/AlphaMat1", scene::BlendMode::Multiply});
+  // "Audio/Bgm/bgm_00" .. "bgm_08": the nine music tracks, synthesized on first use.
+  res.add_audio_provider("Audio/Bgm/bgm_", [](const std::string& path) -> scene::AudioClipPtr {
+    int n = -1;
+    if (std::sscanf(path.c_str(), "Audio/Bgm/bgm_%d", &n) != 1) return nullptr;
+    return media::make_music_track(n);
+  });
+}
+
+}  // namespace vantorel::app

@@ -1,0 +1,177 @@
+#include "scene/video_player.h"
+
+#include <cmath>
+
+namespace vantorel::scene {
+
+VideoPlayer::VideoPlayer(const VideoPlayer& o)
+    : Component(o),
+      is_looping(o.is_looping),
+      play_on_awake(o.play_on_awake),
+      wait_for_first_frame(o.wait_for_first_frame),
+      target_texture(o.target_texture),
+      clip_(o.clip_) {}
+
+VideoPlayer& VideoPlayer::operator=(const VideoPlayer& o) {
+  if (this == &o) return *this;
+  is_looping = o.is_looping;
+  play_on_awake = o.play_on_awake;
+  wait_for_first_frame = o.wait_for_first_frame;
+  target_texture = o.target_texture;
+  set_clip(o.clip_);
+  return *this;
+}
+
+VideoPlayer::~VideoPlayer() {
+  // A preparation still running must finish before its stream goes.
+  if (pending_.valid()) pending_.wait();
+}
+
+void VideoPlayer::on_created() {
+  engine().add_media_client(this);
+  registered_ = true;
+}
+
+void VideoPlayer::on_start() {
+  if (play_on_awake && clip_) play();
+}
+
+void VideoPlayer::on_destroyed() {
+  if (registered_) engine().remove_media_client(this);
+  registered_ = false;
+  if (pending_.valid()) pending_.wait();
+  stream_.reset();
+}
+
+void VideoPlayer::post(std::function<void()> fn) {
+  long gen = generation_;
+  engine().post_media_event(weak_from_this(), [this, gen, fn = std::move(fn)] {
+    if (gen == generation_) fn();
+  });
+}
+
+void VideoPlayer::set_clip(ClipMediaPtr c) {
+  if (pending_.valid()) pending_.wait();
+  pending_ = {};
+  ++generation_;
+  clip_ = std::move(c);
+  stream_.reset();
+  state_ = State::Idle;
+  play_when_prepared_ = false;
+  clock_ = 0;
+  shown_ = -1;
+  frame_count_ = 0;
+}
+
+void VideoPlayer::prepare() {
+  if (state_ == State::Preparing || is_prepared()) return;
+  if (!clip_) {
+    fail("video player: no clip to prepare");
+    return;
+  }
+  int w = target_texture ? target_texture->target_width() : 320;
+  int h = target_texture ? target_texture->target_height() : 180;
+  state_ = State::Preparing;
+  ClipMediaPtr media = clip_;
+  pending_ = std::async(std::launch::async, [media, w, h]() {
+    Prepared p;
+    p.stream = media->open();
+    if (!p.stream) {
+      p.error = media->origin() + ": cannot open the clip";
+      return p;
+    }
+    if (!p.stream->prepare(w, h, p.error)) p.stream.reset();
+    return p;
+  });
+  if (engine().options().deterministic_media) {
+    // Headless runs are repeatable: the clip is ready in the step it was asked for.
+    pending_.wait();
+  }
+}
+
+void VideoPlayer::finish_prepare(Prepared p) {
+  if (!p.stream) {
+    fail(p.error.empty() ? clip_->origin() + ": cannot prepare the clip" : p.error);
+    return;
+  }
+  stream_ = std::move(p.stream);
+  frame_count_ = std::max(1, stream_->frame_count());
+  fps_ = stream_->frame_rate() > 0 ? stream_->frame_rate() : 30;
+  state_ = State::Prepared;
+  post([this] { prepare_completed.emit(*this); });
+  if (play_when_prepared_) {
+    play_when_prepared_ = false;
+    play();
+  }
+}
+
+void VideoPlayer::fail(const std::string& message) {
+  state_ = State::Failed;
+  stream_.reset();
+  post([this, message] { error_received.emit(*this, message); });
+}
+
+void VideoPlayer::show(int index) {
+  if (!stream_ || !target_texture || index == shown_) return;
+  Image& img = target_texture->pixels();
+  std::string error;
+  if (!stream_->read_frame(index, img.data(), img.stride_bytes(), error)) {
+    fail(error.empty() ? clip_->origin() + ": cannot read picture " + std::to_string(index) : error);
+    return;
+  }
+  shown_ = index;
+}
+
+void VideoPlayer::play() {
+  if (state_ == State::Playing) return;
+  if (state_ == State::Paused) {
+    state_ = State::Playing;
+    return;
+  }
+  if (!is_prepared()) {
+    play_when_prepared_ = true;
+    prepare();
+    if (state_ == State::Preparing && pending_.valid() &&
+        pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      finish_prepare(pending_.get());
+    return;
+  }
+  state_ = State::Playing;
+  clock_ = 0;
+  shown_ = -1;
+  show(0);
+}
+
+void VideoPlayer::pause() {
+  if (state_ == State::Playing) state_ = State::Paused;
+}
+
+void VideoPlayer::stop() {
+  if (state_ == State::Playing || state_ == State::Paused) state_ = State::Prepared;
+  clock_ = 0;
+  shown_ = -1;
+}
+
+void VideoPlayer::advance_media(double dt) {
+  if (state_ == State::Preparing && pending_.valid() &&
+      pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    finish_prepare(pending_.get());
+    return;  // a player that starts now shows its first picture this step
+  }
+  if (state_ != State::Playing) return;
+  clock_ += dt;
+  int index = int(std::floor(clock_ * fps_ + 1e-9));
+  if (index >= frame_count_) {
+    post([this] { loop_point_reached.emit(*this); });
+    if (is_looping) {
+      clock_ = std::fmod(clock_, frame_count_ / fps_);
+      index = int(std::floor(clock_ * fps_ + 1e-9)) % frame_count_;
+    } else {
+      state_ = State::Prepared;
+      return;
+    }
+  }
+  show(index);
+}
+
+}  // namespace vantorel::scene

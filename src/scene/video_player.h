@@ -1,0 +1,83 @@
+#pragma once
+// A video player plays a clip into a render target, advanced by the engine clock at the clip's
+// own frame rate. Preparing opens the clip on a worker thread and decodes ahead; events are
+// delivered on the main thread in the media phase of a step:
+//   prepare_completed  the clip is ready; play starts without a wait
+//   loop_point_reached each time the clip has played through once
+//   error_received     the clip cannot be prepared or read (message names the file)
+// Playing draws the clip's first picture into the target within the same step, so a view that
+// switches to this player shows the new clip at once.
+#include <future>
+#include <memory>
+#include <string>
+
+#include "scene/clip_media.h"
+#include "scene/component.h"
+#include "scene/engine.h"
+#include "scene/event.h"
+#include "scene/texture.h"
+
+namespace vantorel::scene {
+
+class VideoPlayer : public Component, public MediaClient {
+ public:
+  static constexpr const char* kType = "VideoPlayer";
+  VideoPlayer() = default;
+  VideoPlayer(const VideoPlayer& o);
+  VideoPlayer& operator=(const VideoPlayer& o);
+  ~VideoPlayer() override;
+
+  // Settings (the source is always a clip).
+  bool is_looping = false;
+  bool play_on_awake = true;
+  bool wait_for_first_frame = true;
+  RenderTargetPtr target_texture;
+
+  ClipMediaPtr clip() const { return clip_; }
+  // Changes the clip; the player is stopped and unprepared. Null clears it.
+  void set_clip(ClipMediaPtr c);
+  void prepare();
+  void play();
+  void pause();
+  void stop();
+  bool is_prepared() const { return state_ == State::Prepared || state_ == State::Playing || state_ == State::Paused; }
+  bool is_playing() const { return state_ == State::Playing; }
+  // Picture now in the target (-1 before the first).
+  int picture() const { return shown_; }
+  int frame_count() const { return stream_ ? frame_count_ : 0; }
+  double frame_rate() const { return fps_; }
+
+  Event<VideoPlayer&> prepare_completed;
+  Event<VideoPlayer&> loop_point_reached;
+  Event<VideoPlayer&, const std::string&> error_received;
+
+  void on_created() override;
+  void on_start() override;
+  void on_destroyed() override;
+  void advance_media(double dt) override;
+
+ private:
+  enum class State { Idle, Preparing, Prepared, Playing, Paused, Failed };
+  struct Prepared {
+    std::unique_ptr<ClipStream> stream;
+    std::string error;
+  };
+  void finish_prepare(Prepared p);
+  void show(int index);
+  void fail(const std::string& message);
+  void post(std::function<void()> fn);
+
+  ClipMediaPtr clip_;
+  State state_ = State::Idle;
+  bool play_when_prepared_ = false;
+  std::future<Prepared> pending_;
+  std::unique_ptr<ClipStream> stream_;
+  int frame_count_ = 0;
+  double fps_ = 30;
+  double clock_ = 0;
+  int shown_ = -1;
+  long generation_ = 0;  // bumps on every clip change so stale events are dropped
+  bool registered_ = false;
+};
+
+}  // namespace vantorel::scene
