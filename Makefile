@@ -1,0 +1,56 @@
+# The README's two commands: `make run` and `make test`.
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+DEBIAN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libcairo2-dev \
+  libsqlite3-dev libfontconfig-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  fonts-noto-cjk ffmpeg xvfb xauth
+
+.PHONY: deps configure build run test bench screens clean
+
+# Installs the Debian packages that are missing (as root), or says which command to run.
+deps:
+	@missing=$$(for p in $(DEBIAN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing: $$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Vantorel needs these Debian packages. Install them with:"; \
+	    echo "  sudo apt-get install -y $$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "There is no display here, so Vantorel cannot open its window."; \
+	  echo "Run it on a virtual display:"; \
+	  echo "  xvfb-run -a -s '-screen 0 1280x720x24' $(BUILD)/app/vantorel"; \
+	  echo "or headless with an automation script (see README):"; \
+	  echo "  $(BUILD)/app/vantorel --headless --script docs/examples/tour.txt"; \
+	  exit 1; \
+	fi
+	$(BUILD)/app/vantorel
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench: 
+	$(MAKE) build BUILD=build-release BUILD_TYPE=Release
+	build-release/bench/vantorel_bench
+
+screens: build
+	tools/screens.sh $(BUILD)
+
+clean:
+	rm -rf build build-*
