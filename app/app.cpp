@@ -68,6 +68,8 @@ bool App::init(std::string& error) {
   }
   setup_media();
   register_components(*engine_, catalogue_);
+  // Each app starts from the process-wide state of a fresh process (tests make several).
+  engine_->registry().reset_statics();
 
   std::filesystem::path dir = data_dir();
   std::error_code ec;

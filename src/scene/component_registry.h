@@ -115,11 +115,17 @@ class ComponentRegistry {
   const std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& static_dumps() const {
     return static_dumps_;
   }
+  // Puts process-wide state back to its start values (a fresh process, for tests).
+  void add_static_reset(std::function<void()> fn) { static_resets_.push_back(std::move(fn)); }
+  void reset_statics() const {
+    for (auto& f : static_resets_) f();
+  }
 
  private:
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::type_index, const ComponentType*> by_class_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> static_dumps_;
+  std::vector<std::function<void()>> static_resets_;
 };
 
 }  // namespace vantorel::scene

@@ -1,0 +1,1 @@
+// The Videoclips component (see videoclips.h).

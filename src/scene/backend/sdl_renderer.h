@@ -1,0 +1,92 @@
+#pragma once
+// The Renderer on an SDL_Renderer, shared by the window and the headless backend. Each frame is
+// drawn into one of two canvas textures of 1280x720, so that read_pixels can always return the
+// last finished frame, even while the next one is being drawn, without reading every frame back.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "scene/backend/backend.h"
+#include "scene/backend/lru_cache.h"
+#include "scene/backend/sdl_handles.h"
+#include "scene/backend/text_layout.h"
+
+namespace vantorel::scene {
+
+class SdlRenderer final : public Renderer {
+ public:
+  // Takes `renderer` over (destroyed with this object, also on failure). With `present`,
+  // end_frame copies the canvas to the renderer's own output and presents it.
+  static std::unique_ptr<SdlRenderer> create(SDL_Renderer* renderer, bool present, std::string& error);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Drawing calls outside begin_frame / end_frame are ignored.
+  void begin_frame(Color clear) override;
+  void draw_texture(const Texture& texture, const RectI* src, const DrawQuad& dst, Color tint,
+                    BlendMode blend) override;
+  void fill_rect(const DrawQuad& dst, Color color) override;
+  void draw_text(const std::string& utf8, const TextStyle& style, const DrawQuad& dst) override;
+  // Empty text measures 0 x 0.
+  Vec2 measure_text(const std::string& utf8, const TextStyle& style, float max_width) override;
+  void set_clip(const RectI* rect) override;
+  void end_frame() override;
+  Image read_pixels() override;
+  void forget_texture(std::uint64_t texture_id) override;
+
+  SDL_Renderer* sdl() const { return renderer_; }
+
+ private:
+  struct CachedTexture {
+    // Alpha blending wants straight alpha; SDL's multiply is only right on premultiplied pixels.
+    SdlTextureHandle straight, premultiplied;
+    std::uint64_t straight_revision = 0, premultiplied_revision = 0;
+  };
+  struct TextKey {
+    std::string text;
+    int px = 0, wrap_width = 0;
+    bool operator==(const TextKey&) const = default;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const;
+  };
+  struct CachedText {
+    TextLayout layout;
+    std::vector<SdlTextureHandle> lines;  // white glyphs, tinted when drawn; empty until drawn
+  };
+
+  SdlRenderer(SDL_Renderer* renderer, bool present);
+  SDL_Texture* upload(const Texture& texture, bool premultiplied);
+  TTF_Font* font(int px);
+  CachedText* text(const std::string& utf8, int px, int wrap_width);
+  void apply_clip();
+  void copy_clipped_software(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst);
+
+  SDL_Renderer* renderer_;
+  bool present_;
+  bool software_ = false;
+  bool ttf_ready_ = false;
+  SdlTextureHandle canvas_[2];
+  int drawing_ = 0;   // canvas of the frame in progress
+  int finished_ = -1; // canvas of the last finished frame, -1 before the first
+  bool in_frame_ = false;
+  std::optional<RectI> clip_;
+  bool clip_empty_ = false;
+  Image captured_;    // read_pixels result for `finished_`, valid while captured_valid_
+  bool captured_valid_ = false;
+
+  std::unordered_map<std::uint64_t, CachedTexture> textures_;
+  std::vector<std::uint32_t> upload_buffer_;
+  SdlTextureHandle scratch_;  // for clipped enlargements on the software renderer
+
+  std::optional<FontFile> font_file_;
+  bool font_missing_ = false;
+  LruCache<int, TtfFontHandle> fonts_{8};
+  LruCache<TextKey, CachedText, TextKeyHash> texts_{512};
+};
+
+}  // namespace vantorel::scene

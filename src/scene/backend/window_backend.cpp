@@ -1,0 +1,239 @@
+// The desktop backend: a resizable SDL window showing the canvas letterboxed, mouse and keyboard
+// input (touch arrives as SDL's emulated mouse), IME text entry and the sound device.
+#include <algorithm>
+#include <cstring>
+
+#include "scene/backend/backend.h"
+#include "scene/backend/sdl_renderer.h"
+
+namespace vantorel::scene {
+namespace {
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
+      : window_(window), renderer_(std::move(renderer)) {}
+  ~WindowBackend() override {
+    close_audio();
+    renderer_.reset();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  Renderer& renderer() override { return *renderer_; }
+  bool has_window() const override { return true; }
+
+  void poll_events(std::vector<InputEvent>& out) override {
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e)) {
+      InputEvent ev;
+      if (!translate(e, ev)) continue;
+      // Closing the only window sends both a window close and SDL_QUIT.
+      if (ev.type == InputEvent::Type::Quit) {
+        if (quit) continue;
+        quit = true;
+      }
+      out.push_back(std::move(ev));
+    }
+  }
+
+  void start_text_input(const RectI& area) override {
+    // The IME wants window coordinates (screen points); the canvas is letterboxed into the window.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float scale = std::min(float(ww) / kCanvasWidth, float(wh) / kCanvasHeight);
+    const float ox = (float(ww) - kCanvasWidth * scale) / 2, oy = (float(wh) - kCanvasHeight * scale) / 2;
+    SDL_Rect r{int(ox + area.x * scale), int(oy + area.y * scale), std::max(1, int(area.w * scale)),
+               std::max(1, int(area.h * scale))};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  }
+  void stop_text_input() override { SDL_StopTextInput(); }
+
+  int screen_width() const override { return output_size().first; }
+  int screen_height() const override { return output_size().second; }
+
+  bool open_audio(AudioPull pull, std::string& error) override;
+  void close_audio() override;
+
+ private:
+  enum class AudioInit { None, Subsystem, DummyDriver };
+
+  static bool translate(const SDL_Event& e, InputEvent& ev);
+  static void audio_callback(void* self, Uint8* stream, int len);
+  std::pair<int, int> output_size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
+    return {w, h};
+  }
+  SDL_AudioDeviceID open_device(std::string& error);
+
+  SDL_Window* window_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  AudioPull pull_;
+  SDL_AudioDeviceID device_ = 0;
+  AudioInit audio_init_ = AudioInit::None;
+};
+
+bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
+  using Type = InputEvent::Type;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Only the main button: InputEvent has no button field, and touches arrive as the left one.
+      if (e.button.button != SDL_BUTTON_LEFT) return false;
+      ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp;
+      ev.pos = {float(e.button.x), float(e.button.y)};
+      return true;
+    case SDL_MOUSEMOTION:
+      ev.type = Type::PointerMove;
+      ev.pos = {float(e.motion.x), float(e.motion.y)};
+      return true;
+    case SDL_MOUSEWHEEL: {
+      ev.type = Type::Wheel;
+      const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      ev.wheel = {e.wheel.preciseX * sign, e.wheel.preciseY * sign};
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      ev.pos = {float(x), float(y)};
+      return true;
+    }
+    case SDL_KEYDOWN: {
+      const char* name = SDL_GetKeyName(e.key.keysym.sym);
+      if (!name || !*name) return false;
+      ev.type = Type::Key;
+      ev.key = name;
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      ev.type = Type::TextInput;
+      ev.text = e.text.text;
+      return true;
+    case SDL_TEXTEDITING:
+      ev.type = Type::TextEditing;
+      ev.text = e.edit.text;
+      return true;
+    case SDL_TEXTEDITING_EXT:
+      // Long compositions (the hint set at start-up) come here; SDL leaves freeing the text to us.
+      ev.type = Type::TextEditing;
+      if (e.editExt.text) {
+        ev.text = e.editExt.text;
+        SDL_free(e.editExt.text);
+      }
+      return true;
+    case SDL_QUIT:
+      ev.type = Type::Quit;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
+      ev.type = Type::Quit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WindowBackend::audio_callback(void* self, Uint8* stream, int len) {
+  auto* backend = static_cast<WindowBackend*>(self);
+  std::memset(stream, 0, std::size_t(len));
+  // An exception must not cross SDL's C audio thread: the block stays silent instead.
+  try {
+    backend->pull_(reinterpret_cast<std::int16_t*>(stream), len / int(sizeof(std::int16_t) * 2));
+  } catch (...) {
+    std::memset(stream, 0, std::size_t(len));
+  }
+}
+
+SDL_AudioDeviceID WindowBackend::open_device(std::string& error) {
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = audio_callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No allowed changes: SDL converts to whatever the device really takes.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) error = SDL_GetError();
+  return id;
+}
+
+bool WindowBackend::open_audio(AudioPull pull, std::string& error) {
+  close_audio();
+  if (!pull) {
+    error = "no sound source given";
+    return false;
+  }
+  pull_ = std::move(pull);
+  std::string first_error;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    audio_init_ = AudioInit::Subsystem;
+    device_ = open_device(first_error);
+  } else {
+    first_error = SDL_GetError();
+  }
+  if (device_ == 0) {
+    // No sound card (or no driver): the dummy driver keeps the engine's clock and mixing alive.
+    if (audio_init_ == AudioInit::Subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_init_ = AudioInit::None;
+    if (SDL_AudioInit("dummy") != 0) {
+      error = "could not open sound (" + first_error + ") nor the dummy driver: " + SDL_GetError();
+      pull_ = nullptr;
+      return false;
+    }
+    audio_init_ = AudioInit::DummyDriver;
+    std::string dummy_error;
+    device_ = open_device(dummy_error);
+    if (device_ == 0) {
+      error = "could not open sound (" + first_error + ") nor the dummy driver: " + dummy_error;
+      close_audio();
+      return false;
+    }
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void WindowBackend::close_audio() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
+  device_ = 0;
+  if (audio_init_ == AudioInit::Subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (audio_init_ == AudioInit::DummyDriver) SDL_AudioQuit();
+  audio_init_ = AudioInit::None;
+  pull_ = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
+  // Japanese IME compositions are often longer than SDL's fixed 32-byte editing event.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("could not start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    error = std::string("could not open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (sdl) SDL_RenderSetLogicalSize(sdl, kCanvasWidth, kCanvasHeight);
+  auto renderer = SdlRenderer::create(sdl, true, error);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  // SDL starts text entry by default; keys should not go to the IME until a text field asks.
+  SDL_StopTextInput();
+  return std::make_unique<WindowBackend>(window, std::move(renderer));
+}
+
+}  // namespace vantorel::scene
