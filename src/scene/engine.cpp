@@ -1,6 +1,7 @@
 #include "scene/engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "scene/audio_mixer.h"
 #include "scene/clip_media.h"
@@ -221,6 +222,30 @@ bool Engine::replace_scene(const std::string& name, std::string& error) {
   // Parse first: a bad document leaves the current scene as it is.
   nlohmann::json doc;
   if (!read_document_file(scene_file(name), doc, error)) return false;
+  // A scene may come in parts: assets/scenes/<name>.d/*.json add roots, in file-name order.
+  std::filesystem::path parts_dir = resources_.asset_dir() + "/scenes/" + name + ".d";
+  std::error_code ec;
+  if (std::filesystem::is_directory(parts_dir, ec) && doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::directory_iterator(parts_dir, ec))
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string main_file = scene_file(name);
+    for (auto& o : doc["objects"])
+      if (o.is_object()) o["__file"] = main_file;
+    for (auto& f : files) {
+      nlohmann::json part;
+      if (!read_document_file(f.string(), part, error)) return false;
+      if (!part.is_object() || !part.contains("objects") || !part["objects"].is_array()) {
+        error = f.string() + ": document: a document needs an \"objects\" array";
+        return false;
+      }
+      for (auto& o : part["objects"]) {
+        if (o.is_object()) o["__file"] = f.string();
+        doc["objects"].push_back(o);
+      }
+    }
+  }
   std::vector<Object*> made;
   auto drop_old = [this, &name] {
     for (auto& r : std::vector<ObjectPtr>(scene_roots_)) destroy(r.get());

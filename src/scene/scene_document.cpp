@@ -31,7 +31,7 @@ namespace {
 
 const std::set<std::string> kObjectKeys = {"name",   "tag",    "active", "position",   "anchored_position",
                                            "size",   "scale",  "rotation", "anchor",   "pivot",
-                                           "sort_order", "template", "components", "children", "comment"};
+                                           "sort_order", "template", "components", "children", "comment", "__file"};
 
 struct Builder {
   Engine& engine;
@@ -172,6 +172,8 @@ struct Builder {
 
   Object* build(const nlohmann::json& j, Object* parent, const std::string& parent_path) {
     if (!j.is_object()) fail(parent_path, "an object entry must be a JSON object");
+    // Objects merged in from a scene part say which file they came from.
+    if (j.contains("__file") && j["__file"].is_string()) file = j["__file"].get<std::string>();
     if (!j.contains("name") || !j["name"].is_string()) fail(parent_path, "an object needs a \"name\"");
     std::string name = j["name"].get<std::string>();
     std::string path = parent_path.empty() ? name : parent_path + "/" + name;

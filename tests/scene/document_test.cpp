@@ -116,3 +116,26 @@ TEST_F(Documents, FailedLoadLeavesNothingBehindAndRunsNoHooks) {
 
 }  // namespace
 }  // namespace vantorel::scene::testing
+
+namespace vantorel::scene::testing {
+namespace {
+
+TEST_F(Documents, SceneInPartsMergesRootsAndNamesThePartFileInErrors) {
+  write_scene("Split", {{"objects", {{{"name", "Main"}}}}});
+  dir.write("scenes/Split.d/20-b.json", json{{"objects", {{{"name", "B"}}}}}.dump());
+  dir.write("scenes/Split.d/10-a.json", json{{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}, {"other", "Main"}}}}}}}}.dump());
+  load("Split");
+  auto roots = engine->roots();
+  ASSERT_EQ(roots.size(), 3u);
+  EXPECT_EQ(roots[0]->name(), "Main");
+  EXPECT_EQ(roots[1]->name(), "A") << "parts load in file-name order";
+  EXPECT_EQ(roots[2]->name(), "B");
+  EXPECT_EQ(engine->find("A")->get_component<Probe>()->other.get(), engine->find("Main")) << "a part can refer to the main document";
+  dir.write("scenes/Split.d/30-bad.json", json{{"objects", {{{"name", "C"}, {"components", {{{"type", "Ghost"}}}}}}}}.dump());
+  std::string error;
+  EXPECT_FALSE(engine->load_scene_now("Split", error));
+  EXPECT_NE(error.find("30-bad.json: C: unknown component"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace vantorel::scene::testing

@@ -1,0 +1,22 @@
+#pragma once
+// A clip played from a video file (mp4, webm, mkv, mov) instead of a synthesized one.
+#include <string>
+
+#include "scene/clip_media.h"
+
+namespace vantorel::media {
+
+class FileClipMedia : public scene::ClipMedia {
+ public:
+  FileClipMedia(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+  const std::string& name() const override { return name_; }
+  std::string origin() const override { return path_; }
+  // Cheap: the file is only touched by the stream's prepare.
+  std::unique_ptr<scene::ClipStream> open() const override;
+
+ private:
+  std::string name_;
+  std::string path_;
+};
+
+}  // namespace vantorel::media

@@ -1,0 +1,285 @@
+#include "media/mp4_writer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "media/ffmpeg_ptr.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace vantorel::media {
+namespace {
+
+constexpr int kAudioRate = 48000;
+constexpr int kAudioChannels = 2;
+constexpr int kAudioBitRate = 160000;
+// Audio is converted this many sample frames at a time, so one huge call needs no huge buffer.
+constexpr int kAudioChunk = 4096;
+
+}  // namespace
+
+struct Mp4Writer::State {
+  std::string path;
+  int width = 0, height = 0, fps = 0;
+  OutputFormatPtr format;
+  CodecContextPtr video, audio;
+  AVStream* video_stream = nullptr;
+  AVStream* audio_stream = nullptr;
+  FramePtr picture, samples;
+  PacketPtr packet;
+  SwsPtr sws;
+  SwrPtr swr;
+  AudioFifoPtr fifo;
+  std::vector<float> planes;
+  std::int64_t video_pts = 0, audio_pts = 0;
+  bool header_written = false;
+  bool finished = false;
+  std::string error;
+
+  bool fail(const std::string& what) {
+    if (error.empty()) error = path + ": " + what;
+    return false;
+  }
+  bool fail(const std::string& what, int code) { return fail(what + " (" + av_error_text(code) + ")"); }
+
+  // Sends one frame (null flushes) and writes every packet the encoder has ready.
+  bool encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
+    int ret = avcodec_send_frame(codec, frame);
+    if (ret < 0) return fail(std::string("cannot encode ") + codec->codec->name, ret);
+    for (;;) {
+      ret = avcodec_receive_packet(codec, packet.get());
+      if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return true;
+      if (ret < 0) return fail(std::string("cannot encode ") + codec->codec->name, ret);
+      // Without a duration the muxer cuts the last picture short.
+      if (packet->duration <= 0) packet->duration = codec == video.get() ? 1 : codec->frame_size;
+      av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      ret = av_interleaved_write_frame(format.get(), packet.get());
+      if (ret < 0) return fail("cannot write", ret);
+    }
+  }
+
+  bool encode_fifo(bool all) {
+    const int size = audio->frame_size;
+    while (av_audio_fifo_size(fifo.get()) >= size || (all && av_audio_fifo_size(fifo.get()) > 0)) {
+      const int n = std::min(size, av_audio_fifo_size(fifo.get()));
+      int ret = av_frame_make_writable(samples.get());
+      if (ret < 0) return fail("cannot encode audio", ret);
+      samples->nb_samples = n;
+      if (av_audio_fifo_read(fifo.get(), reinterpret_cast<void**>(samples->data), n) != n)
+        return fail("cannot buffer audio");
+      samples->pts = audio_pts;
+      audio_pts += n;
+      if (!encode(audio.get(), audio_stream, samples.get())) return false;
+    }
+    return true;
+  }
+
+  bool open_video(const std::string& codec_name) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(codec_name.c_str());
+    if (!codec) return fail("the " + codec_name + " encoder is missing");
+    video.reset(avcodec_alloc_context3(codec));
+    if (!video) return fail("out of memory");
+    video->width = width;
+    video->height = height;
+    video->pix_fmt = AV_PIX_FMT_YUV420P;
+    video->time_base = {1, fps};
+    video->framerate = {fps, 1};
+    video->gop_size = fps * 2;
+    av_opt_set(video->priv_data, "preset", "veryfast", 0);
+    av_opt_set(video->priv_data, "crf", "23", 0);
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int ret = avcodec_open2(video.get(), codec, nullptr);
+    if (ret < 0) return fail("cannot open the " + codec_name + " encoder", ret);
+    video_stream = avformat_new_stream(format.get(), nullptr);
+    if (!video_stream) return fail("out of memory");
+    video_stream->time_base = video->time_base;
+    video_stream->avg_frame_rate = video->framerate;
+    ret = avcodec_parameters_from_context(video_stream->codecpar, video.get());
+    if (ret < 0) return fail("cannot set up the video track", ret);
+
+    picture.reset(av_frame_alloc());
+    if (!picture) return fail("out of memory");
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = width;
+    picture->height = height;
+    ret = av_frame_get_buffer(picture.get(), 0);
+    if (ret < 0) return fail("out of memory", ret);
+    // Point sampling: same size, and it is about twice as fast as bilinear here.
+    sws.reset(sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr,
+                             nullptr, nullptr));
+    if (!sws) return fail("cannot set up colour conversion");
+    return true;
+  }
+
+  bool open_audio() {
+    const AVCodec* codec = avcodec_find_encoder_by_name("aac");
+    if (!codec) return fail("the aac encoder is missing");
+    audio.reset(avcodec_alloc_context3(codec));
+    if (!audio) return fail("out of memory");
+    audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    audio->sample_rate = kAudioRate;
+    audio->bit_rate = kAudioBitRate;
+    audio->time_base = {1, kAudioRate};
+    av_channel_layout_default(&audio->ch_layout, kAudioChannels);
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int ret = avcodec_open2(audio.get(), codec, nullptr);
+    if (ret < 0) return fail("cannot open the aac encoder", ret);
+    audio_stream = avformat_new_stream(format.get(), nullptr);
+    if (!audio_stream) return fail("out of memory");
+    audio_stream->time_base = audio->time_base;
+    ret = avcodec_parameters_from_context(audio_stream->codecpar, audio.get());
+    if (ret < 0) return fail("cannot set up the audio track", ret);
+
+    samples.reset(av_frame_alloc());
+    if (!samples) return fail("out of memory");
+    samples->format = audio->sample_fmt;
+    samples->sample_rate = kAudioRate;
+    samples->nb_samples = audio->frame_size;
+    ret = av_channel_layout_copy(&samples->ch_layout, &audio->ch_layout);
+    if (ret >= 0) ret = av_frame_get_buffer(samples.get(), 0);
+    if (ret < 0) return fail("out of memory", ret);
+
+    SwrContext* raw = nullptr;
+    AVChannelLayout in_layout;
+    av_channel_layout_default(&in_layout, kAudioChannels);
+    ret = swr_alloc_set_opts2(&raw, &audio->ch_layout, audio->sample_fmt, kAudioRate, &in_layout, AV_SAMPLE_FMT_S16,
+                              kAudioRate, 0, nullptr);
+    av_channel_layout_uninit(&in_layout);
+    swr.reset(raw);
+    if (ret >= 0) ret = swr_init(swr.get());
+    if (ret < 0) return fail("cannot set up audio conversion", ret);
+    fifo.reset(av_audio_fifo_alloc(audio->sample_fmt, kAudioChannels, audio->frame_size * 4));
+    if (!fifo) return fail("out of memory");
+    planes.resize(std::size_t(kAudioChunk) * kAudioChannels);
+    return true;
+  }
+};
+
+Mp4Writer::Mp4Writer() = default;
+
+Mp4Writer::~Mp4Writer() {
+  std::string ignored;
+  finish(ignored);
+}
+
+bool Mp4Writer::open(const std::string& path, int width, int height, int fps, bool with_audio, std::string& error) {
+  if (state_) {
+    finish(error);
+  }
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.path = path;
+  s.width = width;
+  s.height = height;
+  s.fps = fps;
+  auto failed = [&] {
+    error = s.error;
+    s.finished = true;  // nothing to flush: the destructor must not write a trailer
+    return false;
+  };
+  if (width <= 0 || height <= 0 || width % 2 || height % 2) {
+    s.fail("picture size " + std::to_string(width) + "x" + std::to_string(height) +
+           " must be positive and even (H.264 4:2:0)");
+    return failed();
+  }
+  if (fps <= 0 || fps > 240) {
+    s.fail("frame rate " + std::to_string(fps) + " out of range (1..240)");
+    return failed();
+  }
+  AVFormatContext* raw = nullptr;
+  int ret = avformat_alloc_output_context2(&raw, nullptr, "mp4", path.c_str());
+  if (ret < 0 || !raw) {
+    s.fail("cannot set up the MP4 muxer", ret);
+    return failed();
+  }
+  s.format.reset(raw);
+  if (!s.open_video("libx264") || (with_audio && !s.open_audio())) return failed();
+  s.packet.reset(av_packet_alloc());
+  if (!s.packet) {
+    s.fail("out of memory");
+    return failed();
+  }
+  ret = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (ret < 0) {
+    s.fail("cannot write the file", ret);
+    return failed();
+  }
+  AVDictionary* opts = nullptr;
+  av_dict_set(&opts, "movflags", "+faststart", 0);
+  ret = avformat_write_header(s.format.get(), &opts);
+  av_dict_free(&opts);
+  if (ret < 0) {
+    s.fail("cannot write the MP4 header", ret);
+    return failed();
+  }
+  s.header_written = true;
+  return true;
+}
+
+bool Mp4Writer::add_video_frame(const std::uint32_t* argb, int stride) {
+  if (!state_ || state_->finished || !state_->error.empty()) return false;
+  State& s = *state_;
+  int ret = av_frame_make_writable(s.picture.get());
+  if (ret < 0) return s.fail("cannot encode video", ret);
+  const std::uint8_t* src[4] = {reinterpret_cast<const std::uint8_t*>(argb), nullptr, nullptr, nullptr};
+  const int src_stride[4] = {stride, 0, 0, 0};
+  sws_scale(s.sws.get(), src, src_stride, 0, s.height, s.picture->data, s.picture->linesize);
+  s.picture->pts = s.video_pts++;
+  return s.encode(s.video.get(), s.video_stream, s.picture.get());
+}
+
+bool Mp4Writer::add_audio(const std::int16_t* interleaved, int frames) {
+  if (!state_ || state_->finished || !state_->error.empty()) return false;
+  State& s = *state_;
+  if (!s.audio) return s.fail("audio given but the file was opened without an audio track");
+  while (frames > 0) {
+    const int n = std::min(frames, kAudioChunk);
+    std::uint8_t* out[kAudioChannels] = {reinterpret_cast<std::uint8_t*>(s.planes.data()),
+                                         reinterpret_cast<std::uint8_t*>(s.planes.data() + kAudioChunk)};
+    const std::uint8_t* in[1] = {reinterpret_cast<const std::uint8_t*>(interleaved)};
+    const int got = swr_convert(s.swr.get(), out, kAudioChunk, in, n);
+    if (got < 0) return s.fail("cannot convert audio", got);
+    if (av_audio_fifo_write(s.fifo.get(), reinterpret_cast<void**>(out), got) != got)
+      return s.fail("cannot buffer audio");
+    if (!s.encode_fifo(false)) return false;
+    interleaved += std::size_t(n) * kAudioChannels;
+    frames -= n;
+  }
+  return true;
+}
+
+bool Mp4Writer::finish(std::string& error) {
+  if (!state_) return true;
+  State& s = *state_;
+  if (!s.finished) {
+    s.finished = true;
+    if (s.header_written) {
+      if (s.audio && s.error.empty()) {
+        s.encode_fifo(true);
+        if (s.error.empty()) s.encode(s.audio.get(), s.audio_stream, nullptr);
+      }
+      if (s.error.empty()) s.encode(s.video.get(), s.video_stream, nullptr);
+      // Even after a failure the trailer makes what was written playable.
+      const int ret = av_write_trailer(s.format.get());
+      if (ret < 0) s.fail("cannot finish the file", ret);
+      const int closed = avio_closep(&s.format->pb);
+      if (closed < 0) s.fail("cannot close the file", closed);
+    }
+  }
+  if (!s.error.empty()) error = s.error;
+  return s.error.empty();
+}
+
+const std::string& Mp4Writer::error() const {
+  static const std::string none;
+  return state_ ? state_->error : none;
+}
+bool Mp4Writer::is_open() const { return state_ && state_->header_written && !state_->finished; }
+int Mp4Writer::width() const { return state_ ? state_->width : 0; }
+int Mp4Writer::height() const { return state_ ? state_->height : 0; }
+std::int64_t Mp4Writer::video_frames() const { return state_ ? state_->video_pts : 0; }
+
+}  // namespace vantorel::media
