@@ -160,12 +160,15 @@ void VideoPlayer::advance_media(double dt) {
   }
   if (state_ != State::Playing) return;
   clock_ += dt;
-  int index = int(std::floor(clock_ * fps_ + 1e-9));
+  // The small allowance keeps rounding in the running sum from showing a picture one step late
+  // (or a loop point twice).
+  auto picture_at = [this](double t) { return std::max(0, int(std::floor(t * fps_ + 1e-6))); };
+  int index = picture_at(clock_);
   if (index >= frame_count_) {
     post([this] { loop_point_reached.emit(*this); });
     if (is_looping) {
-      clock_ = std::fmod(clock_, frame_count_ / fps_);
-      index = int(std::floor(clock_ * fps_ + 1e-9)) % frame_count_;
+      clock_ = std::max(0.0, clock_ - frame_count_ / fps_);
+      index = std::min(picture_at(clock_), frame_count_ - 1);
     } else {
       state_ = State::Prepared;
       return;

@@ -1,0 +1,130 @@
+// The vantorel binary end to end: automation scripts, flags and the catalogue dump.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the binary with `args`; stdout is captured, stderr goes to `err_file` when given.
+Run run(const std::string& args, const std::string& err_file = "/dev/null") {
+  const char* bin = std::getenv("VANTOREL_BIN");
+  EXPECT_NE(bin, nullptr) << "VANTOREL_BIN is set by CTest";
+  std::string cmd = std::string(bin ? bin : "vantorel") + " " + args + " 2>" + err_file;
+  Run r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class Binary : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("vantorel-e2e-" + std::to_string(rd()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string file(const std::string& n) const { return (dir / n).string(); }
+  std::string script(const std::string& text) const {
+    std::ofstream(file("s.txt")) << text;
+    return file("s.txt");
+  }
+  std::string read(const std::string& n) const {
+    std::ifstream in(file(n));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string headless(const std::string& s) const {
+    return "--headless --scene Demo --data-dir " + file("data") + " --script " + script(s);
+  }
+};
+
+TEST_F(Binary, ScriptPressesTypesDumpsAndScreenshots) {
+  Run r = run(headless("# a comment\nframes 3\nclick CountBt\nclick CountBt\nclick Pick3Bt\ntype 日本語です\n"
+                       "wait 0.5\nexpect-scene Demo\ndump -\nscreenshot " + file("shot.png") + "\n"),
+              file("err.txt"));
+  ASSERT_EQ(r.status, 0) << read("err.txt");
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["scene"], "Demo");
+  ASSERT_TRUE(j["objects"].is_array());
+  bool found = false;
+  for (auto& o : j["objects"])
+    if (o["name"] == "DemoManager") {
+      found = true;
+      EXPECT_EQ(o["components"]["DemoSc"]["count"], 2);
+      EXPECT_EQ(o["components"]["DemoSc"]["picked"], 3);
+      EXPECT_EQ(o["components"]["DemoSc"]["said"], "日本語です");
+    }
+  EXPECT_TRUE(found);
+  // A PNG of 1280 x 720: the size sits in the IHDR chunk.
+  std::string png = read("shot.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](std::size_t at) {
+    return (unsigned(std::uint8_t(png[at])) << 24) | (unsigned(std::uint8_t(png[at + 1])) << 16) |
+           (unsigned(std::uint8_t(png[at + 2])) << 8) | unsigned(std::uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 1280u);
+  EXPECT_EQ(be32(20), 720u);
+}
+
+TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"frames 2\nfly away\n", "s.txt:2: unknown command \"fly\""},
+      {"frames x\n", "s.txt:1: frames needs a whole number"},
+      {"\n\nclick NoSuchThing\n", "s.txt:3: no active object at \"NoSuchThing\""},
+      {"click Title\n", "has no active control to press"},
+      {"expect-scene Elsewhere\n", "expected scene \"Elsewhere\", but the loaded scene is \"Demo\""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Run r = run(headless(c.script), file("err.txt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << read("err.txt");
+  }
+}
+
+TEST_F(Binary, FlagsAndCatalogueDump) {
+  EXPECT_EQ(run("--version").out.rfind("vantorel ", 0), 0u);
+  EXPECT_NE(run("--help").out.find("--headless"), std::string::npos);
+  Run bad = run("--fly", file("err.txt"));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(read("err.txt").find("unknown option \"--fly\""), std::string::npos);
+  EXPECT_EQ(run("--seed abc").status, 2);
+  EXPECT_EQ(run("--headless").status, 2) << "headless needs a script";
+
+  Run cat = run("--dump-catalogue");
+  ASSERT_EQ(cat.status, 0);
+  auto j = nlohmann::json::parse(cat.out);
+  ASSERT_EQ(j.size(), 661u);
+  EXPECT_EQ(j[0]["video_filename_arr"], "s0001");
+  EXPECT_EQ(j[325]["video_posmov_arr"], "");
+  EXPECT_TRUE(j[0]["video_onoff_arr"].is_null());
+  EXPECT_EQ(j[660]["video_name_En_arr"], "Tub_drop");
+}
+
+}  // namespace
