@@ -43,7 +43,7 @@ run: build
 	$(BUILD)/app/vantorel
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
 
 bench: 
 	$(MAKE) build BUILD=build-release BUILD_TYPE=Release

@@ -14,17 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int status = -1;
   std::string out;
 };
 
 // Runs the binary with `args`; stdout is captured, stderr goes to `err_file` when given.
-Run run(const std::string& args, const std::string& err_file = "/dev/null") {
-  const char* bin = std::getenv("VANTOREL_BIN");
-  EXPECT_NE(bin, nullptr) << "VANTOREL_BIN is set by CTest";
-  std::string cmd = std::string(bin ? bin : "vantorel") + " " + args + " 2>" + err_file;
-  Run r;
+RunResult run(const std::string& args, const std::string& err_file = "/dev/null") {
+  std::string cmd = std::string(VANTOREL_BIN) + " " + args + " 2>" + err_file;
+  RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -61,7 +59,7 @@ class Binary : public ::testing::Test {
 };
 
 TEST_F(Binary, ScriptPressesTypesDumpsAndScreenshots) {
-  Run r = run(headless("# a comment\nframes 3\nclick CountBt\nclick CountBt\nclick Pick3Bt\ntype 日本語です\n"
+  RunResult r = run(headless("# a comment\nframes 3\nclick CountBt\nclick CountBt\nclick Pick3Bt\ntype 日本語です\n"
                        "wait 0.5\nexpect-scene Demo\ndump -\nscreenshot " + file("shot.png") + "\n"),
               file("err.txt"));
   ASSERT_EQ(r.status, 0) << read("err.txt");
@@ -102,7 +100,7 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);
-    Run r = run(headless(c.script), file("err.txt"));
+    RunResult r = run(headless(c.script), file("err.txt"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << read("err.txt");
   }
@@ -111,13 +109,13 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
 TEST_F(Binary, FlagsAndCatalogueDump) {
   EXPECT_EQ(run("--version").out.rfind("vantorel ", 0), 0u);
   EXPECT_NE(run("--help").out.find("--headless"), std::string::npos);
-  Run bad = run("--fly", file("err.txt"));
+  RunResult bad = run("--fly", file("err.txt"));
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(read("err.txt").find("unknown option \"--fly\""), std::string::npos);
   EXPECT_EQ(run("--seed abc").status, 2);
   EXPECT_EQ(run("--headless").status, 2) << "headless needs a script";
 
-  Run cat = run("--dump-catalogue");
+  RunResult cat = run("--dump-catalogue");
   ASSERT_EQ(cat.status, 0);
   auto j = nlohmann::json::parse(cat.out);
   ASSERT_EQ(j.size(), 661u);

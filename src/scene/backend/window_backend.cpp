@@ -60,7 +60,7 @@ class WindowBackend final : public Backend {
  private:
   enum class AudioInit { None, Subsystem, DummyDriver };
 
-  static bool translate(const SDL_Event& e, InputEvent& ev);
+  bool translate(const SDL_Event& e, InputEvent& ev);
   static void audio_callback(void* self, Uint8* stream, int len);
   std::pair<int, int> output_size() const {
     int w = 0, h = 0;
@@ -74,6 +74,7 @@ class WindowBackend final : public Backend {
   AudioPull pull_;
   SDL_AudioDeviceID device_ = 0;
   AudioInit audio_init_ = AudioInit::None;
+  Vec2 last_pointer_;  // canvas pixels, for wheel events
 };
 
 bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
@@ -84,19 +85,17 @@ bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
       // Only the main button: InputEvent has no button field, and touches arrive as the left one.
       if (e.button.button != SDL_BUTTON_LEFT) return false;
       ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Type::PointerDown : Type::PointerUp;
-      ev.pos = {float(e.button.x), float(e.button.y)};
+      ev.pos = last_pointer_ = {float(e.button.x), float(e.button.y)};
       return true;
     case SDL_MOUSEMOTION:
       ev.type = Type::PointerMove;
-      ev.pos = {float(e.motion.x), float(e.motion.y)};
+      ev.pos = last_pointer_ = {float(e.motion.x), float(e.motion.y)};
       return true;
     case SDL_MOUSEWHEEL: {
       ev.type = Type::Wheel;
       const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
       ev.wheel = {e.wheel.preciseX * sign, e.wheel.preciseY * sign};
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
-      ev.pos = {float(x), float(y)};
+      ev.pos = last_pointer_;  // SDL_GetMouseState would give window points, not canvas pixels
       return true;
     }
     case SDL_KEYDOWN: {

@@ -1,0 +1,193 @@
+// Runs on whatever video driver the environment picks (the dummy driver under CTest, a real
+// window under xvfb-run); skipped when no window can be opened.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include <SDL.h>
+
+#include "pixel_helpers.h"
+#include "scene/backend/backend.h"
+
+namespace vantorel::scene {
+namespace {
+
+class WindowBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.vsync = false;
+    std::string error;
+    backend_ = make_window_backend(options, error);
+    if (!backend_) GTEST_SKIP() << "no window: " << error;
+    // The backend's window is the only one alive; SDL numbers windows upwards from 1.
+    for (Uint32 id = 1; id < 10000 && !window_id_; ++id)
+      if (SDL_GetWindowFromID(id)) window_id_ = id;
+    std::vector<InputEvent> drain;
+    backend_->poll_events(drain);
+  }
+  std::vector<InputEvent> push_and_poll(SDL_Event e) {
+    SDL_PushEvent(&e);
+    std::vector<InputEvent> out;
+    backend_->poll_events(out);
+    return out;
+  }
+  std::unique_ptr<Backend> backend_;
+  Uint32 window_id_ = 0;
+};
+
+TEST_F(WindowBackendTest, DrawsTheCanvasAndReadsItBack) {
+  EXPECT_TRUE(backend_->has_window());
+  EXPECT_GT(backend_->screen_width(), 0);
+  EXPECT_GT(backend_->screen_height(), 0);
+  Renderer& r = backend_->renderer();
+  r.begin_frame({0, 0, 80, 255});
+  r.fill_rect(testing::box(1200, 650, 80, 70), {255, 255, 0, 255});
+  r.end_frame();
+  const Image img = r.read_pixels();
+  ASSERT_EQ(img.width(), kCanvasWidth);
+  ASSERT_EQ(img.height(), kCanvasHeight);
+  EXPECT_TRUE(testing::near_rgb(img, 1240, 700, {255, 255, 0}));
+  EXPECT_TRUE(testing::near_rgb(img, 100, 100, {0, 0, 80}));
+  r.begin_frame(Color::white());
+  EXPECT_TRUE(testing::near_rgb(r.read_pixels(), 1240, 700, {255, 255, 0})) << "after present, before the next end";
+  r.end_frame();
+}
+
+TEST_F(WindowBackendTest, TranslatesSdlEvents) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  auto out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::Key);
+  EXPECT_EQ(out[0].key, "Escape");
+
+  e = {};
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, "日本");
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::TextInput);
+  EXPECT_EQ(out[0].text, "日本");
+
+  e = {};
+  e.type = SDL_TEXTEDITING;
+  std::strcpy(e.edit.text, "にほ");
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::TextEditing);
+  EXPECT_EQ(out[0].text, "にほ");
+
+  e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = 1;
+  e.wheel.preciseY = 1.0f;
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::Wheel);
+  EXPECT_GT(out[0].wheel.y, 0);
+
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  EXPECT_TRUE(push_and_poll(e).empty()) << "only the main button";
+
+  e = {};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u) << "closing gives one Quit";
+  EXPECT_EQ(out[0].type, InputEvent::Type::Quit);
+}
+
+TEST_F(WindowBackendTest, MousePositionsArriveInCanvasPixels) {
+  // The window is half the canvas size: window point (320, 180) is the canvas centre.
+  SDL_Window* window = SDL_GetWindowFromID(window_id_);
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w != 640 || h != 360) GTEST_SKIP() << "the window manager chose " << w << "x" << h;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = window_id_;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 320;
+  e.button.y = 180;
+  auto out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::PointerDown);
+  EXPECT_NEAR(out[0].pos.x, 640, 2);
+  EXPECT_NEAR(out[0].pos.y, 360, 2);
+
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = window_id_;
+  e.motion.x = 160;
+  e.motion.y = 90;
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::PointerMove);
+  EXPECT_NEAR(out[0].pos.x, 320, 2);
+  EXPECT_NEAR(out[0].pos.y, 180, 2);
+
+  e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = window_id_;
+  e.wheel.preciseY = -1.0f;
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_LT(out[0].wheel.y, 0);
+  EXPECT_NEAR(out[0].pos.x, 320, 2) << "the wheel acts where the pointer is, in canvas pixels";
+
+  backend_->start_text_input({100, 100, 200, 40});
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  backend_->stop_text_input();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(WindowBackendTest, AudioPullsStereoBlocksEvenWithoutASoundCard) {
+  // ALSA has no card here, so this also goes through the fall-back to the dummy driver.
+  const char* before = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  for (const char* driver : {"dummy", "alsa"}) {
+    SCOPED_TRACE(driver);
+    SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+    std::mutex m;
+    std::condition_variable cv;
+    int calls = 0, frames = 0;
+    std::string error;
+    ASSERT_TRUE(backend_->open_audio(
+        [&](std::int16_t* out, int n) {
+          for (int i = 0; i < 2 * n; ++i) out[i] = 1000;  // touches the whole block
+          std::lock_guard lock(m);
+          ++calls;
+          frames = n;
+          cv.notify_all();
+        },
+        error))
+        << error;
+    {
+      std::unique_lock lock(m);
+      cv.wait_for(lock, std::chrono::seconds(20), [&] { return calls >= 2; });
+      EXPECT_GE(calls, 2);
+      EXPECT_GT(frames, 0);
+    }
+    backend_->close_audio();
+  }
+  if (before)
+    SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace vantorel::scene
