@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "player/video_play_sys_1.h"
 #include "register_components.h"
 #include "scene/audio_mixer.h"
+#include "scene/banner_sdk.h"
 #include "scene/preferences.h"
 #include "scene/renderer.h"
 #include "scene/ui_system.h"
@@ -16,6 +18,7 @@ App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
   if (backend_) backend_->close_audio();
+  if (engine_) scene::BannerSdk::uninstall(*engine_);
   // The engine's objects go before the backend that draws them.
   engine_.reset();
   backend_.reset();
@@ -67,7 +70,17 @@ bool App::init(std::string& error) {
     return false;
   }
   setup_media();
+
+  if (!read_settings_file((std::filesystem::path(data_dir()) / "settings.json").string(), options_, why)) {
+    error = "the settings file cannot be used: " + why;
+    return false;
+  }
+  scene::BannerSettings banners;
+  if (options_.ads_game_id) banners.game_id = *options_.ads_game_id;
+  if (options_.ads_online) banners.online = *options_.ads_online;
+  scene::BannerSdk::install(*engine_, banners);
   register_components(*engine_, catalogue_);
+  player::VideoPlay_Sys_1::set_playback_log(options_.playback_log.value_or(""));
   // Each app starts from the process-wide state of a fresh process (tests make several).
   engine_->registry().reset_statics();
 

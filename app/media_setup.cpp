@@ -1,16 +1,43 @@
 // Wires src/media into the engine: the clip library, the painted pictures, the see-through
 // material and the music tracks.
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "app.h"
 #include "media/background.h"
 #include "media/builtin_clips.h"
 #include "media/clip_folder.h"
 #include "media/music.h"
+#include "media/speech_bubble.h"
 #include "scene/platform.h"
 
 namespace vantorel::app {
+
+namespace {
+// The tracks come from one worker thread, joined when the process ends.
+struct MusicTracks {
+  std::vector<std::promise<scene::AudioClipPtr>> promises;
+  std::vector<std::shared_future<scene::AudioClipPtr>> futures;
+  std::thread worker;
+  MusicTracks() : promises(std::size_t(media::music_track_count())) {
+    for (auto& p : promises) futures.push_back(p.get_future().share());
+    worker = std::thread([this] {
+      for (std::size_t i = 0; i < promises.size(); ++i) promises[i].set_value(media::make_music_track(int(i)));
+    });
+  }
+  ~MusicTracks() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+std::vector<std::shared_future<scene::AudioClipPtr>>& music_tracks() {
+  static MusicTracks tracks;
+  return tracks.futures;
+}
+}  // namespace
 
 void App::setup_media() {
   scene::Engine& e = *engine_;
@@ -37,13 +64,17 @@ void App::setup_media() {
   res.add_texture_provider("Img/Blank", [](const std::string& path) -> scene::TexturePtr {
     return std::make_shared<scene::Texture>(path, media::make_blank_picture(16, 16));
   });
+  res.add_texture_provider("Img/Fukidasi", [](const std::string& path) -> scene::TexturePtr {
+    return std::make_shared<scene::Texture>(path, media::paint_speech_bubble(1280, 720));
+  });
   // The picture behind shows through the white of a clip.
   res.add_material("Shader/AlphaMat1", scene::Material{"Shader/AlphaMat1", scene::BlendMode::Multiply});
-  // "Audio/Bgm/bgm_00" .. "bgm_08": the nine music tracks, synthesized on first use.
+  // "Audio/Bgm/bgm_0" .. "bgm_8": the nine music tracks, synthesized once per process on a
+  // background thread from start-up on, so the player rarely waits for them.
   res.add_audio_provider("Audio/Bgm/bgm_", [](const std::string& path) -> scene::AudioClipPtr {
     int n = -1;
-    if (std::sscanf(path.c_str(), "Audio/Bgm/bgm_%d", &n) != 1) return nullptr;
-    return media::make_music_track(n);
+    if (std::sscanf(path.c_str(), "Audio/Bgm/bgm_%d", &n) != 1 || n < 0 || n >= media::music_track_count()) return nullptr;
+    return music_tracks()[std::size_t(n)].get();
   });
 }
 

@@ -14,6 +14,11 @@ struct Options {
   std::uint64_t seed = 1;
   std::optional<std::string> clips_dir;
   std::optional<std::string> first_scene;  // --scene NAME (tools and tests)
+  // Banner ads: the game id (else the settings file, else the built-in default) and whether
+  // banners can load at all.
+  std::optional<std::string> ads_game_id;
+  std::optional<bool> ads_online;
+  std::optional<std::string> playback_log;  // --playback-log FILE: one line per displayed step while a movie plays
   bool dump_catalogue = false;
   bool help = false;
   bool version = false;
@@ -22,6 +27,9 @@ struct Options {
 // Parses argv; false with a message naming the bad flag.
 bool parse_options(int argc, char** argv, Options& out, std::string& error);
 std::string usage_text();
+// Fills the values that no flag gave from the settings file (JSON: {"ads_game_id": "...",
+// "ads": "online"|"offline"}). A missing file is fine; false with a message for a bad one.
+bool read_settings_file(const std::string& path, Options& out, std::string& error);
 // $XDG_DATA_HOME/vantorel, else ~/.local/share/vantorel.
 std::string default_data_dir();
 

@@ -2,6 +2,9 @@
 
 #include "catalogue/videoclips.h"
 #include "demo_component.h"
+#include "editor_commands.h"
+#include "player/video_play_sys_1.h"
+#include "ui/register_ui.h"
 
 namespace vantorel::app {
 
@@ -9,6 +12,9 @@ void register_components(scene::Engine& engine, const catalogue::CatalogueTable&
   register_demo_components(engine.registry());
   catalogue::Videoclips::set_source(&table);
   catalogue::register_videoclips(engine.registry());
+  register_editor(engine);
+  ui::register_ui_components(engine.registry());
+  player::register_player_components(engine.registry());
 }
 
 }  // namespace vantorel::app

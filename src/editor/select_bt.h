@@ -53,6 +53,9 @@ class SelectBt : public scene::Component {
   void on_start() override;
   void on_update() override;
 
+  // Builds the four palette tabs into the scene's "ActBts1" and keeps it as "ActBts1_A".
+  void build_palette();
+
   // Class set-up values (a fresh process).
   static void reset();
   static std::size_t frame_count() { return Num_Arr.size(); }

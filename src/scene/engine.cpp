@@ -447,6 +447,7 @@ void Engine::step(const std::vector<InputEvent>& input) {
   run_updates();
   run_media();
   end_of_frame();
+  step_finished.emit();
   mixer_->step_headless(kStepSeconds);
   ++frame_;
 }

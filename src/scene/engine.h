@@ -104,6 +104,8 @@ class Engine {
   std::string scene_file(const std::string& name) const;
   // After the new scene's objects exist, before any of their scene-start hooks.
   Event<const std::string&> scene_loaded;
+  // At the very end of each step: the state that this step shows.
+  Event<> step_finished;
 
   // ---- time
   long frame() const { return frame_; }

@@ -235,6 +235,7 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
           if (e.key == "Backspace") f->backspace();
           if (e.key == "Return" || e.key == "Keypad Enter") f->submit();
         }
+        key_pressed.emit(e.key);
         break;
       case InputEvent::Type::Quit:
         engine_.request_quit();

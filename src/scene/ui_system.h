@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/color.h"
+#include "scene/event.h"
 #include "scene/geometry.h"
 #include "scene/input_event.h"
 #include "scene/object.h"
@@ -52,6 +53,9 @@ class UiSystem {
   void gui_label(RectF screen_rect, const std::string& text, float font_px = 18, Color color = Color::white());
   // Extra drawing after the tree (on-screen notices of the engine's own layers).
   void add_overlay(std::function<void(Renderer&)> fn) { overlays_.push_back(std::move(fn)); }
+
+  // Every key press (SDL key names: "Escape", "F12"), after the focused input field saw it.
+  Event<const std::string&> key_pressed;
 
   // Topmost control under a screen point, or null.
   Object* hit_test(Vec2 screen) const;

@@ -1538,40 +1538,17 @@ void draw_card(cairo_t* cr, const Plan& p, double t, int frame, const TextLayout
   show_lines(cr, text, kCentreX, 360 + 40 * (1 - in), in * out, 0xFF1E1E1E);
 }
 
-void bubble(cairo_t* cr, double x, double y, double w, double h, double tail_x, double tail_y) {
-  const double r = 50;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_line_to(cr, x + w * 0.32, y + h);
-  cairo_line_to(cr, tail_x, tail_y);
-  cairo_line_to(cr, x + w * 0.18, y + h);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-  cairo_close_path(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
-  cairo_set_line_width(cr, 10);
-  cairo_stroke(cr);
-}
-
 void draw_speech(cairo_t* cr, const Plan& p, double t, const TextLayout& text) {
+  // The player lays its own speech bubble over these clips, turned to the speaking figure, so
+  // the clip holds only the words (and nothing for the user's own text, which the player and
+  // the frame preview draw themselves).
+  if (p.layout != Layout::Lines) return;
   double pop = 0.7 + 0.3 * ease(clamp01(t / 0.12));
   cairo_save(cr);
-  cairo_translate(cr, 480, 300);
+  cairo_translate(cr, 640, 300);
   cairo_scale(cr, pop, pop);
-  cairo_translate(cr, -480, -300);
-  double w = 820, h = 340;
-  if (p.layout == Layout::Lines) {
-    double tw = 0;
-    for (double lw : text.widths) tw = std::max(tw, lw);
-    w = std::clamp(tw + 160, 420.0, 1000.0);
-    h = std::clamp(text.size * 1.25 * text.lines.size() + 120, 220.0, 440.0);
-  }
-  double x = std::max(60.0, 480 - w / 2), y = 300 - h / 2;
-  bubble(cr, x, y, w, h, 160, 640);
-  if (p.layout == Layout::Lines) show_lines(cr, text, x + w / 2, y + h / 2, 1, 0xFF1E1E1E);
+  cairo_translate(cr, -640, -300);
+  show_lines(cr, text, 640, 300, 1, 0xFF1E1E1E);
   cairo_restore(cr);
 }
 

@@ -1,0 +1,145 @@
+#include "editor/del_bt.h"
+
+#include "catalogue/videoclips.h"
+#include "editor/char_pos.h"
+#include "editor/piece_sc.h"
+#include "editor/select_bt.h"
+#include "editor/timeline_strip.h"
+#include "scene/engine.h"
+#include "scene/invoke.h"
+
+namespace vantorel::editor {
+
+using catalogue::Videoclips;
+
+namespace {
+
+template <class T>
+void remove_at(std::vector<T>& a, std::uint16_t c) {
+  if (c >= a.size()) return;
+  for (std::size_t i = c; i + 1 < a.size(); ++i) a[i] = std::move(a[i + 1]);
+}
+
+template <class T>
+void shrink(std::vector<T>& a) {
+  if (!a.empty()) a.pop_back();
+}
+
+void move_window(scene::Engine& e, const char* name, float y) {
+  scene::Object* w = e.find(name);
+  if (!w) {
+    e.log().write(std::string("DelAllBt: no \"") + name + "\"");
+    return;
+  }
+  w->set_local_position({0, y, w->local_position().z});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DelAllBt
+
+void DelAllBt::DeleteWinOpen() { move_window(engine(), "DeleteWin", 0); }
+void DelAllBt::DeleteWinClose() { move_window(engine(), "DeleteWin", -2300); }
+void DelAllBt::DeleteClick() { delete_all(engine()); }
+
+void DelAllBt::delete_all(scene::Engine& engine) {
+  for (auto& b : SelectBt::DeleteMovs)
+    if (scene::Object* o = b.get()) engine.destroy(o);
+  SelectBt::movnum = 0;
+  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
+  SelectBt::DeleteMovs.clear();
+  SelectBt::Num_Arr.clear();
+  SelectBt::LR_arr.clear();
+  SelectBt::Cname_arr.clear();
+  SelectBt::Input_Text_arr.clear();
+  SelectBt::Chara_Pos_arr.clear();
+  Videoclips::Pos_Cha.reset();
+  SelectBt::Sc_X_arr.clear();
+  CharPos::Lc_X_arr.clear();
+  CharPos::Lc_Y_arr.clear();
+  CharPos::Rc_X_arr.clear();
+  CharPos::Rc_Y_arr.clear();
+  CharPos::Lc_X = CharPos::Lc_Y = CharPos::Rc_X = CharPos::Rc_Y = 0;
+  layout_strip(engine, false);
+}
+
+// ---------------------------------------------------------------- DelOneBt
+
+void DelOneBt::Del_Piece_Arr(std::vector<scene::ObjectRef>& a, std::uint16_t c) { remove_at(a, c); }
+void DelOneBt::Del_Ushort_Arr(std::vector<std::uint16_t>& a, std::uint16_t c) { remove_at(a, c); }
+void DelOneBt::Del_Sbyte_Arr(std::vector<std::int8_t>& a, std::uint16_t c) { remove_at(a, c); }
+void DelOneBt::Del_String_Arr(std::vector<std::optional<std::string>>& a, std::uint16_t c) { remove_at(a, c); }
+
+void DelOneBt::Set_Piece_VideoCut_Num() {
+  for (std::size_t i = 0; i < SelectBt::DeleteMovs.size(); ++i)
+    if (scene::Object* b = SelectBt::DeleteMovs[i].get())
+      if (auto* p = b->get_component<PieceSc>()) p->video_Cut_Num = std::uint16_t(i);
+}
+
+void DelOneBt::shrink_and_settle() {
+  shrink(SelectBt::DeleteMovs);
+  shrink(SelectBt::Num_Arr);
+  shrink(SelectBt::LR_arr);
+  shrink(SelectBt::Cname_arr);
+  shrink(SelectBt::Input_Text_arr);
+  shrink(SelectBt::Chara_Pos_arr);
+  Videoclips::Pos_Cha = CharPos::Check_Pos_Back(SelectBt::Chara_Pos_arr);
+  shrink(SelectBt::Sc_X_arr);
+  shrink(CharPos::Lc_X_arr);
+  shrink(CharPos::Lc_Y_arr);
+  shrink(CharPos::Rc_X_arr);
+  shrink(CharPos::Rc_Y_arr);
+  if (!CharPos::Lc_X_arr.empty() && !CharPos::Lc_Y_arr.empty() && !CharPos::Rc_X_arr.empty() && !CharPos::Rc_Y_arr.empty()) {
+    CharPos::Lc_X = CharPos::Lc_X_arr.back();
+    CharPos::Lc_Y = CharPos::Lc_Y_arr.back();
+    CharPos::Rc_X = CharPos::Rc_X_arr.back();
+    CharPos::Rc_Y = CharPos::Rc_Y_arr.back();
+  } else {
+    scene::Object* m = engine().find("DelAllManager");
+    DelAllBt* all = m ? m->get_component<DelAllBt>() : nullptr;
+    if (all) {
+      all->DeleteClick();
+    } else {
+      engine().log().write("DelOneBt: no DelAllBt on \"DelAllManager\"; clearing the timeline here");
+      DelAllBt::delete_all(engine());
+    }
+  }
+}
+
+void DelOneBt::DeleteOneClick2() {
+  if (SelectBt::LR_arr.empty() || SelectBt::Num_Arr.empty() || SelectBt::DeleteMovs.empty()) return;
+  const std::uint16_t c = SelectBt::Video_Cut_Num_Now;
+  if (c >= SelectBt::DeleteMovs.size()) return;
+  scene::ObjectRef gone = SelectBt::DeleteMovs[c];
+  SelectBt::movnum -= 1;
+  SelectBt::MaxMovie += 1;
+  Del_Piece_Arr(SelectBt::DeleteMovs, c);
+  if (scene::Object* o = gone.get()) engine().destroy(o);
+  Del_Ushort_Arr(SelectBt::Num_Arr, c);
+  Del_Sbyte_Arr(SelectBt::LR_arr, c);
+  Del_String_Arr(SelectBt::Cname_arr, c);
+  Del_String_Arr(SelectBt::Input_Text_arr, c);
+  Del_String_Arr(SelectBt::Chara_Pos_arr, c);
+  Del_Sbyte_Arr(SelectBt::Sc_X_arr, c);
+  Del_Sbyte_Arr(CharPos::Lc_X_arr, c);
+  Del_Sbyte_Arr(CharPos::Lc_Y_arr, c);
+  Del_Sbyte_Arr(CharPos::Rc_X_arr, c);
+  Del_Sbyte_Arr(CharPos::Rc_Y_arr, c);
+  shrink_and_settle();
+  SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::DeleteMovs.size() - 1);
+  Set_Piece_VideoCut_Num();
+  layout_strip(engine(), false);
+  scene::call_method(engine(), "PreMManager", "PreviewMain", "VideoPreClick");
+}
+
+void DelOneBt::DeleteOneClick() {
+  if (SelectBt::LR_arr.empty() || SelectBt::Num_Arr.empty() || SelectBt::DeleteMovs.empty()) return;
+  if (scene::Object* o = SelectBt::DeleteMovs.back().get()) engine().destroy(o);
+  SelectBt::movnum -= 1;
+  SelectBt::MaxMovie += 1;
+  shrink_and_settle();
+  layout_strip(engine(), false);
+  scene::call_method(engine(), "PreMManager", "PreviewMain", "VideoPreClick");
+}
+
+}  // namespace vantorel::editor

@@ -1,0 +1,136 @@
+#include "editor/select_bt.h"
+
+#include "catalogue/videoclips.h"
+#include "editor/act_bt.h"
+#include "scene/engine.h"
+#include "scene/invoke.h"
+#include "storage/load_bt.h"
+
+namespace vantorel::editor {
+
+std::vector<std::uint16_t> SelectBt::Num_Arr;
+std::vector<std::int8_t> SelectBt::LR_arr;
+std::vector<std::optional<std::string>> SelectBt::Cname_arr;
+std::vector<std::optional<std::string>> SelectBt::Input_Text_arr;
+std::vector<std::optional<std::string>> SelectBt::Chara_Pos_arr;
+std::vector<std::int8_t> SelectBt::Sc_X_arr;
+std::vector<scene::ObjectRef> SelectBt::DeleteMovs;
+std::uint16_t SelectBt::movnum = 0;
+std::uint16_t SelectBt::MaxMovieReset = 88;
+std::uint16_t SelectBt::MaxMovie = 88;
+std::uint16_t SelectBt::Video_Cut_Num_Now = 0;
+std::int8_t SelectBt::LR_num = 1;
+scene::Vec2 SelectBt::Instant_Pos{0, 0};
+scene::ObjectRef SelectBt::ActCont1, SelectBt::ActCont2, SelectBt::ActCont3, SelectBt::ActCont4;
+scene::ComponentRef<catalogue::Videoclips> SelectBt::VideoClips_Obj;
+std::uint16_t SelectBt::TexWidth_Num = 320;
+std::uint16_t SelectBt::TexHeight_Num = 180;
+std::uint8_t SelectBt::Bg_img_Num = 0;
+std::int8_t SelectBt::BgmNum = -1;
+bool SelectBt::Oneload_Flg = false;
+std::optional<std::string> SelectBt::ActBts1_Name;
+
+void SelectBt::reset() {
+  Num_Arr.clear();
+  LR_arr.clear();
+  Cname_arr.clear();
+  Input_Text_arr.clear();
+  Chara_Pos_arr.clear();
+  Sc_X_arr.clear();
+  DeleteMovs.clear();
+  movnum = 0;
+  MaxMovieReset = 88;
+  MaxMovie = 88;
+  Video_Cut_Num_Now = 0;
+  LR_num = 1;
+  Instant_Pos = {0, 0};
+  ActCont1 = ActCont2 = ActCont3 = ActCont4 = scene::ObjectRef();
+  VideoClips_Obj = scene::ComponentRef<catalogue::Videoclips>();
+  TexWidth_Num = 320;
+  TexHeight_Num = 180;
+  Bg_img_Num = 0;
+  BgmNum = -1;
+  Oneload_Flg = false;
+  ActBts1_Name.reset();
+}
+
+void SelectBt::on_start() {
+  scene::Engine& e = engine();
+  scene::Object* lm = e.find("LoadManager");
+  storage::LoadBt* load = lm ? lm->get_component<storage::LoadBt>() : nullptr;
+  if (load)
+    load->LoadMovie();
+  else
+    e.log().write("SelectBt: no LoadBt on \"LoadManager\"; the frame buttons are not rebuilt");
+
+  P_Click_Manager = e.create_object("PClick_Manager");
+  if (auto c = e.registry().create("PreviewClick"))
+    P_Click_Manager->attach_component(std::move(c));
+  else
+    e.log().write("SelectBt: PreviewClick is not registered; \"PClick_Manager\" has no PreviewClick");
+}
+
+namespace {
+
+ActBt* palette_manager(scene::Engine& e) {
+  scene::Object* o = e.find("ActBtsManager");
+  ActBt* a = o ? o->get_component<ActBt>() : nullptr;
+  if (!a) e.log().write("SelectBt: no ActBt on \"ActBtsManager\"");
+  return a;
+}
+
+// The four tabs, in tab order: distance class and container.
+const std::pair<const char*, const char*> kTabs[] = {
+    {"Short", "ActBts1Cont"}, {"Long", "ActBts1Cont2"}, {"Other", "ActBts1Cont3"}, {"Text", "ActBts1Cont4"}};
+
+}  // namespace
+
+void SelectBt::build_palette() {
+  scene::Engine& e = engine();
+  for (auto& [range, cont] : kTabs)
+    if (ActBt* a = palette_manager(e)) a->ABts_Set(range, cont);
+  Oneload_Flg = true;
+  if (scene::Object* root = e.find("ActBts1")) {
+    ActBts1_Name = "ActBts1_A";
+    root->set_name(*ActBts1_Name);
+  } else {
+    e.log().write("SelectBt: no \"ActBts1\" to keep as the palette");
+  }
+  if (ActBt* a = palette_manager(e)) a->ABts_Active();
+}
+
+void SelectBt::on_update() {
+  scene::Engine& e = engine();
+  if (!Oneload_Flg) build_palette();
+  if (ActBts1_Flg) return;
+
+  scene::Object* kept = ActBts1_Name ? e.find(*ActBts1_Name) : nullptr;
+  scene::Object* fresh = e.find("ActBts1");
+  if (!kept && fresh) {
+    // The kept palette did not come across (the scene was entered without the play hand-over):
+    // build it again into this scene's palette rather than leave the editor without one.
+    e.log().write("SelectBt: the kept palette is gone; building it again");
+    build_palette();
+    kept = ActBts1_Name ? e.find(*ActBts1_Name) : nullptr;
+    fresh = nullptr;
+  }
+  if (fresh) e.destroy(fresh);
+
+  scene::Object* canvas = e.find("Canvas");
+  if (kept && canvas) {
+    kept->set_parent(canvas, false);
+    kept->set_scale({1, 1, 1});
+    kept->set_size({480, 415});
+    kept->set_local_position({-318, 20, kept->local_position().z});
+    kept->set_sibling_index(3);
+  } else {
+    e.log().write("SelectBt: cannot attach the palette (palette or \"Canvas\" missing)");
+  }
+
+  scene::call_method(e, "BgmCManager", "BgmBts", "BgmClick", int(BgmNum));
+  scene::call_method(e, "VidResManager", "VidResBt", "TextureClick", 0);
+  scene::call_method(e, "LangManager", "LangChange", "LangsChange");
+  ActBts1_Flg = true;
+}
+
+}  // namespace vantorel::editor

@@ -1,0 +1,107 @@
+#include "editor/timeline_strip.h"
+
+#include <algorithm>
+
+#include "catalogue/videoclips.h"
+#include "editor/piece_sc.h"
+#include "editor/select_bt.h"
+#include "scene/engine.h"
+#include "scene/widgets.h"
+
+namespace vantorel::editor {
+
+std::string lang_now(scene::Engine& engine) {
+  for (auto& [owner, fn] : engine.registry().static_dumps()) {
+    if (owner != "LangChange") continue;
+    nlohmann::json j = fn();
+    if (j.is_object() && j.contains("Lang_Now") && j["Lang_Now"].is_string()) return j["Lang_Now"].get<std::string>();
+    // Not set yet: every reader treats that like English.
+    return "Other";
+  }
+  switch (engine.platform().system_language()) {
+    case scene::SystemLanguage::Japanese: return "Japanese";
+    case scene::SystemLanguage::English: return "English";
+    default: return "Other";
+  }
+}
+
+std::string clip_label(scene::Engine& engine, int clip) { return catalogue::Videoclips::display_name(clip, lang_now(engine)); }
+
+scene::Object* make_frame_button(scene::Engine& engine, scene::Object* tmpl, std::uint16_t index, std::uint16_t clip,
+                                 std::int8_t side, const std::string& label, scene::Color tint) {
+  scene::Object* strip = engine.find("B_View_Text");
+  if (!tmpl || !strip) {
+    engine.log().write(std::string("frame button: ") + (tmpl ? "no \"B_View_Text\"" : "no \"MovPre\" template") +
+                       "; the frame has no button");
+    return nullptr;
+  }
+  scene::Object* b = engine.copy_object(*tmpl, nullptr);
+  PieceSc* piece = b->get_component<PieceSc>();
+  if (!piece) piece = b->add_component<PieceSc>();
+  piece->video_Cut_Num = index;
+  piece->video_Clip_Num = clip;
+  piece->video_Clip_LR_Num = side;
+  b->set_size({80, 50});
+  b->set_parent(strip, false);
+  if (auto* img = b->get_component<scene::ImageView>()) img->color = tint;
+  if (scene::Object* t = b->find("TextFirst")) {
+    t->set_local_position({0, -55, t->local_position().z});
+    if (auto* label_text = t->get_component<scene::TextLabel>()) {
+      label_text->text = label;
+      label_text->font_size = 15;
+    }
+  }
+  auto* button = b->get_component<scene::Button>();
+  if (!button) button = b->add_component<scene::Button>();
+  std::weak_ptr<scene::Component> preview;
+  if (auto pc = engine.registry().create("PreviewClick")) {
+    preview = pc;
+    b->attach_component(std::move(pc));
+  }
+  scene::Engine* e = &engine;
+  button->pressed.subscribe([e, preview] {
+    auto pc = preview.lock();
+    if (!pc || pc->destroyed()) {
+      e->log().write("frame button: no PreviewClick to open the frame preview");
+      return;
+    }
+    auto m = pc->type()->methods.find("Preview_Click");
+    if (m == pc->type()->methods.end() || m->second.arg != scene::MethodInfo::Arg::None) {
+      e->log().write("frame button: PreviewClick has no Preview_Click");
+      return;
+    }
+    m->second.call0(*pc);
+  });
+  b->set_active(true);
+  return b;
+}
+
+void layout_strip(scene::Engine& engine, bool show_last) {
+  scene::Object* strip = engine.find("B_View_Text");
+  if (!strip) return;
+  const auto& movs = SelectBt::DeleteMovs;
+  for (std::size_t i = 0; i < movs.size(); ++i) {
+    scene::Object* b = movs[i].get();
+    if (!b) continue;
+    b->set_local_position({kFrameFirstX + kFrameStep * float(i), 15, b->local_position().z});
+    // The small number on the button follows the frame's place in the movie.
+    if (scene::Object* no = b->find("FrameNo"))
+      if (auto* t = no->get_component<scene::TextLabel>()) {
+        std::int8_t side = i < SelectBt::LR_arr.size() ? SelectBt::LR_arr[i] : 1;
+        t->text = std::to_string(i + 1) + (side == -1 ? "  R" : "  L");
+      }
+  }
+  if (scene::Object* count = engine.find("FrameCount"))
+    if (auto* t = count->get_component<scene::TextLabel>())
+      t->text = std::to_string(movs.size()) + " / " + std::to_string(SelectBt::MaxMovieReset);
+  scene::Object* view = strip->parent();
+  float view_w = view ? view->size().x : strip->size().x;
+  strip->set_size({std::max(view_w, kFrameFirstX * 2 + kFrameStep * float(movs.size())), strip->size().y});
+  auto* sv = view ? view->get_component<scene::ScrollView>() : nullptr;
+  if (!sv) return;
+  sv->clamp();
+  if (show_last && !movs.empty())
+    if (scene::Object* last = movs.back().get()) sv->scroll_into_view(*last);
+}
+
+}  // namespace vantorel::editor

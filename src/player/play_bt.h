@@ -1,0 +1,37 @@
+#pragma once
+// The editor's play button: hands the timeline to the player scene. The timeline itself is
+// process-wide; the hand-over keeps the palette alive across the change, carries the clip
+// list over and gives the player scene's music and movie players what they need before they
+// start.
+#include <string>
+#include <vector>
+
+#include "scene/clip_media.h"
+#include "scene/component.h"
+
+namespace vantorel::scene {
+class ComponentRegistry;
+class Engine;
+}
+
+namespace vantorel::player {
+
+class PlayBt : public scene::Component {
+ public:
+  static constexpr const char* kType = "PlayBt";
+  void PlayClick();
+  // Runs once the player scene exists, before any of its start hooks.
+  static void GameSceneLoaded(scene::Engine& engine);
+
+  // Times the scene-loaded handler ran (tests check it runs once per press).
+  static int loaded_calls;
+  static void reset() { loaded_calls = 0; }
+
+ private:
+  // The clip list is copied when play is pressed: the editor's catalogue component goes with
+  // the editor scene before the player scene exists.
+  static std::vector<scene::ClipMediaPtr> handover_clips_;
+  static int subscription_;
+};
+
+}  // namespace vantorel::player

@@ -1,0 +1,67 @@
+#include "player/sound_play.h"
+
+#include "scene/audio_source.h"
+#include "scene/component_registry.h"
+#include "scene/engine.h"
+#include "scene/widgets.h"
+
+namespace vantorel::player {
+
+void SoundPlay::BgmPlay() {
+  if (BgmNum < 0) return;
+  if (BgmNum >= int(Audio_Arr1.size())) {
+    engine().log().write("music: no track " + std::to_string(BgmNum));
+    return;
+  }
+  audioSource = object().add_component<scene::AudioSource>();
+  audioSource->clip = Audio_Arr1[BgmNum];
+  audioSource->loop = true;
+  audioSource->play_on_awake = false;
+  audioSource->volume = 1.0f;
+  audioSource->play();
+}
+
+void SoundPlay::BgmStop() {
+  if (BgmNum >= 0 && audioSource) audioSource->stop();
+}
+
+bool player_colour(std::int8_t num, PlayerColour& out) {
+  // Indexed by the number's 8-bit pattern, so -1 is the clear colour.
+  switch (std::uint8_t(num)) {
+    case 0: out = {0, 0, 0, 255}; return true;
+    case 1: out = {255, 255, 255, 255}; return true;
+    case 2: out = {128, 128, 128, 255}; return true;
+    case 3: out = {0, 255, 255, 255}; return true;
+    case 4: out = {255, 235, 4, 255}; return true;
+    case 5: out = {255, 0, 255, 255}; return true;
+    case 6: out = {255, 0, 0, 255}; return true;
+    case 7: out = {0, 255, 0, 255}; return true;
+    case 8: out = {0, 0, 255, 255}; return true;
+    case 255: out = {0, 0, 0, 0}; return true;
+    default: return false;
+  }
+}
+
+void BgCPlay::BgColor_Select(std::int8_t num, scene::Object* rimg) {
+  auto* view = rimg ? rimg->get_component<scene::ImageView>() : nullptr;
+  // An earlier background picture's see-through material goes first, whatever the colour.
+  if (view) view->material.reset();
+  PlayerColour c;
+  if (!player_colour(num, c)) return;
+  scene::Color tint{c.r, c.g, c.b, c.a};
+  if (view) view->color = tint;
+  for (const char* name : {"Mask", "Bg_Img", "Canvas"})
+    if (scene::Object* o = engine().find(name))
+      if (auto* img = o->get_component<scene::ImageView>()) img->color = tint;
+}
+
+void register_stage_components(scene::ComponentRegistry& reg) {
+  reg.add<SoundPlay>(SoundPlay::kType)
+      .method("BgmPlay", &SoundPlay::BgmPlay)
+      .method("BgmStop", &SoundPlay::BgmStop)
+      .field("Audio_Arr1", &SoundPlay::Audio_Arr1, false)
+      .field("BgmNum", &SoundPlay::BgmNum);
+  reg.add<BgCPlay>(BgCPlay::kType);
+}
+
+}  // namespace vantorel::player

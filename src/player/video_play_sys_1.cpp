@@ -1,0 +1,353 @@
+#include "player/video_play_sys_1.h"
+
+#include <fstream>
+#include <memory>
+
+#include "catalogue/videoclips.h"
+#include "editor/select_bt.h"
+#include "player/play_bt.h"
+#include "player/sound_play.h"
+#include "scene/component_registry.h"
+#include "scene/engine.h"
+#include "scene/invoke.h"
+#include "scene/ui_system.h"
+#include "scene/video_player.h"
+#include "scene/widgets.h"
+#include "settings/bg_color.h"
+#include "settings/bg_img_sc.h"
+
+namespace vantorel::player {
+
+using editor::SelectBt;
+using catalogue::Videoclips;
+
+namespace {
+// How long a frame may wait for its clip before it is skipped.
+constexpr double kPrepareTimeout = 3.0;
+// Off screen, where the overlays wait.
+constexpr float kAway = 5000;
+
+std::unique_ptr<std::ofstream>& playback_log() {
+  static std::unique_ptr<std::ofstream> log;
+  return log;
+}
+}  // namespace
+
+void VideoPlay_Sys_1::set_playback_log(const std::string& path) {
+  playback_log() = path.empty() ? nullptr : std::make_unique<std::ofstream>(path, std::ios::app);
+}
+
+VideoPlay_Sys_1::VideoPlay_Sys_1() : Tw_Num(SelectBt::TexWidth_Num), Th_Num(SelectBt::TexHeight_Num) {}
+
+void VideoPlay_Sys_1::on_start() {
+  key_sub_ = engine().ui().key_pressed.subscribe([this](const std::string& key) {
+    if (key == "Escape") Stop_Movie();
+  });
+  step_sub_ = engine().step_finished.subscribe([this] { write_log_line(); });
+  vpload_1();
+}
+
+void VideoPlay_Sys_1::on_destroyed() {
+  engine().ui().key_pressed.unsubscribe(key_sub_);
+  engine().step_finished.unsubscribe(step_sub_);
+}
+
+void VideoPlay_Sys_1::vpload_1() {
+  Pre_Count = 0;
+  Videoclips::Pos_Cha = "MM";
+  int movnum = SelectBt::movnum;
+  if (movnum <= 0 || SelectBt::Num_Arr.empty()) {
+    // Nothing to play (the play button never sends an empty timeline): straight back.
+    engine().log().write("player: the timeline is empty");
+    end_movie();
+    return;
+  }
+  if (video_arr.empty()) {
+    // Started without the editor's hand-over (tools, tests): take the catalogue's clips.
+    video_arr.assign(Videoclips::V_AllNum, nullptr);
+    if (auto lib = engine().clip_library())
+      for (int n = 0; n < Videoclips::V_AllNum; ++n)
+        if (Videoclips::video_filename_arr[n]) video_arr[n] = lib->find(*Videoclips::video_filename_arr[n]);
+  }
+  Clips_Long = std::uint16_t(movnum <= 3 ? movnum : 4);
+  Textures.assign(Clips_Long, nullptr);
+  Vp_Component.assign(Clips_Long, {});
+  slots_.assign(Clips_Long, {});
+
+  scene::Object* vp = engine().create_object("VpsObj");
+  VpObj = vp;
+  RawImage01 = vp->add_component<scene::ImageView>();
+  RawImage01->raycast_target = false;
+  vp->set_size({float(Screen_Width), float(Screen_Height)});
+  if (mask1) vp->set_parent(mask1.get(), false);
+  vp->set_local_position({float(Screen_X), float(Screen_Y), vp->local_position().z});
+
+  if (scene::Object* s = engine().find_with_tag("SoundPlayM"))
+    if (auto* sp = s->get_component<SoundPlay>()) {
+      SoundPlay_Obj = sp;
+      sp->BgmPlay();
+    }
+  if (scene::Object* b = engine().find_with_tag("BgCPlayM"))
+    if (auto* bc = b->get_component<BgCPlay>()) bc->BgColor_Select(settings::BgColor::Bgcolor_Num, vp);
+  // Colour before picture, so the picture's see-through material is not cleared.
+  if (scene::Object* m = engine().find("Bg_Img_Mnr"))
+    if (auto* bi = m->get_component<settings::Bg_Img_Sc>()) {
+      bi->Rawimage_Obj = vp;
+      bi->Bg_Img_Click(SelectBt::Bg_img_Num);
+    }
+
+  for (int i = 0; i < Clips_Long; ++i) {
+    Textures[i] = std::make_shared<scene::RenderTarget>(Tw_Num, Th_Num);
+    auto* player = vp->add_component<scene::VideoPlayer>();
+    player->play_on_awake = false;
+    player->wait_for_first_frame = true;
+    player->is_looping = true;
+    player->target_texture = Textures[i];
+    Vp_Component[i] = player;
+    RawImage01->texture = Textures[i];
+    Textures[i]->release();
+    if (Blank) Textures[i]->copy_from(Blank->image());
+    else Textures[i]->pixels().fill(0);
+    slots_[i].error_sub = player->error_received.subscribe(
+        [this, i](scene::VideoPlayer&, const std::string& m) { slot_failed(i, m); });
+    load_slot(i, Clip_count1);
+    slots_[i].prepare_sub = player->prepare_completed.subscribe([this, i](scene::VideoPlayer&) { PrepareCompleted(i); });
+    ++Clip_count1;
+  }
+}
+
+void VideoPlay_Sys_1::load_slot(int slot, int frame) {
+  auto* player = Vp_Component[slot].get();
+  if (!player) return;
+  SlotState& st = slots_[slot];
+  st.frame = frame;
+  st.failed = false;
+  st.prepared = false;
+  st.due_time = -1;
+  int clip = frame < int(SelectBt::Num_Arr.size()) ? SelectBt::Num_Arr[frame] : -1;
+  scene::ClipMediaPtr media = clip >= 0 && clip < int(video_arr.size()) ? video_arr[clip] : nullptr;
+  player->set_clip(media);
+  if (!media) {
+    st.failed = true;
+    engine().log().write("player: frame " + std::to_string(frame) + " clip " + std::to_string(clip) + " has no clip media");
+    return;
+  }
+  // Every later preparation of this player marks the slot ready too.
+  player->prepare_completed.unsubscribe(st.ready_sub);
+  st.ready_sub = player->prepare_completed.subscribe([this, slot, frame](scene::VideoPlayer&) {
+    if (slot < int(slots_.size()) && slots_[slot].frame == frame) slots_[slot].prepared = true;
+  });
+  player->prepare();
+}
+
+void VideoPlay_Sys_1::PrepareCompleted(int slot) {
+  if (auto* p = Vp_Component[slot].get()) p->prepare_completed.unsubscribe(slots_[slot].prepare_sub);
+  slots_[slot].prepared = true;
+  ++Pre_Count;
+  if (Pre_Count == Clips_Long && !started_) {
+    started_ = true;
+    PlayClip(Target_Ele_Count);
+  }
+}
+
+void VideoPlay_Sys_1::slot_failed(int slot, const std::string& why) {
+  SlotState& st = slots_[slot];
+  if (st.failed) return;
+  st.failed = true;
+  engine().log().write("player: frame " + std::to_string(st.frame) + " clip " +
+                       std::to_string(st.frame >= 0 && st.frame < int(SelectBt::Num_Arr.size()) ? SelectBt::Num_Arr[st.frame] : -1) +
+                       " cannot play (" + why + "); skipped");
+  if (!started_) {
+    // A slot that cannot prepare still counts, so the movie starts with the others.
+    if (auto* p = Vp_Component[slot].get()) p->prepare_completed.unsubscribe(st.prepare_sub);
+    ++Pre_Count;
+    if (Pre_Count == Clips_Long) {
+      started_ = true;
+      PlayClip(Target_Ele_Count);
+    }
+    return;
+  }
+  if (slot == playing_slot_) skip_current(why);
+}
+
+void VideoPlay_Sys_1::PlayClip(int num) {
+  if (finished_) return;
+  playing_slot_ = num;
+  Cange_Screen_Pos();
+  auto* player = Vp_Component[num].get();
+  RawImage01->texture = Textures[num];
+  SlotState& st = slots_[num];
+  if (player && !st.failed) player->play();
+  if (!st.prepared) st.due_time = engine().time();
+  scene::Object* vp = VpObj.get();
+  scene::Vec3 own = object().scale();
+  int f = Play_Count1;
+  vp->set_scale({float(SelectBt::LR_arr[f]), own.y, own.z});
+  vp->set_sibling_index(7);
+  Fukidasi_visi();
+  Input_Text_Show();
+  ++Play_Count1;
+  if (player) st.end_sub = player->loop_point_reached.subscribe([this](scene::VideoPlayer& v) { EndReached2(v); });
+  if (st.failed) skip_current("its clip failed earlier");
+}
+
+void VideoPlay_Sys_1::skip_current(const std::string&) {
+  // End the frame in the next media phase, as if its clip had played through.
+  int slot = playing_slot_;
+  auto* player = Vp_Component[slot].get();
+  if (!player) return;
+  engine().post_media_event(weak_from_this(), [this, slot] {
+    if (!finished_ && playing_slot_ == slot)
+      if (auto* p = Vp_Component[slot].get()) EndReached2(*p);
+  });
+}
+
+void VideoPlay_Sys_1::on_update() {
+  // A frame whose clip is still not ready 3 seconds after it was due is skipped.
+  if (!started_ || finished_ || playing_slot_ < 0) return;
+  SlotState& st = slots_[playing_slot_];
+  if (!st.prepared && !st.failed && st.due_time >= 0 && engine().time() - st.due_time >= kPrepareTimeout)
+    slot_failed(playing_slot_, "not ready after 3 seconds");
+}
+
+void VideoPlay_Sys_1::EndReached2(scene::VideoPlayer&) {
+  if (finished_) return;
+  int s = Target_Ele_Count;
+  auto* player = Vp_Component[s].get();
+  if (player) {
+    player->loop_point_reached.unsubscribe(slots_[s].end_sub);
+    player->stop();
+  }
+  Textures[s]->release();
+  if (Blank) Textures[s]->copy_from(Blank->image());
+  RawImage01->texture.reset();
+  Fukidasi_hide();
+  Input_Text_hide();
+  int movnum = SelectBt::movnum;
+  if (Clip_count1 < movnum) load_slot(s, Clip_count1);
+  if (Play_Count1 < movnum) {
+    s = s + 1 == 4 ? 0 : s + 1;
+    Target_Ele_Count = std::uint8_t(s);
+    ++Clip_count1;
+    PlayClip(s);
+    return;
+  }
+  end_movie();
+}
+
+void VideoPlay_Sys_1::Stop_Movie() {
+  if (finished_) return;
+  engine().log().write("player: stopped early at frame " + std::to_string(int(Play_Count1) - 1));
+  end_movie();
+}
+
+void VideoPlay_Sys_1::end_movie() {
+  if (finished_) return;
+  finished_ = true;
+  if (auto* sp = SoundPlay_Obj.get()) sp->BgmStop();
+  SelectBt::movnum = 0;
+  for (std::size_t i = 0; i < Vp_Component.size(); ++i) {
+    if (Textures[i]) Textures[i]->release();
+    Textures[i].reset();
+    if (auto* p = Vp_Component[i].get()) {
+      p->target_texture.reset();
+      p->set_clip(nullptr);
+    }
+  }
+  Vp_Component.clear();
+  Textures.clear();
+  if (auto* r = RawImage01.get()) r->texture.reset();
+  RawImage01 = {};
+  VpObj = {};
+  video_arr.clear();
+  if (mask1) engine().destroy(mask1.get());
+  Blank.reset();
+  SoundPlay_Obj = {};
+  Videoclips::Pos_Cha = "MM";
+  if (!engine().platform().is_development_environment()) {
+    int draw = int(engine().platform().random_range(1.0, 5.0));
+    if (draw == 1) scene::call_method(engine(), "AdBrokerSystem", "AdBroker", "ShowInterstitialAd");
+  }
+  engine().unload_unused_media();
+  engine().load_scene("SelectMovie");
+}
+
+void VideoPlay_Sys_1::Cange_Screen_Pos() {
+  scene::Object* vp = VpObj.get();
+  if (!vp) return;
+  auto p = vp->local_position();
+  vp->set_local_position({float(SelectBt::Sc_X_arr[Play_Count1]) * 260.0f, p.y, p.z});
+}
+
+void VideoPlay_Sys_1::Fukidasi_visi() {
+  int f = Play_Count1;
+  int n = SelectBt::Num_Arr[f];
+  scene::Object* bubble = engine().find("Fukidasi");
+  if (!bubble || Videoclips::video_acttype_arr[n] != "Lines") return;
+  scene::Vec3 own = object().scale();
+  bubble->set_scale({float(SelectBt::LR_arr[f]), own.y, own.z});
+  // The writing in the clip is never mirrored.
+  if (scene::Object* vp = VpObj.get()) vp->set_scale({1, own.y, own.z});
+  bubble->set_local_position({0, 0, bubble->local_position().z});
+}
+
+void VideoPlay_Sys_1::Input_Text_Show() {
+  int f = Play_Count1;
+  int n = SelectBt::Num_Arr[f];
+  if (Videoclips::video_acttype_arr[n] != "Input_Text") return;
+  scene::Object* label = engine().find("InputText");
+  if (!label) return;
+  if (auto* t = label->get_component<scene::TextLabel>())
+    t->text = f < int(SelectBt::Input_Text_arr.size()) ? SelectBt::Input_Text_arr[f].value_or("") : "";
+  label->set_local_position({0, 0, label->local_position().z});
+}
+
+void VideoPlay_Sys_1::Fukidasi_hide() {
+  if (scene::Object* bubble = engine().find("Fukidasi")) bubble->set_local_position({kAway, kAway, bubble->local_position().z});
+}
+
+void VideoPlay_Sys_1::Input_Text_hide() {
+  scene::Object* label = engine().find("InputText");
+  if (!label) return;
+  if (auto* t = label->get_component<scene::TextLabel>()) t->text.clear();
+  label->set_local_position({kAway, kAway, label->local_position().z});
+}
+
+void VideoPlay_Sys_1::write_log_line() {
+  auto& log = playback_log();
+  if (!log || finished_ || !started_) return;
+  *log << engine().frame() << ' ';
+  auto* view = RawImage01.get();
+  int slot = playing_slot_;
+  auto* player = slot >= 0 && slot < int(Vp_Component.size()) ? Vp_Component[slot].get() : nullptr;
+  if (!view || !view->texture || !player || player->picture() < 0) {
+    *log << "blank - - -\n";
+  } else {
+    int f = slots_[slot].frame;
+    *log << f << ' ' << slot << ' ' << SelectBt::Num_Arr[f] << ' ' << player->picture() << '\n';
+  }
+  log->flush();
+}
+
+void register_player_components(scene::ComponentRegistry& reg) {
+  register_stage_components(reg);
+  reg.add<PlayBt>(PlayBt::kType).method("PlayClick", &PlayBt::PlayClick);
+  reg.add_static_reset(&PlayBt::reset);
+  reg.add<VideoPlay_Sys_1>(VideoPlay_Sys_1::kType)
+      .method("Stop_Movie", &VideoPlay_Sys_1::Stop_Movie)
+      .field("mask1", &VideoPlay_Sys_1::mask1, false)
+      .field("Blank", &VideoPlay_Sys_1::Blank, false)
+      .field("Screen_Width", &VideoPlay_Sys_1::Screen_Width)
+      .field("Screen_Height", &VideoPlay_Sys_1::Screen_Height)
+      .field("Screen_X", &VideoPlay_Sys_1::Screen_X)
+      .field("Screen_Y", &VideoPlay_Sys_1::Screen_Y)
+      .field("Pre_Count", &VideoPlay_Sys_1::Pre_Count)
+      .field("Clips_Long", &VideoPlay_Sys_1::Clips_Long)
+      .field("Clip_count1", &VideoPlay_Sys_1::Clip_count1)
+      .field("Play_Count1", &VideoPlay_Sys_1::Play_Count1)
+      .field("Target_Ele_Count", &VideoPlay_Sys_1::Target_Ele_Count)
+      .field("Tw_Num", &VideoPlay_Sys_1::Tw_Num)
+      .field("Th_Num", &VideoPlay_Sys_1::Th_Num);
+}
+
+}  // namespace vantorel::player

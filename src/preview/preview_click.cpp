@@ -1,0 +1,165 @@
+#include "preview/preview_click.h"
+
+#include "ads/banner_ads.h"
+#include "catalogue/videoclips.h"
+#include "editor/piece_sc.h"
+#include "editor/select_bt.h"
+#include "scene/component_registry.h"
+#include "scene/engine.h"
+#include "scene/video_player.h"
+#include "scene/widgets.h"
+
+namespace vantorel::preview {
+
+namespace {
+constexpr const char* kPlayError = "再生エラー発生";
+
+const std::optional<std::string>* kind_of(int clip) {
+  auto& kinds = catalogue::Videoclips::video_acttype_arr;
+  return clip >= 0 && std::size_t(clip) < kinds.size() ? &kinds[std::size_t(clip)] : nullptr;
+}
+bool kind_is(int clip, const char* kind) {
+  auto* k = kind_of(clip);
+  return k && *k == kind;
+}
+ads::BannerAds* banner(scene::Engine& e) {
+  scene::Object* o = e.find("BannerAdsMng");
+  return o ? o->get_component<ads::BannerAds>() : nullptr;
+}
+}  // namespace
+
+void PreviewClick::Preview_Click() {
+  auto& e = engine();
+  auto* piece = object().get_component<editor::PieceSc>();
+  if (!piece) {
+    e.log().write("PreviewClick: \"" + object().name() + "\" has no PieceSc");
+    return;
+  }
+  if (e.find("Preview")) return;  // one preview at a time
+  scene::Object* canvas = e.find("Canvas");
+  if (!canvas) {
+    e.log().write("PreviewClick: no scene object \"Canvas\"");
+    return;
+  }
+  Video_Cut_Num = piece->video_Cut_Num;
+  int clip = piece->video_Clip_Num;
+  std::int8_t side = piece->video_Clip_LR_Num;
+
+  scene::Object* g = e.create_object("Preview", canvas);
+  g->set_parent(canvas, false);
+  Preview_G = g;
+  auto* view = g->add_component<scene::ImageView>();
+  auto* player = g->add_component<scene::VideoPlayer>();
+  auto* button = g->add_component<scene::Button>();
+  // The picture is the button: no hover or press tint over the clip.
+  button->highlighted_color = button->pressed_color = button->selected_color = scene::Color::white();
+
+  target_ = std::make_shared<scene::RenderTarget>(kTargetWidth, kTargetHeight);
+  target_->pixels();
+  view->texture = target_;
+  view->uv_rect = {0, 0, 1, 1};
+  view->color = scene::Color::white();
+
+  player->play_on_awake = false;
+  player->is_looping = true;
+  player->target_texture = target_;
+  videoPlayer = player;
+  scene::Object* vcm = e.find_with_tag("VcManager");
+  auto* clips = vcm ? vcm->get_component<catalogue::Videoclips>() : nullptr;
+  scene::ComponentRef<PreviewClick> self(this);
+  error_sub_ = player->error_received.subscribe([self](scene::VideoPlayer& vp, const std::string& m) {
+    if (auto* me = self.get()) me->ErrorReceived(vp, m);
+  });
+  prepare_sub_ = player->prepare_completed.subscribe([self](scene::VideoPlayer& vp) {
+    if (auto* me = self.get()) me->PrepareCompleted(vp);
+  });
+  if (clips && std::size_t(clip) < clips->video_arr2.size() && clips->video_arr2[std::size_t(clip)]) {
+    player->set_clip(clips->video_arr2[std::size_t(clip)]);
+    player->prepare();
+  } else {
+    ErrorReceived(*player, "no clip media for clip " + std::to_string(clip));
+  }
+
+  g->set_size({1280, 720});
+  auto p = g->local_position();
+  g->set_local_position({0, 0, p.z});
+  g->set_scale({float(side), 1, 1});
+  Lines_LR(clip);
+  close_sub_ = button->pressed.subscribe([self] {
+    if (auto* me = self.get()) me->Preview_Close();
+  });
+  Inpt_Txt_Show(std::uint16_t(clip), Video_Cut_Num);
+  open_ = true;
+}
+
+void PreviewClick::Lines_LR(int clip_num) {
+  if (kind_is(clip_num, "Lines"))
+    if (scene::Object* g = Preview_G.get()) g->set_scale({1, 1, 1});
+}
+
+void PreviewClick::Inpt_Txt_Show(std::uint16_t VideoClip_Num, std::uint16_t cut) {
+  scene::Object* g = Preview_G.get();
+  if (!g) return;
+  scene::Object* label_obj = nullptr;
+  try {
+    label_obj = engine().instantiate("Prefabs/InputText", g);
+  } catch (const std::exception& ex) {
+    engine().log().write(std::string("PreviewClick: ") + ex.what());
+    return;
+  }
+  if (!label_obj) return;
+  label_obj->set_parent(g, false);
+  // The text reads the right way round also over a mirrored clip.
+  if (g->scale().x < 0) {
+    auto s = label_obj->scale();
+    label_obj->set_scale({-s.x, s.y, s.z});
+  }
+  auto& texts = editor::SelectBt::Input_Text_arr;
+  if (kind_is(VideoClip_Num, "Input_Text") && cut < texts.size())
+    if (auto* t = label_obj->get_component<scene::TextLabel>()) t->text = texts[cut].value_or("");
+}
+
+void PreviewClick::PrepareCompleted(scene::VideoPlayer& vp) {
+  vp.prepare_completed.unsubscribe(prepare_sub_);
+  prepare_sub_ = 0;
+  vp.play();
+  if (auto* b = banner(engine())) b->ShowAd();
+}
+
+void PreviewClick::ErrorReceived(scene::VideoPlayer&, const std::string&) {
+  engine().log().write(kPlayError);
+  drop_player();
+}
+
+void PreviewClick::drop_player() {
+  // The engine cannot remove a component, so the player is emptied and forgotten instead.
+  if (auto* vp = videoPlayer.get()) {
+    vp->error_received.unsubscribe(error_sub_);
+    vp->prepare_completed.unsubscribe(prepare_sub_);
+    vp->stop();
+    vp->set_clip(nullptr);
+    vp->target_texture.reset();
+  }
+  error_sub_ = prepare_sub_ = 0;
+  videoPlayer = nullptr;
+}
+
+void PreviewClick::Preview_Close() {
+  if (!open_) return;
+  open_ = false;
+  drop_player();
+  if (target_) target_->release();
+  target_.reset();
+  editor::SelectBt::Video_Cut_Num_Now = Video_Cut_Num;
+  if (auto* b = banner(engine())) b->HideBannerAd();
+  if (scene::Object* g = Preview_G.get()) engine().destroy(g);
+  Preview_G = {};
+}
+
+void register_preview_click(scene::ComponentRegistry& reg) {
+  reg.add<PreviewClick>(PreviewClick::kType)
+      .method("Preview_Click", &PreviewClick::Preview_Click)
+      .method("Preview_Close", &PreviewClick::Preview_Close);
+}
+
+}  // namespace vantorel::preview

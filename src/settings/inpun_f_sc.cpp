@@ -1,0 +1,31 @@
+#include "settings/inpun_f_sc.h"
+
+#include "editor/select_bt.h"
+#include "scene/engine.h"
+#include "scene/widgets.h"
+#include "settings/windows.h"
+#include "ui/ui_util.h"
+
+namespace vantorel::settings {
+
+void InpunF_Sc::on_start() {
+  field_ = inputField ? inputField->get_component<scene::InputField>() : nullptr;
+  label_ = text ? text->get_component<scene::TextLabel>() : nullptr;
+  if (!field_) engine().log().write("InpunF_Sc: the speech window has no input field");
+  if (!label_) engine().log().write("InpunF_Sc: the speech window has no mirror label");
+}
+
+void InpunF_Sc::InputText() {
+  if (field_ && label_) label_->text = field_->text;
+}
+
+void InpunF_Sc::Save_Text() {
+  auto& texts = editor::SelectBt::Input_Text_arr;
+  // The timeline may have been emptied while the window was open: nothing to give the text to.
+  if (!texts.empty() && label_) texts.back() = label_->text;
+  Close_Win();
+}
+
+void InpunF_Sc::Close_Win() { ui::move_window(engine(), "InputFWin", kInputWinAway, kType); }
+
+}  // namespace vantorel::settings

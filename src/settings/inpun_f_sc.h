@@ -1,0 +1,30 @@
+#pragma once
+// The speech text window: the typed text becomes the speech of the newest frame.
+#include "scene/component.h"
+#include "scene/object.h"
+
+namespace vantorel::scene {
+class InputField;
+class TextLabel;
+}
+
+namespace vantorel::settings {
+
+class InpunF_Sc : public scene::Component {
+ public:
+  static constexpr const char* kType = "InpunF_Sc";
+  static constexpr int kCharacterLimit = 18;
+  scene::ObjectRef inputField;
+  scene::ObjectRef text;
+
+  void on_start() override;
+  void InputText();
+  void Save_Text();
+  void Close_Win();
+
+ private:
+  scene::ComponentRef<scene::InputField> field_;
+  scene::ComponentRef<scene::TextLabel> label_;
+};
+
+}  // namespace vantorel::settings

@@ -1,0 +1,45 @@
+#include "settings/settings_components.h"
+
+#include "scene/component_registry.h"
+#include "settings/bg_color.h"
+#include "settings/bg_img_sc.h"
+#include "settings/bgm_bts.h"
+#include "settings/inpun_f_sc.h"
+#include "settings/vid_res_bt.h"
+
+namespace vantorel::settings {
+
+void register_settings_components(scene::ComponentRegistry& reg) {
+  reg.add<BgmBts>(BgmBts::kType)
+      .method("BgmWin_Click", &BgmBts::BgmWin_Click)
+      .method_int("BgmClick", &BgmBts::BgmClick)
+      .method("Close", &BgmBts::Close)
+      .field("WinFlg", &BgmBts::WinFlg);
+  reg.add<BgColor>(BgColor::kType)
+      .method_int("BgColor_Click", &BgColor::BgColor_Click)
+      .method("BgColorWin_Click", &BgColor::BgColorWin_Click)
+      .method("Close", &BgColor::Close)
+      .field("WinFlg", &BgColor::WinFlg);
+  reg.add_static_dump(BgColor::kType, [] { return nlohmann::json{{"Bgcolor_Num", BgColor::Bgcolor_Num}}; });
+  reg.add_static_reset(&BgColor::reset);
+  reg.add<Bg_Img_Sc>(Bg_Img_Sc::kType)
+      .method_int("Bg_Img_Click", &Bg_Img_Sc::Bg_Img_Click)
+      .method("BgImgWin_Click", &Bg_Img_Sc::BgImgWin_Click)
+      .method("Close", &Bg_Img_Sc::Close)
+      .field("Bg_Img_Obj", &Bg_Img_Sc::Bg_Img_Obj, false)
+      .field("Rawimage_Obj", &Bg_Img_Sc::Rawimage_Obj, false)
+      .field("WinFlg", &Bg_Img_Sc::WinFlg);
+  reg.add<VidResBt>(VidResBt::kType)
+      .method_int("TextureClick", &VidResBt::TextureClick)
+      .method("ResWin_Click", &VidResBt::ResWin_Click)
+      .method("Close", &VidResBt::Close)
+      .field("WinFlg", &VidResBt::WinFlg);
+  reg.add<InpunF_Sc>(InpunF_Sc::kType)
+      .method("InputText", &InpunF_Sc::InputText)
+      .method("Save_Text", &InpunF_Sc::Save_Text)
+      .method("Close_Win", &InpunF_Sc::Close_Win)
+      .field("inputField", &InpunF_Sc::inputField, false)
+      .field("text", &InpunF_Sc::text, false);
+}
+
+}  // namespace vantorel::settings

@@ -1,0 +1,7 @@
+#pragma once
+namespace vantorel::scene {
+class ComponentRegistry;
+}
+namespace vantorel::settings {
+void register_settings_components(scene::ComponentRegistry& registry);
+}

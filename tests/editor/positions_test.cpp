@@ -1,0 +1,98 @@
+// Stage positions: how one frame moves the figures, the clamp, the stage offset, and the
+// latest usable position code.
+#include "editor_fixture.h"
+
+namespace vantorel::testing {
+namespace {
+
+using catalogue::Videoclips;
+using editor::ActBt;
+using editor::CharPos;
+using editor::SelectBt;
+
+struct MoveCase {
+  const char* name;
+  int lc_x, rc_x;
+  int row, side;
+  int sc_before;
+  int lc_x_after, rc_x_after, sc_after;
+};
+
+class PositionUpdate : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(PositionUpdate, MovesClampsAndOffsets) {
+  const MoveCase& mc = GetParam();
+  EditorApp app;  // the catalogue is filled
+  CharPos::Lc_X = std::int8_t(mc.lc_x);
+  CharPos::Rc_X = std::int8_t(mc.rc_x);
+  SelectBt::LR_num = std::int8_t(mc.side);
+  Videoclips::Sc_X = std::int8_t(mc.sc_before);
+  ActBt::Check_Act_Position2(mc.row);
+  EXPECT_EQ(CharPos::Lc_X, mc.lc_x_after);
+  EXPECT_EQ(CharPos::Rc_X, mc.rc_x_after);
+  EXPECT_EQ(Videoclips::Sc_X, mc.sc_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PositionUpdate,
+    ::testing::Values(
+        MoveCase{"LongLeftClamped", 0, 0, 1, 1, 1, -2, 2, 0},
+        MoveCase{"LongRightClampedAlike", 0, 0, 1, -1, 1, -2, 2, 0},
+        MoveCase{"ApproachLeft", -2, 2, 120, 1, 1, 0, 0, 0},
+        MoveCase{"ApproachRight", -2, 2, 120, -1, 1, 0, 0, 0},
+        MoveCase{"CrossedOver", 0, 0, 572, -1, 1, 2, -2, 0},
+        MoveCase{"NoRowMatchesKeepsOffset", 2, -2, 1, 1, 1, -1, 1, 1},
+        MoveCase{"RightFigureShiftsRight", 0, 1, 74, -1, 0, 0, 1, 1},
+        MoveCase{"LeftFigureKeepsCentre", 0, 1, 74, 1, 1, 0, 1, 0},
+        MoveCase{"LeftFigureShiftsLeft", -1, 0, 74, 1, 0, -1, 0, -1},
+        MoveCase{"BothRight", 1, 1, 74, 1, 0, 1, 1, 1},
+        MoveCase{"BothLeft", -1, -1, 74, -1, 0, -1, -1, -1},
+        MoveCase{"TextFrameIsWholeScreen", 1, 1, 409, 1, 0, 1, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Positions, GroundBeamRecordsTheJumpAndNoClampOnY) {
+  EditorApp app;
+  app.add(6, 'L');
+  ASSERT_EQ(CharPos::Lc_X, -2);
+  ASSERT_EQ(CharPos::Rc_X, 2);
+  app.add(288, 'L');
+  ASSERT_EQ(EditorApp::since(1), (Frames{{286, 1}, {288, 1}, {289, -1}, {287, 1}}));
+  EXPECT_EQ(CharPos::Lc_Y_arr, (std::vector<std::int8_t>{0, 1, 1, 1, 0}));
+  EXPECT_EQ(CharPos::Lc_X_arr, (std::vector<std::int8_t>{-2, -2, -2, -2, -2}));
+  EXPECT_EQ(CharPos::Rc_X_arr, (std::vector<std::int8_t>{2, 2, 2, 2, 2}));
+  EXPECT_EQ(CharPos::Lc_Y, CharPos::Lc_Y_arr.back());
+}
+
+TEST(Positions, EveryFrameIsMovedFromTheSideOfThePress) {
+  EditorApp app;
+  app.add(1, 'R');  // the hit is played by the left figure but moved as the right one acts
+  EXPECT_EQ(EditorApp::frames(), (Frames{{1, -1}, {336, 1}}));
+  std::int8_t lx = CharPos::Lc_X_arr[0], rx = CharPos::Rc_X_arr[0];
+  EXPECT_EQ(lx, -2);
+  EXPECT_EQ(rx, 2);
+  // The frame's stage offset is recorded with it.
+  EXPECT_EQ(SelectBt::Sc_X_arr, (std::vector<std::int8_t>{0, 0}));
+}
+
+struct CodeCase {
+  std::optional<std::string> pos_cha;
+  std::vector<std::optional<std::string>> codes;
+  std::optional<std::string> expected;
+};
+
+TEST(Positions, LatestUsablePositionCode) {
+  const CodeCase cases[] = {{"MM", {"NN", "Long", std::nullopt}, "NN"},
+                            {"MM", {"NN", ""}, std::nullopt},
+                            {"MM", {"Other", "Long"}, std::nullopt},
+                            {"MM", {}, std::nullopt},
+                            {"MM", {"AB", "Other", "CD", std::nullopt}, "CD"},
+                            {std::nullopt, {"NN"}, std::nullopt}};
+  for (auto& c : cases) {
+    Videoclips::Pos_Cha = c.pos_cha;
+    EXPECT_EQ(CharPos::Check_Pos_Back(c.codes), c.expected) << c.codes.size() << " codes";
+  }
+  Videoclips::Pos_Cha.reset();
+}
+
+}  // namespace
+}  // namespace vantorel::testing

@@ -1,0 +1,307 @@
+// The movie player through the real scenes: the ring of video players, the overlays, the stage
+// dressing, failing clips and the return to the editor.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "catalogue/videoclips.h"
+#include "editor/select_bt.h"
+#include "media/music.h"
+#include "player/play_bt.h"
+#include "player/sound_play.h"
+#include "player/video_play_sys_1.h"
+#include "scene/audio_mixer.h"
+#include "scene/audio_source.h"
+#include "scene/ui_system.h"
+#include "scene/widgets.h"
+#include "settings/bg_color.h"
+#include "support/app_fixture.h"
+
+namespace vantorel {
+namespace {
+
+using editor::SelectBt;
+namespace fs = std::filesystem;
+
+struct LogLine {
+  long step;
+  int frame, slot, clip, picture;  // frame -1: blank
+};
+
+std::vector<LogLine> read_log(const std::string& path) {
+  std::vector<LogLine> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ss(line);
+    LogLine l{};
+    std::string f, s, c, p;
+    ss >> l.step >> f >> s >> c >> p;
+    l.frame = f == "blank" ? -1 : std::stoi(f);
+    l.slot = s == "-" ? -1 : std::stoi(s);
+    l.clip = c == "-" ? -1 : std::stoi(c);
+    l.picture = p == "-" ? -1 : std::stoi(p);
+    out.push_back(l);
+  }
+  return out;
+}
+
+class Player : public ::testing::Test {
+ protected:
+  std::unique_ptr<testing::AppFixture> app;
+  std::string log_path;
+
+  void start(testing::AppFixture::Config c = {}) {
+    c.first_scene = "SelectMovie";
+    app = std::make_unique<testing::AppFixture>(c);
+    log_path = app->data_dir() + "/playback.log";
+    fs::create_directories(app->data_dir());
+    player::VideoPlay_Sys_1::set_playback_log(log_path);
+    app->step(2);
+  }
+  void TearDown() override { player::VideoPlay_Sys_1::set_playback_log(""); }
+
+  void add(int row, char side) { app->run("add " + std::to_string(row) + " " + side); }
+  void play() {
+    scene::Object* b = app->object("PlayButton");
+    ASSERT_NE(b, nullptr);
+    if (!b->get_component<player::PlayBt>()) b->add_component<player::PlayBt>();
+    b->get_component<player::PlayBt>()->PlayClick();
+    app->step();
+    ASSERT_EQ(app->engine().scene_name(), "PlayMovie");
+  }
+  // Steps until the editor is back (bounded); returns the steps taken.
+  int play_to_end(int limit = 20000) {
+    for (int i = 0; i < limit; ++i) {
+      if (app->engine().scene_name() == "SelectMovie") return i;
+      app->step();
+    }
+    ADD_FAILURE() << "the movie did not end";
+    return limit;
+  }
+  player::VideoPlay_Sys_1* movie() {
+    scene::Object* o = app->engine().find_with_tag("PlayRimg");
+    return o ? o->get_component<player::VideoPlay_Sys_1>() : nullptr;
+  }
+};
+
+// Rows with clips of different lengths and sides: punches, beams, a weapon, a speech line.
+const std::vector<std::pair<int, char>> kRows = {{1, 'L'}, {5, 'R'}, {213, 'L'}, {2, 'L'}, {3, 'R'}, {0, 'L'}, {214, 'L'}};
+
+void check_ring_and_continuity(const std::vector<LogLine>& log, int frames) {
+  ASSERT_FALSE(log.empty());
+  int expected_frame = 0, last_picture = -1, repeats = 0;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    const LogLine& l = log[i];
+    ASSERT_NE(l.frame, -1) << "step " << l.step << " shows no picture between clips";
+    if (l.frame != expected_frame) {
+      ASSERT_EQ(l.frame, expected_frame + 1) << "frames play in order";
+      ASSERT_EQ(l.picture, 0) << "a new frame starts on its first picture";
+      expected_frame = l.frame;
+      repeats = 0;
+    } else if (i > 0) {
+      if (l.picture == last_picture) {
+        ++repeats;
+        // 30 pictures a second on a 60 Hz display: each picture shows on two steps.
+        ASSERT_LE(repeats, 1) << "picture " << l.picture << " of frame " << l.frame << " shown too long";
+      } else {
+        ASSERT_EQ(l.picture, last_picture + 1) << "no picture skipped in frame " << l.frame;
+        repeats = 0;
+      }
+    }
+    ASSERT_EQ(l.slot, l.frame % 4) << "frame " << l.frame << " plays from ring slot frame mod 4";
+    ASSERT_EQ(l.clip, SelectBt::Num_Arr[l.frame]);
+    last_picture = l.picture;
+  }
+  EXPECT_EQ(expected_frame, frames - 1) << "every frame played";
+}
+
+TEST_F(Player, RingPlaysEveryFrameSeamlesslyAndReturnsToTheEditor) {
+  for (int frames : {1, 3, 5, 9}) {
+    SCOPED_TRACE(frames);
+    start();
+    for (int i = 0; i < frames; ++i) add(kRows[i % kRows.size()].first, kRows[i % kRows.size()].second);
+    auto timeline = SelectBt::Num_Arr;
+    auto sides = SelectBt::LR_arr;
+    int n = int(timeline.size());
+    play();
+    ASSERT_NE(movie(), nullptr);
+    app->step();
+    EXPECT_EQ(movie()->Clips_Long, std::min(n, 4));
+    EXPECT_EQ(movie()->Pre_Count, movie()->Clips_Long) << "every slot prepared before the first frame";
+    play_to_end();
+    check_ring_and_continuity(read_log(log_path), n);
+    app->step(2);
+    EXPECT_EQ(SelectBt::Num_Arr, timeline) << "the timeline comes back intact";
+    EXPECT_EQ(SelectBt::LR_arr, sides);
+    EXPECT_EQ(SelectBt::movnum, n) << "the frame buttons are rebuilt";
+    EXPECT_EQ(SelectBt::MaxMovie, 88 - n);
+    EXPECT_EQ(player::PlayBt::loaded_calls, 1);
+    fs::remove(log_path);
+  }
+}
+
+TEST_F(Player, FullTimelineOf88FramesCyclesTheRing) {
+  start();
+  while (SelectBt::movnum < 88) add(1, SelectBt::movnum % 2 ? 'R' : 'L');
+  ASSERT_EQ(SelectBt::movnum, 88);
+  play();
+  play_to_end(88 * 200);
+  auto log = read_log(log_path);
+  check_ring_and_continuity(log, 88);
+}
+
+TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
+  start();
+  add(1, 'L');
+  add(213, 'L');  // a line of speech; the palette offers it for the left figure only
+  add(409, 'L');  // the user's own text
+  int lines_frame = -1, text_frame = -1;
+  for (int i = 0; i < int(SelectBt::Num_Arr.size()); ++i) {
+    if (SelectBt::Num_Arr[i] == 213) lines_frame = i;
+    if (SelectBt::Num_Arr[i] == 409) text_frame = i;
+  }
+  ASSERT_GE(lines_frame, 0);
+  ASSERT_GE(text_frame, 0);
+  SelectBt::Input_Text_arr[text_frame] = "やあ、元気？";
+  SelectBt::LR_arr[lines_frame] = -1;  // as a loaded slot may hold it: spoken by the right figure
+  play();
+  bool saw_lines = false, saw_text = false, text_outside = false;
+  while (app->engine().scene_name() == "PlayMovie") {
+    auto* m = movie();
+    if (m && m->Play_Count1 > 0 && m->VpObj) {
+      int f = m->Play_Count1 - 1;
+      scene::Object* vp = m->VpObj.get();
+      scene::Object* bubble = app->engine().find("Fukidasi");
+      auto* label = app->engine().find("InputText")->get_component<scene::TextLabel>();
+      EXPECT_EQ(vp->local_position().x, SelectBt::Sc_X_arr[f] * 260.0f);
+      if (f == lines_frame) {
+        saw_lines = true;
+        EXPECT_EQ(vp->scale().x, 1) << "speech is never mirrored";
+        EXPECT_EQ(bubble->scale().x, -1) << "the bubble points at the right figure";
+        EXPECT_EQ(bubble->local_position().x, 0);
+      } else {
+        EXPECT_EQ(vp->scale().x, SelectBt::LR_arr[f]);
+        EXPECT_EQ(bubble->local_position().x, 5000);
+      }
+      if (f == text_frame) {
+        saw_text = true;
+        EXPECT_EQ(label->text, "やあ、元気？");
+      } else if (!label->text.empty()) {
+        text_outside = true;
+      }
+    }
+    app->step();
+  }
+  EXPECT_TRUE(saw_lines);
+  EXPECT_TRUE(saw_text);
+  EXPECT_FALSE(text_outside) << "the typed text shows only while its frame plays";
+}
+
+TEST_F(Player, ColourPictureAndMusicDressTheStage) {
+  struct Case {
+    std::int8_t colour;
+    std::uint8_t picture;
+    std::int8_t bgm;
+    scene::Color tint;
+    bool see_through;
+  };
+  std::vector<Case> cases = {
+      {4, 0, 8, {255, 235, 4, 255}, false},
+      {-1, 0, -1, {0, 0, 0, 0}, false},
+      {9, 3, 0, {255, 255, 255, 255}, true},  // out of the table: tints stay, the picture's material returns
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(int(c.colour));
+    start();
+    add(1, 'L');
+    settings::BgColor::Bgcolor_Num = c.colour;
+    SelectBt::Bg_img_Num = c.picture;
+    SelectBt::BgmNum = c.bgm;
+    play();
+    app->step(2);
+    auto* m = movie();
+    ASSERT_NE(m, nullptr);
+    auto* view = m->VpObj->get_component<scene::ImageView>();
+    EXPECT_EQ(view->color, c.tint);
+    for (const char* name : {"Mask", "Bg_Img", "Canvas"})
+      EXPECT_EQ(app->engine().find(name)->get_component<scene::ImageView>()->color, c.tint) << name;
+    EXPECT_EQ(view->material != nullptr, c.see_through);
+    if (c.picture) {
+      auto* bg = app->engine().find("Bg_Img")->get_component<scene::ImageView>();
+      ASSERT_TRUE(bg->texture);
+      EXPECT_EQ(bg->texture->name(), "Img/Bg_img/bg_0003");
+    }
+    auto* sound = app->engine().find_with_tag("SoundPlayM")->get_component<player::SoundPlay>();
+    EXPECT_EQ(sound->BgmNum, c.bgm) << "the sign is kept";
+    if (c.bgm < 0) {
+      EXPECT_EQ(app->engine().mixer().voice_count(), 0) << "no music";
+    } else {
+      ASSERT_NE(sound->audioSource, nullptr);
+      EXPECT_TRUE(sound->audioSource->is_playing());
+      EXPECT_EQ(sound->audioSource->clip->name(), media::make_music_track(c.bgm)->name());
+    }
+    play_to_end();
+    EXPECT_EQ(app->engine().mixer().voice_count(), 0) << "the music stops with the movie";
+  }
+}
+
+TEST_F(Player, FailingClipIsSkippedAndTheMovieGoesOn) {
+  fs::path clips = fs::temp_directory_path() / ("vantorel-bad-clips-" + std::to_string(::getpid()));
+  fs::create_directories(clips);
+  std::ofstream(clips / "s0010.mp4", std::ios::binary) << std::string(3000, '\x13');  // row 1's clip
+  testing::AppFixture::Config c;
+  c.clips_dir = clips.string();
+  start(c);
+  std::vector<std::string> lines;
+  app->engine().log().subscribe([&](const std::string& l) { lines.push_back(l); });
+  add(5, 'L');
+  add(1, 'L');
+  add(2, 'L');
+  int n = int(SelectBt::Num_Arr.size());
+  play();
+  play_to_end();
+  auto log = read_log(log_path);
+  std::set<int> shown;
+  for (auto& l : log) shown.insert(l.frame);
+  int bad_frame = -1;
+  for (int i = 0; i < n; ++i)
+    if (SelectBt::Num_Arr[i] == 1) bad_frame = i;
+  ASSERT_GE(bad_frame, 0);
+  for (int i = 0; i < n; ++i)
+    if (i != bad_frame) EXPECT_TRUE(shown.count(i)) << "frame " << i << " played";
+  bool logged = false;
+  for (auto& l : lines) logged |= l.find("frame " + std::to_string(bad_frame) + " clip 1") != std::string::npos && l.find("s0010.mp4") != std::string::npos;
+  EXPECT_TRUE(logged) << "the skip is logged with frame, clip and file";
+  fs::remove_all(clips);
+}
+
+TEST_F(Player, EscapeEndsThePlaybackEarlyAndThePaletteIsKept) {
+  start();
+  for (int i = 0; i < 6; ++i) add(1, 'L');
+  int frames = SelectBt::movnum;
+  scene::Object* palette = app->engine().find("ActBts1_A");
+  ASSERT_NE(palette, nullptr);
+  scene::ObjectRef kept(palette);
+  auto buttons = palette->find("ActBts1Cont")->child_count();
+  play();
+  EXPECT_TRUE(kept) << "the palette survives the player scene";
+  app->step(30);
+  scene::InputEvent esc;
+  esc.type = scene::InputEvent::Type::Key;
+  esc.key = "Escape";
+  app->engine().step({esc});
+  app->step(2);
+  EXPECT_EQ(app->engine().scene_name(), "SelectMovie");
+  EXPECT_EQ(app->engine().mixer().voice_count(), 0);
+  app->step(2);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->parent(), app->engine().find("Canvas")) << "re-attached to the editor's canvas";
+  EXPECT_EQ(kept->find("ActBts1Cont")->child_count(), buttons) << "not rebuilt";
+  EXPECT_EQ(SelectBt::movnum, frames);
+}
+
+}  // namespace
+}  // namespace vantorel

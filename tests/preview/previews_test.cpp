@@ -1,0 +1,179 @@
+// The clip preview of the newest frame and the frame preview with its banner.
+#include <gtest/gtest.h>
+
+#include "catalogue/videoclips.h"
+#include "editor/select_bt.h"
+#include "scene/banner_sdk.h"
+#include "scene/invoke.h"
+#include "scene/video_player.h"
+#include "scene/widgets.h"
+#include "support/app_fixture.h"
+
+namespace vantorel::testing {
+namespace {
+
+constexpr int kInputTextRow = 409;
+constexpr int kLinesRow = 213;
+
+class Previews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.step(2);
+    f.press("StartBut");
+    f.step(3);
+    ASSERT_EQ(f.engine().scene_name(), "SelectMovie");
+    ASSERT_EQ(catalogue::Videoclips::video_acttype_arr[kInputTextRow], "Input_Text");
+    ASSERT_EQ(catalogue::Videoclips::video_acttype_arr[kLinesRow], "Lines");
+  }
+  scene::Object& area() { return *f.engine().find_with_tag("VideoPre1"); }
+  scene::VideoPlayer& area_player() { return *area().get_component<scene::VideoPlayer>(); }
+  scene::Object* preview() { return f.engine().find("Preview"); }
+  scene::BannerSdk& banner() { return *scene::BannerSdk::of(f.engine()); }
+  void add(int row, char side) {
+    f.run("add " + std::to_string(row) + " " + side);
+    f.step(3);
+  }
+  AppFixture f;
+};
+
+TEST_F(Previews, ClipPreviewShowsTheNewestFrameForItsSide) {
+  add(0, 'L');
+  EXPECT_FLOAT_EQ(area().scale().x, 1);
+  EXPECT_TRUE(area_player().is_playing());
+  ASSERT_TRUE(area_player().clip());
+  EXPECT_EQ(area_player().clip()->name(), *catalogue::Videoclips::video_filename_arr[editor::SelectBt::Num_Arr.back()]);
+  add(0, 'R');
+  EXPECT_FLOAT_EQ(area().scale().x, editor::SelectBt::LR_arr.back());
+  // Ready-made speech is never mirrored.
+  add(kLinesRow, 'R');
+  EXPECT_EQ(editor::SelectBt::Num_Arr.back(), kLinesRow);
+  EXPECT_FLOAT_EQ(area().scale().x, 1);
+  // Shifted by the newest frame's stage offset.
+  EXPECT_FLOAT_EQ(area().local_position().x, editor::SelectBt::Sc_X_arr.back() * 100.0f);
+  auto* target = area().get_component<scene::ImageView>()->texture.get();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->width(), 320);
+  EXPECT_EQ(target->height(), 180);
+}
+
+TEST_F(Previews, ClipPreviewPlaysOnceAndBlanksForAnEmptyTimeline) {
+  add(0, 'L');
+  f.wait(area_player().frame_count() / area_player().frame_rate() + 0.5);
+  EXPECT_FALSE(area_player().is_playing());
+  auto before = area().get_component<scene::ImageView>()->texture;
+  f.press("DeleteButton");
+  f.step();
+  f.press("DeleteWin/YesBt1");
+  f.step(3);
+  ASSERT_EQ(editor::SelectBt::frame_count(), 0u);
+  EXPECT_NE(area().get_component<scene::ImageView>()->texture, before);
+  EXPECT_FALSE(area_player().clip());
+}
+
+TEST_F(Previews, ClipPreviewWithoutItsAreaOnlyLogs) {
+  scene::call_method(f.engine(), "PreMManager", "PreviewMain", "Preview_G1_Destroy");
+  scene::call_method(f.engine(), "PreMManager", "PreviewMain", "VideoPreClick");
+  auto lines = f.engine().log().recent();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Preview_G1 = null "), lines.end());
+}
+
+TEST_F(Previews, FramePreviewOpensOnceAndClosingMakesItCurrent) {
+  for (int i = 0; i < 6; ++i) add(0, i % 2 ? 'R' : 'L');
+  std::size_t n = editor::SelectBt::frame_count();
+  ASSERT_GE(n, 6u);
+  f.run("frame 5");
+  f.step(2);
+  ASSERT_NE(preview(), nullptr);
+  EXPECT_EQ(preview()->parent(), f.engine().find("Canvas"));
+  EXPECT_EQ(preview()->sibling_index(), preview()->parent()->child_count() - 1);
+  EXPECT_EQ(preview()->size(), (scene::Vec2{1280, 720}));
+  EXPECT_FLOAT_EQ(preview()->scale().x, editor::SelectBt::LR_arr[5]);
+  auto* player = preview()->get_component<scene::VideoPlayer>();
+  EXPECT_TRUE(player->is_playing());
+  EXPECT_TRUE(player->is_looping);
+
+  // A second frame button while it is open changes nothing.
+  scene::Object* first = preview();
+  f.run("frame 2");
+  f.step(2);
+  EXPECT_EQ(preview(), first);
+  // It loops until pressed.
+  f.wait(5);
+  ASSERT_NE(preview(), nullptr);
+  EXPECT_TRUE(player->is_playing());
+
+  f.press("Preview");
+  f.step();
+  EXPECT_EQ(preview(), nullptr);
+  EXPECT_EQ(editor::SelectBt::Video_Cut_Num_Now, 5);
+  EXPECT_FALSE(banner().banner_visible());
+}
+
+TEST_F(Previews, FramePreviewShowsTheFramesSpeechTheRightWayRound) {
+  add(kInputTextRow, 'R');
+  f.run("type やあ！");
+  f.press("InputFWin/YesBt1");
+  f.step();
+  std::size_t last = editor::SelectBt::frame_count() - 1;
+  f.run("frame " + std::to_string(last));
+  f.step(2);
+  ASSERT_NE(preview(), nullptr);
+  EXPECT_FLOAT_EQ(preview()->scale().x, -1);
+  scene::Object* text = preview()->find("InputText");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->get_component<scene::TextLabel>()->text, "やあ！");
+  EXPECT_FLOAT_EQ(text->scale().x, -1);  // undoes the mirror so the text reads normally
+}
+
+TEST_F(Previews, BannerShowsWhilePreviewingAndStaysHiddenAfterAnEarlyClose) {
+  add(0, 'L');
+  add(0, 'R');
+  // Closed before the banner has loaded: nothing on screen, also after the late checks.
+  f.run("frame 0");
+  f.step(2);
+  f.press("Preview");
+  f.step();
+  f.wait(0.6);
+  EXPECT_TRUE(banner().banner_loaded());
+  EXPECT_FALSE(banner().banner_visible());
+  f.wait(1.0);
+  EXPECT_FALSE(banner().banner_visible());
+
+  // A second preview clears the wish to hide: its banner stays until it closes.
+  f.run("frame 1");
+  f.step(2);
+  f.wait(2.0);
+  EXPECT_TRUE(banner().banner_visible());
+  EXPECT_FALSE(banner().sponsor_text().empty());
+  f.press("Preview");
+  f.step();
+  EXPECT_FALSE(banner().banner_visible());
+}
+
+TEST_F(Previews, OfflineBannersFailAndChangeNothingElse) {
+  banner().set_online(false);
+  add(0, 'L');
+  f.run("frame 0");
+  f.step(2);
+  f.wait(2.0);
+  EXPECT_FALSE(banner().banner_loaded());
+  EXPECT_FALSE(banner().banner_visible());
+  ASSERT_NE(preview(), nullptr);
+  EXPECT_TRUE(preview()->get_component<scene::VideoPlayer>()->is_playing());
+  f.press("Preview");
+  f.step();
+  EXPECT_EQ(editor::SelectBt::Video_Cut_Num_Now, 0);
+}
+
+TEST_F(Previews, FullScreenAdHidesTheBannerWhenItComesUp) {
+  add(0, 'L');
+  banner().set_showing_fullscreen_ad(true);
+  f.run("frame 0");
+  f.step(2);
+  f.wait(1.0);
+  EXPECT_TRUE(banner().banner_loaded());
+  EXPECT_FALSE(banner().banner_visible());
+}
+
+}  // namespace
+}  // namespace vantorel::testing

@@ -1,0 +1,214 @@
+// The editor's settings windows: music, background colour and picture, resolution, speech text.
+#include <gtest/gtest.h>
+
+#include "editor/select_bt.h"
+#include "scene/invoke.h"
+#include "scene/widgets.h"
+#include "settings/bg_color.h"
+#include "support/app_fixture.h"
+
+namespace vantorel::testing {
+namespace {
+
+using scene::Color;
+constexpr Color kChosen{60, 255, 255, 255};
+
+class Editor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.step(2);
+    f.press("StartBut");
+    f.step(3);
+    ASSERT_EQ(f.engine().scene_name(), "SelectMovie");
+  }
+  scene::Button& button(const std::string& name) {
+    scene::Object* o = f.object(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->get_component<scene::Button>();
+  }
+  scene::ImageView& image(const std::string& path) { return *f.object(path)->get_component<scene::ImageView>(); }
+  scene::ImageView& video() { return *f.engine().find_with_tag("VideoPre1")->get_component<scene::ImageView>(); }
+  scene::Vec2 place(const std::string& name) { return f.object(name)->anchored_position(); }
+  void reenter() {
+    f.engine().load_scene("SelectMovie");
+    f.step(3);
+  }
+  AppFixture f;
+};
+
+TEST_F(Editor, MusicHighlightFollowsTheChoice) {
+  const char* names[] = {"BGMBtOff", "BGMBt0", "BGMBt1", "BGMBt2", "BGMBt3", "BGMBt4", "BGMBt5", "BGMBt6", "BGMBt7", "BGMBt8"};
+  auto grey = [](int i) { return i % 2 == 0 ? Color{183, 183, 183, 255} : Color{140, 140, 140, 255}; };
+  // A fresh start: no music, "BGMBtOff" marked, every other button grey.
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(button(names[i]).normal_color, i == 0 ? kChosen : grey(i)) << names[i];
+  EXPECT_EQ(editor::SelectBt::BgmNum, -1);
+
+  f.press("BGMBt3");
+  f.step();
+  EXPECT_EQ(editor::SelectBt::BgmNum, 3);
+  EXPECT_EQ(button("BGMBt3").normal_color, kChosen);
+  EXPECT_EQ(button("BGMBtOff").normal_color, grey(0));
+  f.press("BGMBtOff");
+  f.step();
+  EXPECT_EQ(editor::SelectBt::BgmNum, -1);
+  EXPECT_EQ(button("BGMBt3").normal_color, grey(4));
+  EXPECT_EQ(button("BGMBt3").selected_color, kChosen);  // only the normal colour goes back
+
+  // The choice survives a new entry into the editor and is marked again.
+  f.press("BGMBt5");
+  reenter();
+  EXPECT_EQ(editor::SelectBt::BgmNum, 5);
+  EXPECT_EQ(button("BGMBt5").normal_color, kChosen);
+}
+
+TEST_F(Editor, OpeningOneSettingsWindowMovesTheOthersAway) {
+  f.press("BgmBt");
+  f.step();
+  EXPECT_EQ(place("BGMWin"), (scene::Vec2{0, 0}));
+  f.press("BgColorBt");
+  f.step();
+  EXPECT_EQ(place("BgClolorWin"), (scene::Vec2{0, 0}));
+  EXPECT_EQ(place("BGMWin"), (scene::Vec2{5000, 0}));
+  f.press("BgmBt");
+  f.step();
+  EXPECT_EQ(place("BgClolorWin"), (scene::Vec2{357, -4426}));
+  f.press("BgmBt");  // the same button again closes its window
+  f.step();
+  EXPECT_EQ(place("BGMWin"), (scene::Vec2{5000, 0}));
+  // Every window has a close control of its own.
+  for (auto [open, win, close] : {std::tuple{"BgImgBt", "BgImgWin", "BgImgWin/Panel/CloseBt"},
+                                  std::tuple{"VidResBt", "VidResWin", "VidResWin/Panel/CloseBt"},
+                                  std::tuple{"BgColorBt", "BgClolorWin", "BgClolorWin/Panel/CloseBt"},
+                                  std::tuple{"BgmBt", "BGMWin", "BGMWin/Panel/CloseBt"}}) {
+    f.press(open);
+    f.step();
+    EXPECT_EQ(place(win), (scene::Vec2{0, 0})) << win;
+    f.press(close);
+    f.step();
+    EXPECT_NE(place(win), (scene::Vec2{0, 0})) << win;
+  }
+}
+
+TEST_F(Editor, ColourFirstStartThenChoicesAndPictures) {
+  // First start: white, recorded as 1, the video view light grey.
+  EXPECT_EQ(settings::BgColor::Bgcolor_Num, 1);
+  EXPECT_EQ(video().color, (Color{221, 221, 221, 255}));
+  EXPECT_EQ(image("VideoPre1Mask").color, Color::white());
+  reenter();
+  EXPECT_EQ(video().color, Color::white());
+
+  // A picture: see-through material on the video view and the picture behind it.
+  f.press("Bg_img_0003");
+  f.step();
+  EXPECT_EQ(editor::SelectBt::Bg_img_Num, 3);
+  ASSERT_TRUE(video().material);
+  EXPECT_EQ(video().material->name, "Shader/AlphaMat1");
+  ASSERT_TRUE(image("Bg_Img").texture);
+  EXPECT_NE(image("Bg_Img").texture->name().find("bg_0003"), std::string::npos);
+  // It comes back on the next entry, with the colour untouched.
+  reenter();
+  EXPECT_EQ(editor::SelectBt::Bg_img_Num, 3);
+  ASSERT_TRUE(image("Bg_Img").texture);
+  EXPECT_TRUE(video().material);
+
+  // Cyan removes the picture and tints the three views.
+  f.press("BgColor3");
+  f.step();
+  EXPECT_EQ(editor::SelectBt::Bg_img_Num, 0);
+  EXPECT_EQ(settings::BgColor::Bgcolor_Num, 3);
+  EXPECT_FALSE(image("Bg_Img").texture);
+  EXPECT_FALSE(video().material);
+  for (auto* v : {&video(), &image("VideoPre1Mask"), &image("Bg_Img")}) EXPECT_EQ(v->color, (Color{0, 255, 255, 255}));
+
+  // Transparent keeps the recorded number; an unknown number changes no colour.
+  scene::call_method(f.engine(), "BgcolorMng", "BgColor", "BgColor_Click", -1);
+  EXPECT_EQ(settings::BgColor::Bgcolor_Num, 3);
+  EXPECT_EQ(video().color, Color::clear());
+  scene::call_method(f.engine(), "BgcolorMng", "BgColor", "BgColor_Click", 42);
+  EXPECT_EQ(video().color, Color::clear());
+  // Picture number 0 stores 0 and changes no view.
+  scene::call_method(f.engine(), "Bg_Img_Mnr", "Bg_Img_Sc", "Bg_Img_Click", 0);
+  EXPECT_EQ(editor::SelectBt::Bg_img_Num, 0);
+  EXPECT_FALSE(video().material);
+}
+
+TEST_F(Editor, ResolutionChoicesAndTheirMarks) {
+  struct Step {
+    const char* press;  // a button, or null for TextureClick(arg)
+    int arg;
+    int w, h;
+    Color bt1_normal, bt2_normal;
+  };
+  const Color g183{183, 183, 183, 255}, g140{140, 140, 140, 255};
+  const Step steps[] = {
+      {nullptr, 0, 320, 180, kChosen, g140},       // as the editor starts
+      {"ScreenBt2", 1, 640, 360, g183, kChosen},
+      {nullptr, 2, 1280, 720, g183, kChosen},      // no button marked or unmarked
+      {nullptr, 7, 1280, 720, g183, kChosen},      // unknown: nothing changes
+      {"ScreenBt1", 0, 320, 180, kChosen, g140},
+  };
+  for (const auto& s : steps) {
+    if (s.press) f.press(s.press);
+    else scene::call_method(f.engine(), "VidResManager", "VidResBt", "TextureClick", s.arg);
+    f.step();
+    SCOPED_TRACE(s.arg);
+    EXPECT_EQ(editor::SelectBt::TexWidth_Num, s.w);
+    EXPECT_EQ(editor::SelectBt::TexHeight_Num, s.h);
+    EXPECT_EQ(button("ScreenBt1").normal_color, s.bt1_normal);
+    EXPECT_EQ(button("ScreenBt2").normal_color, s.bt2_normal);
+  }
+  EXPECT_EQ(button("ScreenBt2").selected_color, kChosen);
+  f.press("ScreenBt2");
+  reenter();
+  EXPECT_EQ(editor::SelectBt::TexWidth_Num, 320);
+  EXPECT_EQ(button("ScreenBt1").normal_color, kChosen);
+}
+
+class SpeechWindow : public Editor {
+ protected:
+  static constexpr int kInputTextRow = 409;
+  scene::Vec2 window() { return f.object("InputFWin")->anchored_position(); }
+};
+
+TEST_F(SpeechWindow, TypedTextGoesToTheNewestFrame) {
+  f.run("add 0 L");
+  f.run("add " + std::to_string(kInputTextRow) + " L");
+  f.step(2);
+  ASSERT_GE(editor::SelectBt::Input_Text_arr.size(), 2u);
+  EXPECT_EQ(window(), (scene::Vec2{0, 0}));
+  f.run("type こんにちは、元気？");
+  f.step();
+  EXPECT_EQ(f.object("InputFWin/MirrorText")->get_component<scene::TextLabel>()->text, "こんにちは、元気？");
+  f.press("InputFWin/YesBt1");
+  f.step();
+  EXPECT_EQ(editor::SelectBt::Input_Text_arr.back(), "こんにちは、元気？");
+  EXPECT_EQ(editor::SelectBt::Input_Text_arr.front(), "");
+  EXPECT_EQ(window(), (scene::Vec2{0, -2500}));
+}
+
+TEST_F(SpeechWindow, TextIsCutToEighteenCharacters) {
+  f.run("add " + std::to_string(kInputTextRow) + " R");
+  f.step(2);
+  f.run("type あいうえおかきくけこさしすせそたちつてと");
+  f.press("InputFWin/YesBt1");
+  f.step();
+  EXPECT_EQ(editor::SelectBt::Input_Text_arr.back(), "あいうえおかきくけこさしすせそたちつ");
+}
+
+TEST_F(SpeechWindow, SavingWhenTheTimelineBecameEmptyOnlyCloses) {
+  f.run("add " + std::to_string(kInputTextRow) + " L");
+  f.step(2);
+  f.run("type hi");
+  f.press("DeleteButton");  // every frame goes while the window is open
+  f.step();
+  f.press("DeleteWin/YesBt1");
+  f.step(2);
+  ASSERT_EQ(editor::SelectBt::frame_count(), 0u);
+  f.press("InputFWin/YesBt1");
+  f.step();
+  EXPECT_TRUE(editor::SelectBt::Input_Text_arr.empty());
+  EXPECT_EQ(window(), (scene::Vec2{0, -2500}));
+}
+
+}  // namespace
+}  // namespace vantorel::testing

@@ -1,0 +1,132 @@
+// Entering the editor again with a timeline: the frame buttons are rebuilt from the arrays and
+// the kept palette comes back; a timeline that is not what the editor writes is repaired.
+#include "../editor/editor_fixture.h"
+
+namespace vantorel::testing {
+namespace {
+
+using editor::CharPos;
+using editor::SelectBt;
+
+int palette_buttons(scene::Object* root) {
+  int n = 0;
+  for (auto& c : root->children()) n += c->child_count();
+  return n;
+}
+
+// What the play hand-over and the player leave behind, then the editor loaded again.
+void reenter(EditorApp& app, bool keep_palette) {
+  if (keep_palette) app.engine().keep_across_loads(app.palette());
+  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
+  SelectBt::movnum = 0;
+  app.engine().load_scene("SelectMovie");
+  app.step(3);
+}
+
+TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
+  EditorApp app;
+  app.add(74, 'L');
+  app.add(1, 'R');
+  app.add(409, 'L');
+  app.add(74, 'L');
+  Frames movie = EditorApp::frames();
+  ASSERT_EQ(movie.size(), 5u);
+  auto lc = CharPos::Lc_X_arr;
+  int buttons = palette_buttons(app.palette());
+  scene::Object* kept = app.palette();
+
+  reenter(app, true);
+  ASSERT_EQ(app.engine().scene_name(), "SelectMovie");
+  EXPECT_EQ(EditorApp::frames(), movie);
+  EXPECT_EQ(CharPos::Lc_X_arr, lc);
+  EditorApp::expect_consistent(5);
+  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 4);
+  for (std::size_t i = 0; i < 5; ++i) {
+    scene::Object* b = SelectBt::DeleteMovs[i].get();
+    EXPECT_EQ(b->name(), "movs" + std::to_string(i));
+    EXPECT_FLOAT_EQ(b->local_position().y, 15);
+    scene::Color want = SelectBt::LR_arr[i] == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
+    EXPECT_EQ(b->get_component<scene::ImageView>()->color, want) << i;
+    EXPECT_EQ(b->find("TextFirst")->get_component<scene::TextLabel>()->text,
+              catalogue::Videoclips::video_name_En_arr[SelectBt::Num_Arr[i]]);
+  }
+  // The same palette, not a second one.
+  EXPECT_EQ(app.palette(), kept);
+  EXPECT_EQ(palette_buttons(app.palette()), buttons);
+  EXPECT_EQ(app.engine().find("ActBts1"), nullptr);
+  EXPECT_EQ(app.palette()->parent(), app.engine().find("Canvas"));
+  EXPECT_EQ(app.palette()->sibling_index(), 3);
+  EXPECT_FALSE(app.engine().is_kept_across_loads(app.palette()));
+  auto d = app.dump();
+  EXPECT_EQ(d["SelectBt"]["movnum"], 5);
+  EXPECT_EQ(d["SelectBt"]["MaxMovie"], 83);
+  EXPECT_EQ(d["SelectBt"]["Oneload_Flg"], true);
+
+  // Adding continues from where the movie ended, and the kept palette still adds.
+  app.add(74, 'L');
+  EditorApp::expect_consistent(6);
+  EXPECT_EQ(SelectBt::DeleteMovs.back()->name(), "movs5");
+}
+
+TEST(Rebuild, LabelsFollowTheCatalogueNotTheStoredNames) {
+  EditorApp app;
+  app.add(74, 'L');
+  SelectBt::Cname_arr[0] = "something else";
+  reenter(app, true);
+  EXPECT_EQ(SelectBt::DeleteMovs[0]->find("TextFirst")->get_component<scene::TextLabel>()->text,
+            catalogue::Videoclips::video_name_En_arr[74]);
+  EXPECT_EQ(SelectBt::Cname_arr[0], std::optional<std::string>("something else"));
+}
+
+// Entering again without the palette carried over (a scene change that skipped the hand-over)
+// must not leave the editor without a palette.
+TEST(Rebuild, AMissingKeptPaletteIsBuiltAgain) {
+  EditorApp app;
+  int buttons = palette_buttons(app.palette());
+  reenter(app, false);
+  ASSERT_NE(app.palette(), nullptr);
+  EXPECT_EQ(palette_buttons(app.palette()), buttons);
+  EXPECT_EQ(app.palette()->sibling_index(), 3);
+  app.add(74, 'L');
+  EditorApp::expect_consistent(1);
+}
+
+struct BadTimeline {
+  const char* name;
+  std::size_t frames;
+  int bad_clip_at;      // -1: none
+  bool short_position;  // one position array a frame short
+  std::size_t expected;
+};
+
+class RepairedTimeline : public ::testing::TestWithParam<BadTimeline> {};
+
+TEST_P(RepairedTimeline, RebuildsAConsistentTimeline) {
+  const BadTimeline& bt = GetParam();
+  EditorApp app;
+  for (std::size_t i = 0; i < bt.frames; ++i) {
+    SelectBt::Num_Arr.push_back(int(i) == bt.bad_clip_at ? 700 : 74);
+    SelectBt::LR_arr.push_back(i % 2 ? -1 : 1);
+    SelectBt::Cname_arr.push_back("x");
+    SelectBt::Input_Text_arr.push_back("");
+    SelectBt::Chara_Pos_arr.push_back(std::nullopt);
+    SelectBt::Sc_X_arr.push_back(0);
+    for (auto* a : {&CharPos::Lc_X_arr, &CharPos::Lc_Y_arr, &CharPos::Rc_X_arr, &CharPos::Rc_Y_arr}) a->push_back(0);
+  }
+  if (bt.short_position) CharPos::Rc_Y_arr.pop_back();
+  reenter(app, true);
+  EditorApp::expect_consistent(bt.expected);
+  for (auto c : SelectBt::Num_Arr) EXPECT_LT(c, 661);
+  // And the editor goes on working: the timeline takes frames up to its limit only.
+  app.add(74, 'L');
+  EditorApp::expect_consistent(std::min<std::size_t>(bt.expected + 1, 88));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, RepairedTimeline,
+                         ::testing::Values(BadTimeline{"TooManyFrames", 95, -1, false, 88},
+                                           BadTimeline{"ClipOutsideTheCatalogue", 4, 2, false, 3},
+                                           BadTimeline{"UnevenArrays", 4, -1, true, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantorel::testing
