@@ -6,6 +6,9 @@
 
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
+#include "scene/screen_recorder.h"
+#include "video_sink_adapter.h"
+#include "scene/ad_sdk.h"
 #include "scene/audio_mixer.h"
 #include "scene/banner_sdk.h"
 #include "scene/preferences.h"
@@ -18,6 +21,7 @@ App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
   if (backend_) backend_->close_audio();
+  if (engine_) scene::AdSdk::uninstall(*engine_);
   if (engine_) scene::BannerSdk::uninstall(*engine_);
   // The engine's objects go before the backend that draws them.
   engine_.reset();
@@ -60,6 +64,7 @@ bool App::init(std::string& error) {
   eo.platform.language = options_.lang;
   eo.platform.seed = options_.seed;
   eo.deterministic_media = options_.headless;
+  eo.headless = options_.headless;
   engine_ = std::make_unique<scene::Engine>(eo);
   engine_->set_renderer(&backend_->renderer());
   engine_->platform().set_screen_size(backend_->screen_width(), backend_->screen_height());
@@ -79,8 +84,19 @@ bool App::init(std::string& error) {
   if (options_.ads_game_id) banners.game_id = *options_.ads_game_id;
   if (options_.ads_online) banners.online = *options_.ads_online;
   scene::BannerSdk::install(*engine_, banners);
+  scene::AdSettings ads;
+  if (options_.ads_interstitial_id) ads.interstitial_unit_id = *options_.ads_interstitial_id;
+  if (options_.ads_rewarded_id) ads.rewarded_unit_id = *options_.ads_rewarded_id;
+  if (options_.ads_online) ads.online = *options_.ads_online;
+  if (options_.ad_seconds) ads.ad_seconds = *options_.ad_seconds;
+  scene::AdSdk::install(*engine_, ads);
   register_components(*engine_, catalogue_);
   player::VideoPlay_Sys_1::set_playback_log(options_.playback_log.value_or(""));
+  scene::RecorderSettings rec;
+  rec.private_dir = data_dir();
+  rec.gallery_dir = options_.gallery_dir ? *options_.gallery_dir : default_gallery_dir();
+  rec.sink = mp4_sink_factory();
+  scene::ScreenRecorder::install(*engine_, rec);
   // Each app starts from the process-wide state of a fresh process (tests make several).
   engine_->registry().reset_statics();
 

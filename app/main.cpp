@@ -5,6 +5,7 @@
 #include "app.h"
 #include "catalogue/catalogue_json.h"
 #include "options.h"
+#include "render_command.h"
 #include "script_runner.h"
 
 using namespace vantorel;
@@ -21,6 +22,7 @@ static int dump_catalogue() {
 }
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "render") return app::run_render(argc - 2, argv + 2);
   app::Options options;
   std::string error;
   if (!app::parse_options(argc, argv, options, error)) {

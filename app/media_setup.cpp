@@ -10,6 +10,7 @@
 #include "media/background.h"
 #include "media/builtin_clips.h"
 #include "media/clip_folder.h"
+#include "media/ffmpeg_logging.h"
 #include "media/music.h"
 #include "media/speech_bubble.h"
 #include "scene/platform.h"
@@ -41,6 +42,7 @@ std::vector<std::shared_future<scene::AudioClipPtr>>& music_tracks() {
 
 void App::setup_media() {
   scene::Engine& e = *engine_;
+  media::quiet_ffmpeg_logs();
   bool japanese = e.platform().system_language() == scene::SystemLanguage::Japanese;
   std::shared_ptr<scene::ClipLibrary> clips = media::make_builtin_clip_library(catalogue_, japanese);
   if (options_.clips_dir) {

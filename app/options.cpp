@@ -18,10 +18,16 @@ std::string usage_text() {
          "  --lang ja|en|CODE   user-interface language (default: from the locale)\n"
          "  --seed N            seed of the random source (default 1)\n"
          "  --clips DIR         real clip videos: DIR/<file name>.mp4 replaces a built-in clip\n"
-         "  --ads online|offline  whether banner ads can load (default: online)\n"
+         "  --ads online|offline  whether ads can load (default: online)\n"
          "  --ads-game-id ID    the banner ads game id (default: settings.json in the data\n"
          "                      folder, else the built-in one)\n"
+         "  --ads-interstitial-id ID  the interstitial ad unit id (default: settings.json,\n"
+         "                      else the built-in house id)\n"
+         "  --ads-rewarded-id ID  the rewarded ad unit id (default: settings.json, else the\n"
+         "                      built-in house id)\n"
+         "  --ad-seconds S      how long a full-screen ad runs (default: settings.json, else 5)\n"
          "  --scene NAME        start on another scene (development)\n"
+         "  --gallery DIR       where recorded videos go (default: " + default_gallery_dir() + ")\n"
          "  --playback-log FILE while a movie plays, one line per displayed step:\n"
          "                      <step> <frame|blank> <ring slot> <clip> <clip picture>\n"
          "  --dump-catalogue    print the clip catalogue as JSON and exit\n"
@@ -34,6 +40,39 @@ std::string default_data_dir() {
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/vantorel";
   return ".vantorel";
 }
+
+std::string default_gallery_dir() {
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : ".";
+  std::string videos;
+  if (const char* x = std::getenv("XDG_VIDEOS_DIR"); x && *x) videos = x;
+  if (videos.empty()) {
+    // user-dirs.dirs holds lines like XDG_VIDEOS_DIR="$HOME/Videos".
+    const char* cfg = std::getenv("XDG_CONFIG_HOME");
+    std::ifstream in(std::string(cfg && *cfg ? cfg : (home + "/.config")) + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("XDG_VIDEOS_DIR=", 0) != 0) continue;
+      std::string v = line.substr(15);
+      if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+      if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
+      videos = v;
+    }
+  }
+  if (videos.empty()) videos = home + "/Videos";
+  return videos + "/VideoRecorders";
+}
+
+namespace {
+// Seconds an ad runs: a finite number from 0 to 600 (ten minutes is already no ad anyone sits through).
+bool parse_ad_seconds(const std::string& v, double& out) {
+  if (v.empty()) return false;
+  char* end = nullptr;
+  double d = std::strtod(v.c_str(), &end);
+  if (*end || !(d >= 0 && d <= 600)) return false;
+  out = d;
+  return true;
+}
+}  // namespace
 
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -57,6 +96,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--clips") { if (!value(v)) return false; o.clips_dir = v; }
     else if (a == "--scene") { if (!value(v)) return false; o.first_scene = v; }
     else if (a == "--playback-log") { if (!value(v)) return false; o.playback_log = v; }
+    else if (a == "--gallery") { if (!value(v)) return false; o.gallery_dir = v; }
     else if (a == "--ads-game-id") {
       if (!value(v)) return false;
       if (v.empty()) {
@@ -64,6 +104,21 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.ads_game_id = v;
+    } else if (a == "--ads-interstitial-id" || a == "--ads-rewarded-id") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = a + " needs a non-empty id";
+        return false;
+      }
+      (a == "--ads-interstitial-id" ? o.ads_interstitial_id : o.ads_rewarded_id) = v;
+    } else if (a == "--ad-seconds") {
+      if (!value(v)) return false;
+      double secs = 0;
+      if (!parse_ad_seconds(v, secs)) {
+        error = "--ad-seconds needs a number of seconds from 0 to 600, not \"" + v + "\"";
+        return false;
+      }
+      o.ad_seconds = secs;
     } else if (a == "--ads") {
       if (!value(v)) return false;
       if (v != "online" && v != "offline") {
@@ -105,6 +160,19 @@ bool read_settings_file(const std::string& path, Options& o, std::string& error)
         return false;
       }
       if (!o.ads_game_id) o.ads_game_id = value.get<std::string>();
+    } else if (key == "ads_interstitial_id" || key == "ads_rewarded_id") {
+      if (!value.is_string() || value.get<std::string>().empty()) {
+        error = path + ": \"" + key + "\" needs a non-empty string";
+        return false;
+      }
+      auto& slot = key == "ads_interstitial_id" ? o.ads_interstitial_id : o.ads_rewarded_id;
+      if (!slot) slot = value.get<std::string>();
+    } else if (key == "ad_seconds") {
+      if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= 600)) {
+        error = path + ": \"ad_seconds\" needs a number of seconds from 0 to 600";
+        return false;
+      }
+      if (!o.ad_seconds) o.ad_seconds = value.get<double>();
     } else if (key == "ads") {
       if (!value.is_string() || (value != "online" && value != "offline")) {
         error = path + ": \"ads\" needs \"online\" or \"offline\"";

@@ -18,6 +18,12 @@ struct Options {
   // banners can load at all.
   std::optional<std::string> ads_game_id;
   std::optional<bool> ads_online;
+  // Full-screen ads: the unit ids (else the settings file, else the built-in house ids) and how
+  // many seconds an ad runs.
+  std::optional<std::string> ads_interstitial_id;
+  std::optional<std::string> ads_rewarded_id;
+  std::optional<double> ad_seconds;
+  std::optional<std::string> gallery_dir;  // --gallery DIR: where recorded videos go
   std::optional<std::string> playback_log;  // --playback-log FILE: one line per displayed step while a movie plays
   bool dump_catalogue = false;
   bool help = false;
@@ -28,9 +34,12 @@ struct Options {
 bool parse_options(int argc, char** argv, Options& out, std::string& error);
 std::string usage_text();
 // Fills the values that no flag gave from the settings file (JSON: {"ads_game_id": "...",
-// "ads": "online"|"offline"}). A missing file is fine; false with a message for a bad one.
+// "ads": "online"|"offline", "ads_interstitial_id": "...", "ads_rewarded_id": "...",
+// "ad_seconds": 5}). A missing file is fine; false with a message for a bad one.
 bool read_settings_file(const std::string& path, Options& out, std::string& error);
 // $XDG_DATA_HOME/vantorel, else ~/.local/share/vantorel.
 std::string default_data_dir();
+// The user's videos folder (XDG videos directory, else ~/Videos) + "/VideoRecorders".
+std::string default_gallery_dir();
 
 }  // namespace vantorel::app

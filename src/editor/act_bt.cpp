@@ -239,6 +239,15 @@ void ActBt::ActBt_Select(const std::string& Cont_Name3) {
   mark_tab(e, pick);
 }
 
+void ActBt::refresh_tab_marks() {
+  scene::ObjectRef* conts[] = {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4};
+  for (int i = 0; i < 4; ++i)
+    if (auto* c = conts[i]->get(); c && c->active_self()) {
+      mark_tab(engine(), i);
+      return;
+    }
+}
+
 // ---------------------------------------------------------------- adding frames
 
 void ActBt::Act_Click(int video_num, std::int8_t lr_num) {

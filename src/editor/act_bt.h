@@ -37,6 +37,8 @@ class ActBt : public scene::Component {
   void ShotActs(int arr_num, const std::string& Range_Str2, const std::string& Cont_Name2);
   void ABts_Active();
   void ActBt_Select(const std::string& Cont_Name3);
+  // Marks the tab button of the tab that is shown (the tab buttons come with every scene).
+  void refresh_tab_marks();
 
   // ---- adding frames
   void Act_Click(int video_num, std::int8_t lr_num);

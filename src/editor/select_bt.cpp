@@ -127,6 +127,9 @@ void SelectBt::on_update() {
     e.log().write("SelectBt: cannot attach the palette (palette or \"Canvas\" missing)");
   }
 
+  if (scene::Object* m = e.find("ActBtsManager"))
+    if (auto* a = m->get_component<ActBt>()) a->refresh_tab_marks();
+
   scene::call_method(e, "BgmCManager", "BgmBts", "BgmClick", int(BgmNum));
   scene::call_method(e, "VidResManager", "VidResBt", "TextureClick", 0);
   scene::call_method(e, "LangManager", "LangChange", "LangsChange");

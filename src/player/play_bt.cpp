@@ -26,6 +26,7 @@ void PlayBt::PlayClick() {
   if (SelectBt::ActBts1_Name)
     if (scene::Object* palette = e.find(*SelectBt::ActBts1_Name)) {
       palette->set_parent(nullptr, false);
+      palette->set_hidden_as_root(true);
       e.keep_across_loads(palette);
     }
   // The handler lives in the engine, not in this component, which goes with the editor scene.

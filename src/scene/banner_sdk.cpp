@@ -1,7 +1,6 @@
 #include "scene/banner_sdk.h"
 
 #include <algorithm>
-#include <map>
 
 #include "scene/component.h"
 #include "scene/engine.h"
@@ -11,12 +10,6 @@
 namespace vantorel::scene {
 
 namespace {
-
-// One layer per engine (tests run several engines one after another).
-std::map<const Engine*, std::unique_ptr<BannerSdk>>& layers() {
-  static std::map<const Engine*, std::unique_ptr<BannerSdk>> m;
-  return m;
-}
 
 // House ads: Vantorel advertises itself.
 const char* const kHouseAds[] = {
@@ -30,26 +23,31 @@ constexpr float kBannerW = 640, kBannerH = 50;
 }  // namespace
 
 BannerSdk::BannerSdk(Engine& engine, BannerSettings settings) : engine_(engine), settings_(std::move(settings)) {
+  engine_.add_media_client(this);
+}
+
+BannerSdk::~BannerSdk() { engine_.remove_media_client(this); }
+
+void BannerSdk::advance_media(double) {
+  if (overlay_pending_) return;
+  overlay_pending_ = true;
   std::weak_ptr<int> alive = alive_;
   engine_.ui().add_overlay([this, alive](Renderer& r) {
-    if (!alive.expired()) draw(r);
+    if (alive.expired()) return;
+    overlay_pending_ = false;
+    draw(r);
   });
 }
 
-BannerSdk::~BannerSdk() = default;
-
+// The layer is an engine service, so it goes with its engine.
 BannerSdk& BannerSdk::install(Engine& engine, BannerSettings settings) {
-  auto& slot = layers()[&engine];
-  slot = std::make_unique<BannerSdk>(engine, std::move(settings));
-  return *slot;
+  engine.remove_service<BannerSdk>();
+  return engine.set_service(std::make_shared<BannerSdk>(engine, std::move(settings)));
 }
 
-void BannerSdk::uninstall(Engine& engine) { layers().erase(&engine); }
+void BannerSdk::uninstall(Engine& engine) { engine.remove_service<BannerSdk>(); }
 
-BannerSdk* BannerSdk::of(Engine& engine) {
-  auto it = layers().find(&engine);
-  return it == layers().end() ? nullptr : it->second.get();
-}
+BannerSdk* BannerSdk::of(Engine& engine) { return engine.service<BannerSdk>(); }
 
 void BannerSdk::initialize(const std::string& game_id, bool test_mode, Component& owner, std::function<void()> completed,
                            std::function<void(const std::string&, const std::string&)> failed) {

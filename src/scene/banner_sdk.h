@@ -1,6 +1,7 @@
 #pragma once
 // Our own banner ad layer ("second ad SDK", banners only) with house ads for Vantorel itself.
-// The app installs one per engine; components reach it through BannerSdk::of(engine()).
+// The app installs one per engine as an engine service; components reach it through
+// BannerSdk::of(engine()).
 //
 // Everything runs on the main thread: a load finishes after `load_seconds` of engine time and
 // its callback is a deferred call owned by the component that asked, so it is dropped when that
@@ -11,12 +12,11 @@
 #include <vector>
 
 #include "scene/color.h"
+#include "scene/engine.h"
 #include "scene/geometry.h"
 
 namespace vantorel::scene {
 
-class Component;
-class Engine;
 class Renderer;
 
 inline constexpr const char* kDefaultBannerGameId = "vantorel-house";
@@ -50,10 +50,10 @@ class BannerView {
   std::string sponsor_;
 };
 
-class BannerSdk {
+class BannerSdk : public MediaClient {
  public:
   BannerSdk(Engine& engine, BannerSettings settings);
-  ~BannerSdk();
+  ~BannerSdk() override;
   BannerSdk(const BannerSdk&) = delete;
   BannerSdk& operator=(const BannerSdk&) = delete;
 
@@ -97,6 +97,8 @@ class BannerSdk {
   void load_view(const std::shared_ptr<BannerView>& view, Component& owner);
 
   void draw(Renderer& r) const;
+  // Once per step: asks for the next drawing pass (overlays last one pass).
+  void advance_media(double dt) override;
 
  private:
   bool can_serve(std::string& why) const;
@@ -111,6 +113,7 @@ class BannerSdk {
   int loads_ = 0;
   std::vector<std::weak_ptr<BannerView>> views_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for the overlay
+  bool overlay_pending_ = false;
 };
 
 }  // namespace vantorel::scene

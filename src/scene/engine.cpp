@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "scene/audio_mixer.h"
+#include "scene/camera.h"
 #include "scene/clip_media.h"
 #include "scene/preferences.h"
 #include "scene/renderer.h"
@@ -29,6 +30,7 @@ Engine::~Engine() {
   finish_destroys();
   timers_.clear();
   routines_.clear();
+  services_.clear();
 }
 
 void Engine::set_preferences(std::unique_ptr<Preferences> p) { prefs_ = std::move(p); }
@@ -453,16 +455,32 @@ void Engine::step(const std::vector<InputEvent>& input) {
 }
 
 void Engine::render() {
-  std::vector<std::shared_ptr<Component>> list;
-  for (Object* r : roots()) collect(*r, list);
-  for (auto& c : list)
-    if (!c->destroyed() && c->started_) c->on_pre_render();
-  if (renderer_) {
+  // Cameras in depth order; each camera's own components are told before and after its turn.
+  std::vector<Camera*> cameras;
+  for_each_object([&](Object& o) {
+    if (!o.active_in_hierarchy()) return;
+    if (auto* c = o.get_component<Camera>(); c && !c->destroyed()) cameras.push_back(c);
+  });
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (renderer_)
     for (auto id : Texture::take_retired_ids()) renderer_->forget_texture(id);
-    ui_->draw(*renderer_);
+  bool drawn = false;
+  auto hooks = [](Object& o, bool before) {
+    for (auto& c : std::vector<std::shared_ptr<Component>>(o.components()))
+      if (!c->destroyed() && c->started_) before ? c->on_pre_render() : c->on_post_render();
+  };
+  for (Camera* cam : cameras) {
+    Object& o = cam->object();
+    hooks(o, true);
+    if (cam->shows_canvas && renderer_ && !drawn) {
+      ui_->set_orthographic_size(cam->orthographic_size);
+      ui_->draw(*renderer_);
+      drawn = true;
+    }
+    hooks(o, false);
   }
-  for (auto& c : list)
-    if (!c->destroyed() && c->started_) c->on_post_render();
+  if (!drawn && renderer_) ui_->draw(*renderer_);
+  frame_presented.emit();
 }
 
 }  // namespace vantorel::scene

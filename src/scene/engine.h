@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "scene/component.h"
@@ -38,6 +39,8 @@ struct EngineOptions {
   PlatformOptions platform;
   // Media preparation finishes within the step it was asked in (headless runs are repeatable).
   bool deterministic_media = true;
+  // No window: nothing is drawn unless asked (screenshots, recording).
+  bool headless = true;
 };
 
 // A media source that the engine advances once per step (video players). Events it raises are
@@ -106,6 +109,8 @@ class Engine {
   Event<const std::string&> scene_loaded;
   // At the very end of each step: the state that this step shows.
   Event<> step_finished;
+  // After render() has drawn and shown a frame.
+  Event<> frame_presented;
 
   // ---- time
   long frame() const { return frame_; }
@@ -137,6 +142,23 @@ class Engine {
   void cancel_scheduled(Component& owner);
   void start_routine(Component& owner, Routine r);
   void stop_routines(Component& owner);
+
+  // ---- services: engine-wide layers (ads, recorder, notices) that go with the engine
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  T& set_service(std::shared_ptr<T> s) {
+    T& ref = *s;
+    services_[std::type_index(typeid(T))] = std::move(s);
+    return ref;
+  }
+  template <class T>
+  void remove_service() {
+    services_.erase(std::type_index(typeid(T)));
+  }
 
   // ---- bookkeeping for Object and Component
   void component_attached(Component& c);
@@ -204,6 +226,7 @@ class Engine {
   std::vector<MediaClient*> media_clients_;
   std::vector<std::function<void()>> input_actions_;
   std::shared_ptr<ClipLibrary> clips_;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<MediaEvent> media_events_;
 };
 

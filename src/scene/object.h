@@ -84,6 +84,10 @@ class Object : public std::enable_shared_from_this<Object> {
   void set_anchor(Vec2 a) { anchor_ = a; }
   Vec2 pivot() const { return pivot_; }
   void set_pivot(Vec2 p) { pivot_ = p; }
+  // A root kept outside any scene (the palette while the player runs) is neither drawn nor
+  // pressed while it is a root; once it has a parent again it shows as usual.
+  bool hidden_as_root() const { return hidden_as_root_ && !parent_; }
+  void set_hidden_as_root(bool on) { hidden_as_root_ = on; }
   // Root objects draw in ascending sort order (then in scene order): overlays use a high one.
   int sort_order() const { return sort_order_; }
   void set_sort_order(int s) { sort_order_ = s; }
@@ -133,6 +137,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Vec2 anchor_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   int sort_order_ = 0;
+  bool hidden_as_root_ = false;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

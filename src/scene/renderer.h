@@ -63,6 +63,13 @@ class Renderer {
   virtual void end_frame() = 0;
   // The last finished frame, kCanvasWidth x kCanvasHeight, opaque.
   virtual Image read_pixels() = 0;
+  // Draws the 1280x720 canvas into a picture of w x h pixels (headless video export at a small
+  // size draws only the pixels it keeps). read_pixels then returns w x h.
+  virtual bool set_output_size(int w, int h) {
+    (void)w;
+    (void)h;
+    return false;
+  }
   // Drops the backend's copy of a texture that is gone (frees GPU memory).
   virtual void forget_texture(std::uint64_t texture_id) = 0;
   // Face-culling inversion: state that the mirror camera toggles around its own render.

@@ -80,7 +80,8 @@ void UiSystem::draw_object(Renderer& r, Object& o, const RectI* clip) {
 void UiSystem::draw(Renderer& r) {
   r.begin_frame(clear_color);
   r.set_clip(nullptr);
-  for (Object* root : engine_.roots()) draw_object(r, *root, nullptr);
+  for (Object* root : engine_.roots())
+    if (!root->hidden_as_root()) draw_object(r, *root, nullptr);
   r.set_clip(nullptr);
   for (auto& l : labels_) {
     TextStyle st;
@@ -125,7 +126,8 @@ Object* UiSystem::hit_test(Vec2 p) const {
     bool child_inside = clips_children(o) ? hit : true;
     for (auto& ch : o.children()) walk(*ch, child_inside);
   };
-  for (Object* r : engine_.roots()) walk(*r, true);
+  for (Object* r : engine_.roots())
+    if (!r->hidden_as_root()) walk(*r, true);
   // The press goes to the nearest control at or above what was hit.
   for (Object* o = top; o; o = o->parent())
     if (is_control(*o)) return o;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "scene/audio_source.h"
+#include "scene/camera.h"
+#include "scene/screen_recorder.h"
 #include "scene/engine.h"
 #include "scene/video_player.h"
 #include "scene/ui_system.h"
@@ -258,6 +260,11 @@ void register_builtin_components(ComponentRegistry& reg) {
       .field("vertical", &ScrollView::vertical, false)
       .field("wheel_step", &ScrollView::wheel_step, false);
   reg.add<Mask>(Mask::kType).field("show_graphic", &Mask::show_graphic, false);
+  reg.add<Camera>(Camera::kType)
+      .field("orthographic_size", &Camera::orthographic_size)
+      .field("depth", &Camera::depth, false)
+      .field("shows_canvas", &Camera::shows_canvas, false);
+  register_recorder_components(reg);
   reg.add<AudioSource>(AudioSource::kType)
       .method("Play", &AudioSource::play)
       .method("Stop", &AudioSource::stop)

@@ -4,10 +4,13 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
+#include "editor/del_bt.h"
 #include "editor/select_bt.h"
 #include "editor/timeline_strip.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
+#include "scene/invoke.h"
+#include "storage/save_system.h"
 
 namespace vantorel::storage {
 
@@ -77,6 +80,34 @@ void repair_timeline(scene::Engine& e) {
 
 void LoadBt::on_start() { MovPre = engine().find("MovPre"); }
 
+namespace {
+constexpr scene::Vec2 kWinShown{0, 0}, kWinHidden{0, -2000}, kNoticeShown{0, -265};
+
+void place(scene::Object* o, scene::Vec2 p) {
+  if (!o) return;
+  auto z = o->local_position().z;
+  o->set_local_position({p.x, p.y, z});
+}
+}  // namespace
+
+void LoadBt::LoadWinOpen() { place(engine().find("LoadWin"), kWinShown); }
+void LoadBt::LoadWinClose() { place(engine().find("LoadWin"), kWinHidden); }
+void LoadBt::LoadDown() { place(engine().find("NowLoadLog"), kNoticeShown); }
+
+void LoadBt::LoadClick(int Slot_Num) {
+  scene::Engine& e = engine();
+  if (!scene::call_method(e, "DelAllManager", "DelAllBt", "DeleteClick")) editor::DelAllBt::delete_all(e);
+  scene::Object* sm = e.find("SaveManager");
+  SaveSystem* save = sm ? sm->get_component<SaveSystem>() : nullptr;
+  if (save)
+    save->LoadOn_1(SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr,
+                   SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, Slot_Num);
+  else
+    e.log().write("LoadBt: no SaveSystem on \"SaveManager\"; slot " + std::to_string(Slot_Num) + " is not read");
+  scene::call_method(e, "BgmCManager", "BgmBts", "BgmClick", int(SelectBt::BgmNum));
+  PieceCopy();
+}
+
 void LoadBt::LoadMovie() {
   for (auto& b : SelectBt::DeleteMovs)
     if (scene::Object* o = b.get()) engine().destroy(o);
@@ -114,6 +145,10 @@ void register_load_bt(scene::ComponentRegistry& reg) {
   reg.add<LoadBt>(LoadBt::kType)
       .method("LoadMovie", &LoadBt::LoadMovie)
       .method("PieceCopy", &LoadBt::PieceCopy)
+      .method("LoadWinOpen", &LoadBt::LoadWinOpen)
+      .method("LoadWinClose", &LoadBt::LoadWinClose)
+      .method("LoadDown", &LoadBt::LoadDown)
+      .method_int("LoadClick", &LoadBt::LoadClick)
       .field("MovPre", &LoadBt::MovPre, false);
 }
 

@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AddFrame, FrameButtonsShowTheFrame) {
   EditorApp app;
-  app.add(74, 'L');
   app.add(1, 'R');
-  ASSERT_EQ(SelectBt::DeleteMovs.size(), 3u);
+  app.add(409, 'L');
+  ASSERT_EQ(EditorApp::frames(), (Frames{{1, -1}, {336, 1}, {409, 1}}));
   for (std::size_t i = 0; i < 3; ++i) {
     scene::Object* b = SelectBt::DeleteMovs[i].get();
     EXPECT_EQ(b->name(), "movs" + std::to_string(i));
@@ -164,15 +164,15 @@ TEST(AddFrame, FrameButtonsShowTheFrame) {
     EXPECT_FLOAT_EQ(t->local_position().y, -55);
   }
   auto tint = [](int i) { return SelectBt::DeleteMovs[i]->get_component<scene::ImageView>()->color; };
-  EXPECT_EQ(tint(0), (scene::Color{255, 255, 255, 255}));
-  EXPECT_EQ(tint(1), (scene::Color{221, 221, 221, 255}));  // the right figure's attack
-  EXPECT_EQ(tint(2), (scene::Color{255, 255, 255, 255}));  // the hit, played by the left figure
+  EXPECT_EQ(tint(0), (scene::Color{221, 221, 221, 255}));  // the right figure's attack
+  EXPECT_EQ(tint(1), (scene::Color{255, 255, 255, 255}));  // the hit, played by the left figure
+  EXPECT_EQ(tint(2), (scene::Color{255, 255, 255, 255}));
   auto d = app.dump();
   bool found = false;
   for (auto& o : d["objects"])
-    if (o["path"] == "Canvas/B_View/B_View_Text/movs1") {
+    if (o["path"] == "Canvas/B_View/B_View_Text/movs0") {
       found = true;
-      EXPECT_EQ(o["components"]["PieceSc"], (nlohmann::json{{"video_Cut_Num", 1}, {"video_Clip_Num", 1}, {"video_Clip_LR_Num", -1}}));
+      EXPECT_EQ(o["components"]["PieceSc"], (nlohmann::json{{"video_Cut_Num", 0}, {"video_Clip_Num", 1}, {"video_Clip_LR_Num", -1}}));
     }
   EXPECT_TRUE(found);
 }

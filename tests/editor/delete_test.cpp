@@ -10,12 +10,12 @@ using editor::CharPos;
 using editor::DelOneBt;
 using editor::SelectBt;
 
-// Four frames A B C D = 74, 1, 336, 409 with different stored positions.
+// Four frames A B C D = 1, 336, 409, 6 (no distance change comes in between).
 void build_abcd(EditorApp& app) {
-  app.add(74, 'L');
   app.add(1, 'L');
   app.add(409, 'L');
-  ASSERT_EQ(EditorApp::frames(), (Frames{{74, 1}, {1, 1}, {336, -1}, {409, 1}}));
+  app.add(6, 'R');
+  ASSERT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}, {409, 1}, {6, -1}}));
 }
 
 DelOneBt& del_one(EditorApp& app) { return *app.engine().find("DeleteOneButton")->get_component<DelOneBt>(); }
@@ -68,7 +68,7 @@ TEST(DeleteFrames, DeletingTheLastFrameKeepsTheOthers) {
   EditorApp app;
   build_abcd(app);
   del_one(app).DeleteOneClick();
-  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}, {1, 1}, {336, -1}}));
+  EXPECT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}, {409, 1}}));
   EditorApp::expect_consistent(3);
   // The current frame (the one just removed) now points past the end: delete-current waits.
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 3);

@@ -187,7 +187,7 @@ TEST_F(SpeechWindow, TypedTextGoesToTheNewestFrame) {
 }
 
 TEST_F(SpeechWindow, TextIsCutToEighteenCharacters) {
-  f.run("add " + std::to_string(kInputTextRow) + " R");
+  f.run("add " + std::to_string(kInputTextRow) + " L");
   f.step(2);
   f.run("type あいうえおかきくけこさしすせそたちつてと");
   f.press("InputFWin/YesBt1");

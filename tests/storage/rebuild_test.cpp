@@ -25,10 +25,10 @@ void reenter(EditorApp& app, bool keep_palette) {
 
 TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
   EditorApp app;
-  app.add(74, 'L');
   app.add(1, 'R');
   app.add(409, 'L');
-  app.add(74, 'L');
+  app.add(6, 'L');
+  app.add(409, 'L');
   Frames movie = EditorApp::frames();
   ASSERT_EQ(movie.size(), 5u);
   auto lc = CharPos::Lc_X_arr;
@@ -62,10 +62,12 @@ TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
   EXPECT_EQ(d["SelectBt"]["MaxMovie"], 83);
   EXPECT_EQ(d["SelectBt"]["Oneload_Flg"], true);
 
-  // Adding continues from where the movie ended, and the kept palette still adds.
+  // Adding continues from where the movie ended (apart: a punch brings an approach first), and
+  // the kept palette still adds.
   app.add(74, 'L');
-  EditorApp::expect_consistent(6);
-  EXPECT_EQ(SelectBt::DeleteMovs.back()->name(), "movs5");
+  EditorApp::expect_consistent(7);
+  EXPECT_EQ(SelectBt::Num_Arr.back(), 74);
+  EXPECT_EQ(SelectBt::DeleteMovs.back()->name(), "movs6");
 }
 
 TEST(Rebuild, LabelsFollowTheCatalogueNotTheStoredNames) {

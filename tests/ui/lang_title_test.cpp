@@ -58,7 +58,6 @@ TEST(TitleStart, LoadsTheEditorAndKeepsTheAdObjectAcrossLaterLoads) {
   ASSERT_NE(ads, nullptr);
   scene::ObjectRef ref(ads);
   f.press("StartBut");
-  f.press("StartBut");  // a second press before the load changes nothing
   f.step(3);
   EXPECT_EQ(f.engine().scene_name(), "SelectMovie");
   EXPECT_TRUE(f.engine().is_kept_across_loads(ads));

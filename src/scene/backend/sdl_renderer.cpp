@@ -80,6 +80,7 @@ void SdlRenderer::begin_frame(Color clear) {
   drawing_ = finished_ == 0 ? 1 : 0;
   in_frame_ = true;
   SDL_SetRenderTarget(renderer_, canvas_[drawing_].get());
+  SDL_RenderSetScale(renderer_, scale_x_, scale_y_);
   clip_.reset();
   clip_empty_ = false;
   apply_clip();
@@ -117,11 +118,30 @@ Image SdlRenderer::read_pixels() {
     captured_.fill(Image::argb(255, 0, 0, 0));
   }
   SDL_SetRenderTarget(renderer_, previous);
-  if (previous) apply_clip();
+  if (previous) {
+    SDL_RenderSetScale(renderer_, scale_x_, scale_y_);
+    apply_clip();
+  }
   for (int y = 0; y < captured_.height(); ++y)
     for (int x = 0; x < captured_.width(); ++x) captured_.at(x, y) |= 0xFF000000u;
   captured_valid_ = true;
   return captured_;
+}
+
+bool SdlRenderer::set_output_size(int w, int h) {
+  if (present_ || w <= 0 || h <= 0 || in_frame_) return false;  // a window shows the canvas as it is
+  for (auto& canvas : canvas_) {
+    SdlTextureHandle t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+    canvas = std::move(t);
+  }
+  scale_x_ = float(w) / kCanvasWidth;
+  scale_y_ = float(h) / kCanvasHeight;
+  captured_ = Image(w, h, Image::argb(255, 0, 0, 0));
+  captured_valid_ = false;
+  finished_ = -1;
+  return true;
 }
 
 void SdlRenderer::set_clip(const RectI* rect) {
@@ -166,6 +186,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied) {
     SDL_SetTextureScaleMode(handle.get(), texture.is_render_target() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   const std::uint32_t* pixels = texture.image().data();
+  entry.opaque = std::all_of(pixels, pixels + std::size_t(w) * h, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
   if (!premultiplied) {
     upload_buffer_.resize(std::size_t(w) * h);
     std::transform(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin(), unpremultiply);
@@ -196,13 +217,18 @@ void SdlRenderer::draw_texture(const Texture& texture, const RectI* src, const D
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   }
   SDL_SetTextureAlphaMod(t, tint.a);
+  // An opaque picture drawn without see-through tint is a plain copy (much faster in software).
+  if (!multiply) {
+    const bool plain = tint.a == 255 && textures_[texture.id()].opaque;
+    SDL_SetTextureBlendMode(t, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
   SDL_Rect s{};
   if (src) s = {src->x, src->y, src->w, src->h};
   const SDL_FRect d{dst.cx - dst.w / 2, dst.cy - dst.h / 2, dst.w, dst.h};
   const int flip = (dst.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (dst.flip_y ? SDL_FLIP_VERTICAL : 0);
   const bool scaled = src ? (float(s.w) != dst.w || float(s.h) != dst.h)
                           : (float(texture.width()) != dst.w || float(texture.height()) != dst.h);
-  if (software_ && clip_ && scaled && dst.angle_deg == 0 && flip == 0) {
+  if (software_ && clip_ && scaled && dst.angle_deg == 0 && flip == 0 && clipped_to_sliver(src ? s : SDL_Rect{0, 0, texture.width(), texture.height()}, d)) {
     // SDL's software blitter drops strongly enlarged pictures when the clip leaves less than a
     // source pixel of them (it rounds the clipped source down to nothing).
     const SDL_Rect whole{0, 0, texture.width(), texture.height()};
@@ -211,6 +237,18 @@ void SdlRenderer::draw_texture(const Texture& texture, const RectI* src, const D
     SDL_RenderCopyF(renderer_, t, src ? &s : nullptr, &d);
   else
     SDL_RenderCopyExF(renderer_, t, src ? &s : nullptr, &d, dst.angle_deg, nullptr, SDL_RendererFlip(flip));
+}
+
+bool SdlRenderer::clipped_to_sliver(const SDL_Rect& src, const SDL_FRect& d) const {
+  // The clip rectangle is in canvas units; so is `d`.
+  const float vx0 = std::max(d.x, float(clip_->x)), vy0 = std::max(d.y, float(clip_->y));
+  const float vx1 = std::min(d.x + d.w, float(clip_->x + clip_->w));
+  const float vy1 = std::min(d.y + d.h, float(clip_->y + clip_->h));
+  if (!(vx0 < vx1) || !(vy0 < vy1)) return false;  // nothing visible: SDL draws nothing either
+  if (vx0 == d.x && vy0 == d.y && vx1 == d.x + d.w && vy1 == d.y + d.h) return false;  // not clipped
+  const float kx = d.w / float(src.w), ky = d.h / float(src.h);
+  // Fewer than two whole source pixels across the visible part: SDL may round them away.
+  return (vx1 - vx0) / kx < 2.0f || (vy1 - vy0) / ky < 2.0f;
 }
 
 void SdlRenderer::copy_clipped_software(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& d) {
@@ -261,6 +299,8 @@ void SdlRenderer::copy_clipped_software(SDL_Texture* t, const SDL_Rect& src, con
   SDL_RenderCopy(renderer_, t, &texels, &scratch_rect);
   SDL_SetTextureBlendMode(t, blend);
   SDL_SetRenderTarget(renderer_, previous);
+  // Changing the target resets the scale.
+  SDL_RenderSetScale(renderer_, scale_x_, scale_y_);
   apply_clip();
   SDL_SetTextureBlendMode(scratch_.get(), blend);
   SDL_SetTextureColorMod(scratch_.get(), r, g, b);
@@ -270,7 +310,8 @@ void SdlRenderer::copy_clipped_software(SDL_Texture* t, const SDL_Rect& src, con
 
 void SdlRenderer::fill_rect(const DrawQuad& dst, Color color) {
   if (!in_frame_ || clip_empty_ || color.a == 0 || !(dst.w > 0) || !(dst.h > 0)) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // An opaque fill needs no blending (much faster in software).
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   if (dst.angle_deg == 0) {
     const SDL_FRect r{dst.cx - dst.w / 2, dst.cy - dst.h / 2, dst.w, dst.h};

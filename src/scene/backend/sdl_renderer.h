@@ -36,6 +36,7 @@ class SdlRenderer final : public Renderer {
   void set_clip(const RectI* rect) override;
   void end_frame() override;
   Image read_pixels() override;
+  bool set_output_size(int w, int h) override;
   void forget_texture(std::uint64_t texture_id) override;
 
   SDL_Renderer* sdl() const { return renderer_; }
@@ -45,6 +46,7 @@ class SdlRenderer final : public Renderer {
     // Alpha blending wants straight alpha; SDL's multiply is only right on premultiplied pixels.
     SdlTextureHandle straight, premultiplied;
     std::uint64_t straight_revision = 0, premultiplied_revision = 0;
+    bool opaque = false;  // every pixel has full alpha: no blending needed
   };
   struct TextKey {
     std::string text;
@@ -64,6 +66,7 @@ class SdlRenderer final : public Renderer {
   TTF_Font* font(int px);
   CachedText* text(const std::string& utf8, int px, int wrap_width);
   void apply_clip();
+  bool clipped_to_sliver(const SDL_Rect& src, const SDL_FRect& d) const;
   void copy_clipped_software(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst);
 
   SDL_Renderer* renderer_;
@@ -76,6 +79,7 @@ class SdlRenderer final : public Renderer {
   bool in_frame_ = false;
   std::optional<RectI> clip_;
   bool clip_empty_ = false;
+  float scale_x_ = 1, scale_y_ = 1;  // canvas units to output pixels
   Image captured_;    // read_pixels result for `finished_`, valid while captured_valid_
   bool captured_valid_ = false;
 

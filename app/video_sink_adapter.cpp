@@ -1,0 +1,26 @@
+#include "video_sink_adapter.h"
+
+#include "media/mp4_writer_threaded.h"
+
+namespace vantorel::app {
+
+namespace {
+class Mp4Sink : public scene::VideoSink {
+ public:
+  bool open(const std::string& path, int w, int h, int fps, bool audio, std::string& error) override {
+    return writer_.open(path, w, h, fps, audio, error);
+  }
+  bool add_video(const std::uint32_t* argb, int stride) override { return writer_.add_video_frame(argb, stride); }
+  bool add_audio(const std::int16_t* pcm, int frames) override { return writer_.add_audio(pcm, frames); }
+  bool finish(std::string& error) override { return writer_.finish(error); }
+
+ private:
+  media::ThreadedMp4Writer writer_{16};
+};
+}  // namespace
+
+scene::VideoSinkFactory mp4_sink_factory() {
+  return [] { return std::make_unique<Mp4Sink>(); };
+}
+
+}  // namespace vantorel::app

@@ -1,0 +1,52 @@
+#pragma once
+// Captures what the screen presents, with the mixed sound, into a video sink: one picture every
+// other engine step (30 a second), scaled to the sink's size. Headless, it renders each picture
+// it takes. Main thread, except the sound tap, which may run on the audio thread.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "scene/image.h"
+#include "scene/video_sink.h"
+
+namespace vantorel::scene {
+
+class Engine;
+
+class FrameCapture {
+ public:
+  FrameCapture(Engine& engine, std::unique_ptr<VideoSink> sink);
+  ~FrameCapture();
+  FrameCapture(const FrameCapture&) = delete;
+  FrameCapture& operator=(const FrameCapture&) = delete;
+
+  bool start(const std::string& path, int width, int height, bool with_audio, std::string& error);
+  // Finishes the file; false with a message when it could not be written.
+  bool stop(std::string& error);
+  bool running() const { return running_; }
+  long pictures() const { return pictures_; }
+  const std::string& path() const { return path_; }
+  // Takes one picture now (also called every other step while running).
+  void capture();
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<VideoSink> sink_;
+  std::string path_;
+  int width_ = 0, height_ = 0;
+  bool with_audio_ = false, running_ = false;
+  long pictures_ = 0;
+  int step_sub_ = 0;
+  long first_step_ = 0;
+  Image scaled_;
+  std::mutex audio_mu_;
+  std::vector<std::int16_t> audio_;
+  bool failed_ = false;
+};
+
+// Box-filtered downscale (or nearest upscale) of `src` into `dst`'s size.
+void scale_image(const Image& src, Image& dst);
+
+}  // namespace vantorel::scene

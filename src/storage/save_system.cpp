@@ -1,0 +1,274 @@
+#include "storage/save_system.h"
+
+#include <algorithm>
+
+#include "ads/ad_broker.h"
+#include "editor/char_pos.h"
+#include "editor/select_bt.h"
+#include "scene/component_registry.h"
+#include "scene/engine.h"
+#include "scene/invoke.h"
+#include "scene/preferences.h"
+#include "scene/widgets.h"
+#include "ui/lang_change.h"
+
+namespace vantorel::storage {
+
+using editor::CharPos;
+using editor::SelectBt;
+
+namespace {
+
+// Stored ints are 32-bit; the timeline keeps the low 8 or 16 bits of what was stored.
+std::int8_t low8(std::int32_t v) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(v)); }
+std::uint16_t low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
+
+void place(scene::Object* o, scene::Vec2 p) {
+  if (!o) return;
+  auto z = o->local_position().z;
+  o->set_local_position({p.x, p.y, z});
+}
+
+constexpr const char* kFailedEn = "Saving failed";
+constexpr const char* kFailedJa = "セーブに失敗しました";
+
+}  // namespace
+
+std::string SaveSystem::bgm_key(int slot) { return "bgm_" + std::to_string(slot) + "_num_0"; }
+std::string SaveSystem::length_key(int slot) { return "clips_" + std::to_string(slot) + "_length"; }
+std::string SaveSystem::frame_key(int slot, const char* field, int frame) {
+  return "clips_" + std::to_string(slot) + "_" + field + "_" + std::to_string(frame);
+}
+
+scene::Preferences* SaveSystem::store() {
+  scene::Preferences* p = engine().preferences();
+  if (!p) engine().log().write("SaveSystem: no preferences store is open");
+  return p;
+}
+
+void SaveSystem::on_start() {
+  SaveLog_obj = engine().find("NowSaveLog");
+  LoadLog_obj = engine().find("NowLoadLog");
+}
+
+void SaveSystem::SaveWinOpen() { place(engine().find("SaveWin"), kWinShown); }
+void SaveSystem::SaveWinClose() { place(engine().find("SaveWin"), kWinHidden); }
+
+void SaveSystem::SaveDown() {
+  SaveLog_obj = engine().find("NowSaveLog");
+  // A failure shown a moment ago gives way to the notice's own text.
+  if (notice_text_) {
+    if (scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr)
+      if (auto* l = t->get_component<scene::TextLabel>()) l->text = *notice_text_;
+    notice_text_.reset();
+  }
+  place(SaveLog_obj.get(), kNoticeShown);
+}
+
+void SaveSystem::SaveDown_Reward(int SlotNum2) {
+  scene::Engine& e = engine();
+  if (e.platform().is_development_environment()) return;
+  scene::Object* o = e.find("AdBrokerSystem");
+  ads::AdBroker* broker = o ? o->get_component<ads::AdBroker>() : nullptr;
+  if (!broker) e.log().write("SaveSystem: no AdBroker on \"AdBrokerSystem\"; no reward can be spent");
+  if (!broker || broker->Reward_point == 0) {
+    scene::call_method(e, "RewardWin", "RewardWin", "RewardWinOpen");
+    return;
+  }
+  SaveDown();
+  if (!save_current(SlotNum2)) {
+    // The reward stays for the next try; the notice says what happened instead of "saving".
+    if (scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr)
+      if (auto* l = t->get_component<scene::TextLabel>()) {
+        if (!notice_text_) notice_text_ = l->text;
+        l->text = ui::LangChange::japanese() ? kFailedJa : kFailedEn;
+      }
+    invoke("SaveFailedHide", kFailedNoticeSeconds);
+    return;
+  }
+  broker->Reward_point -= 1;
+}
+
+void SaveSystem::SaveFailedHide() {
+  place(SaveLog_obj.get(), kNoticeHidden);
+  if (notice_text_) {
+    if (scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr)
+      if (auto* l = t->get_component<scene::TextLabel>()) l->text = *notice_text_;
+    notice_text_.reset();
+  }
+}
+
+void SaveSystem::SaveClick(int SlotNum) { save_current(SlotNum); }
+
+bool SaveSystem::save_current(int slot) {
+  return SaveOn_1(SelectBt::Num_Arr, int(SelectBt::Num_Arr.size()), SelectBt::LR_arr, SelectBt::Cname_arr,
+                  SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, slot);
+}
+
+void SaveSystem::SaveAction() { place(SaveLog_obj.get(), kNoticeHidden); }
+void SaveSystem::LoadAction() { place(LoadLog_obj.get(), kNoticeHidden); }
+
+void SaveSystem::SaveDelete() {
+  scene::Preferences* p = store();
+  if (p && !p->delete_all()) engine().log().write("SaveSystem: erasing the save slots failed");
+}
+
+bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int clips_num_A_length,
+                          const std::vector<std::int8_t>& clips_lr_A, const Strings& clips_name_A,
+                          const Strings& clips_text_A, const Strings& clips_cpos_A,
+                          const std::vector<std::int8_t>& clips_scx_A, int slot_num) {
+  scene::Engine& e = engine();
+  scene::Preferences* p = store();
+  if (!p) return false;
+  const int n = clips_num_A_length;
+  const std::size_t need = n > 0 ? std::size_t(n) : 0;
+  for (std::size_t size : {clips_num_A.size(), clips_lr_A.size(), clips_name_A.size(), clips_text_A.size(),
+                           clips_cpos_A.size(), clips_scx_A.size(), CharPos::Lc_X_arr.size(), CharPos::Lc_Y_arr.size(),
+                           CharPos::Rc_X_arr.size(), CharPos::Rc_Y_arr.size()})
+    if (size < need) {
+      e.log().write("SaveSystem: slot " + std::to_string(slot_num) + " not saved: the timeline arrays hold fewer than " +
+                    std::to_string(n) + " frames");
+      return false;
+    }
+
+  const std::int8_t bgm = SelectBt::BgmNum;
+  // Every key of the slot in one transaction: the slot keeps its old movie unless all land.
+  bool ok = p->transaction([&] {
+    if (bgm >= 0 && !p->set_int(bgm_key(slot_num), bgm)) return false;
+    for (int k = 1; k <= n; ++k) {
+      std::size_t i = std::size_t(k - 1);
+      const auto& cpos = clips_cpos_A[i];
+      bool wrote = p->set_int(frame_key(slot_num, "num", k), clips_num_A[i]) &&
+                   p->set_int(frame_key(slot_num, "lr", k), clips_lr_A[i]) &&
+                   p->set_string(frame_key(slot_num, "name", k), clips_name_A[i].value_or("")) &&
+                   p->set_string(frame_key(slot_num, "text", k), clips_text_A[i].value_or("")) &&
+                   p->set_string(frame_key(slot_num, "cpos", k), cpos.value_or("")) &&
+                   p->set_int(frame_key(slot_num, "scx", k), clips_scx_A[i]) &&
+                   p->set_int(frame_key(slot_num, "lcx", k), CharPos::Lc_X_arr[i]) &&
+                   p->set_int(frame_key(slot_num, "lcy", k), CharPos::Lc_Y_arr[i]) &&
+                   p->set_int(frame_key(slot_num, "rcx", k), CharPos::Rc_X_arr[i]) &&
+                   p->set_int(frame_key(slot_num, "rcy", k), CharPos::Rc_Y_arr[i]);
+      if (!wrote) return false;
+    }
+    if (n >= 1 && !p->set_int(length_key(slot_num), n)) return false;
+    return true;
+  });
+  if (!ok) {
+    e.log().write("SaveSystem: saving slot " + std::to_string(slot_num) +
+                  " failed; the store refused a write and the slot keeps its previous movie");
+    return false;
+  }
+  invoke("SaveAction", kNoticeSeconds);
+  return true;
+}
+
+void SaveSystem::LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<std::int8_t>& clips_lr_A,
+                          Strings& clips_name_A, Strings& clips_text_A, Strings& clips_cpos_A,
+                          std::vector<std::int8_t>& clips_scx_A, int slot_num) {
+  scene::Engine& e = engine();
+  scene::Preferences* p = store();
+  const std::string slot = "slot " + std::to_string(slot_num);
+  auto read_int = [p](const std::string& key, std::int32_t fallback) { return p ? p->get_int(key, fallback) : fallback; };
+  auto read_string = [p](const std::string& key) -> std::optional<std::string> {
+    if (!p || !p->has(key)) return std::nullopt;
+    return p->get_string(key);
+  };
+
+  std::int8_t bgm = low8(read_int(bgm_key(slot_num), -1));
+  if (bgm < -1 || bgm > 8) {
+    e.log().write("SaveSystem: " + slot + ": music number " + std::to_string(int(bgm)) + " is not a track; reading no music");
+    bgm = -1;
+  }
+  SelectBt::BgmNum = bgm;
+
+  std::int32_t n = read_int(length_key(slot_num), 0);
+  if (n >= 0) {
+    if (n > int(SelectBt::MaxMovieReset)) {
+      e.log().write("SaveSystem: " + slot + " holds " + std::to_string(n) + " frames; reading the first " +
+                    std::to_string(SelectBt::MaxMovieReset));
+      n = SelectBt::MaxMovieReset;
+    }
+    std::vector<std::uint16_t> num;
+    std::vector<std::int8_t> lr, scx, lcx, lcy, rcx, rcy;
+    Strings name, text, cpos;
+    for (int k = 1; k <= n; ++k) {
+      const std::string frame = slot + " frame " + std::to_string(k);
+      std::uint16_t clip = low16(read_int(frame_key(slot_num, "num", k), 0));
+      if (clip > kMaxClip) {
+        e.log().write("SaveSystem: " + frame + ": clip number " + std::to_string(clip) +
+                      " is outside the catalogue; the frame is left out");
+        continue;
+      }
+      std::int8_t side = low8(read_int(frame_key(slot_num, "lr", k), 0));
+      if (side != 1 && side != -1) {
+        e.log().write("SaveSystem: " + frame + ": side value " + std::to_string(int(side)) + " is not +1 or -1; reading +1");
+        side = 1;
+      }
+      auto string_or_zero = [&](const char* field) { return std::optional<std::string>(read_string(frame_key(slot_num, field, k)).value_or("0")); };
+      std::optional<std::string> code = read_string(frame_key(slot_num, "cpos", k));
+      if (code && code->empty()) code.reset();
+      num.push_back(clip);
+      lr.push_back(side);
+      name.push_back(string_or_zero("name"));
+      text.push_back(string_or_zero("text"));
+      cpos.push_back(std::move(code));
+      scx.push_back(low8(read_int(frame_key(slot_num, "scx", k), 0)));
+      lcx.push_back(low8(read_int(frame_key(slot_num, "lcx", k), 0)));
+      lcy.push_back(low8(read_int(frame_key(slot_num, "lcy", k), 0)));
+      rcx.push_back(low8(read_int(frame_key(slot_num, "rcx", k), 0)));
+      rcy.push_back(low8(read_int(frame_key(slot_num, "rcy", k), 0)));
+    }
+    clips_num_A = std::move(num);
+    clips_lr_A = std::move(lr);
+    clips_name_A = std::move(name);
+    clips_text_A = std::move(text);
+    clips_cpos_A = std::move(cpos);
+    clips_scx_A = std::move(scx);
+    CharPos::Lc_X_arr = std::move(lcx);
+    CharPos::Lc_Y_arr = std::move(lcy);
+    CharPos::Rc_X_arr = std::move(rcx);
+    CharPos::Rc_Y_arr = std::move(rcy);
+  } else {
+    e.log().write("SaveSystem: " + slot + " has the frame count " + std::to_string(n) + "; the timeline is left as it was");
+  }
+  invoke("LoadAction", kNoticeSeconds);
+}
+
+void SaveSystem::Savedate_view(bool flg, int slot_num) {
+  if (!flg) return;
+  scene::Engine& e = engine();
+  scene::Preferences* p = store();
+  if (!p) return;
+  std::int32_t n = p->get_int(length_key(slot_num), 0);
+  if (n < 1) return;
+  // A diagnostic must not flood the log with a count the app never writes.
+  std::int32_t shown = std::min<std::int32_t>(n, SelectBt::MaxMovieReset);
+  auto str = [p](const std::string& key) { return p->has(key) ? p->get_string(key) : std::string("0"); };
+  for (int k = 1; k <= shown; ++k) {
+    auto line = [&](const char* field, const std::string& value) { e.log().write(frame_key(slot_num, field, k) + " = " + value); };
+    line("num", std::to_string(low16(p->get_int(frame_key(slot_num, "num", k), 0))));
+    line("lr", std::to_string(int(low8(p->get_int(frame_key(slot_num, "lr", k), 0)))));
+    line("name", str(frame_key(slot_num, "name", k)));
+    line("text", str(frame_key(slot_num, "text", k)));
+    line("cpos", p->get_string(frame_key(slot_num, "cpos", k), ""));
+    line("scx", std::to_string(int(low8(p->get_int(frame_key(slot_num, "scx", k), 0)))));
+  }
+  e.log().write(length_key(slot_num) + std::to_string(n));
+}
+
+void register_save_system(scene::ComponentRegistry& reg) {
+  reg.add<SaveSystem>(SaveSystem::kType)
+      .method("SaveWinOpen", &SaveSystem::SaveWinOpen)
+      .method("SaveWinClose", &SaveSystem::SaveWinClose)
+      .method_int("SaveDown_Reward", &SaveSystem::SaveDown_Reward)
+      .method("SaveDown", &SaveSystem::SaveDown)
+      .method_int("SaveClick", &SaveSystem::SaveClick)
+      .method("SaveAction", &SaveSystem::SaveAction)
+      .method("LoadAction", &SaveSystem::LoadAction)
+      .method("SaveDelete", &SaveSystem::SaveDelete)
+      .method("SaveFailedHide", &SaveSystem::SaveFailedHide)
+      .field("SaveLog_obj", &SaveSystem::SaveLog_obj, false)
+      .field("LoadLog_obj", &SaveSystem::LoadLog_obj, false);
+}
+
+}  // namespace vantorel::storage

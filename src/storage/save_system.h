@@ -1,0 +1,79 @@
+#pragma once
+// The three save slots in the preferences store, the save window with its reward gate, and the
+// save and load notices. Lives on "SaveManager" in the editor.
+//
+// A slot is one key per field per frame plus a frame count and a music number:
+//   bgm_<S>_num_0, clips_<S>_length, clips_<S>_{num,lr,name,text,cpos,scx,lcx,lcy,rcx,rcy}_<K>
+// with S the slot number and K the frame number from 1. A save writes all of its keys in one
+// transaction, so a slot holds either the old movie or the new one, never a mix.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scene/component.h"
+#include "scene/geometry.h"
+#include "scene/object.h"
+
+namespace vantorel::scene {
+class ComponentRegistry;
+class Preferences;
+}  // namespace vantorel::scene
+
+namespace vantorel::storage {
+
+using Strings = std::vector<std::optional<std::string>>;
+
+class SaveSystem : public scene::Component {
+ public:
+  static constexpr const char* kType = "SaveSystem";
+  static constexpr scene::Vec2 kWinShown{0, 0}, kWinHidden{0, -1300};
+  static constexpr scene::Vec2 kNoticeShown{0, -265}, kNoticeHidden{0, -600};
+  static constexpr double kNoticeSeconds = 1;
+  static constexpr double kFailedNoticeSeconds = 3;
+  static constexpr int kMaxClip = 660;
+
+  scene::ObjectRef SaveLog_obj;  // "NowSaveLog"
+  scene::ObjectRef LoadLog_obj;  // "NowLoadLog"
+
+  void on_start() override;
+
+  void SaveWinOpen();
+  void SaveWinClose();
+  // The gated save: spends one earned reward, or opens the reward window when there is none.
+  void SaveDown_Reward(int SlotNum2);
+  void SaveDown();
+  // Saves the current timeline into `SlotNum` without any check.
+  void SaveClick(int SlotNum);
+  void SaveAction();
+  void LoadAction();
+  // Erases every slot.
+  void SaveDelete();
+  // Hides the save notice after a failed save and puts its text back.
+  void SaveFailedHide();
+
+  // Writes slot `slot_num`; the four position arrays come from CharPos. False (logged, store
+  // unchanged) when the store refused a write; then the save notice's end is not scheduled.
+  bool SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int clips_num_A_length,
+                const std::vector<std::int8_t>& clips_lr_A, const Strings& clips_name_A, const Strings& clips_text_A,
+                const Strings& clips_cpos_A, const std::vector<std::int8_t>& clips_scx_A, int slot_num);
+  // Reads slot `slot_num` into the six arrays, CharPos's four position arrays and BgmNum.
+  void LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<std::int8_t>& clips_lr_A, Strings& clips_name_A,
+                Strings& clips_text_A, Strings& clips_cpos_A, std::vector<std::int8_t>& clips_scx_A, int slot_num);
+  // Prints slot `slot_num` to the log when `flg` is set.
+  void Savedate_view(bool flg, int slot_num);
+
+  // Key names.
+  static std::string bgm_key(int slot);
+  static std::string length_key(int slot);
+  static std::string frame_key(int slot, const char* field, int frame);
+
+ private:
+  bool save_current(int slot);
+  scene::Preferences* store();
+  std::optional<std::string> notice_text_;  // the save notice's own text while it shows a failure
+};
+
+void register_save_system(scene::ComponentRegistry& registry);
+
+}  // namespace vantorel::storage
