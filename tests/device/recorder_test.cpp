@@ -1,0 +1,145 @@
+// The screen recorder as the user sees it: recording the screen with sound into the gallery,
+// the video's name, the refusals and the copy that never overwrites.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "device/record_sc.h"
+#include "media/ffmpeg_probe.h"
+#include "scene/audio_source.h"
+#include "scene/screen_recorder.h"
+#include "scene/toast.h"
+#include "support/app_fixture.h"
+#include "video_sink_adapter.h"
+
+namespace vantorel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(VideoName, DateAndTimeWithoutLeadingZeros) {
+  std::tm t{};
+  t.tm_year = 2022 - 1900;
+  t.tm_mon = 6;
+  t.tm_mday = 30;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 3;
+  EXPECT_EQ(scene::video_file_name(t), "Video_2022_7_30_9_5_3.mp4");
+  t.tm_mon = 11;
+  t.tm_mday = 31;
+  t.tm_hour = 23;
+  t.tm_min = 59;
+  t.tm_sec = 59;
+  EXPECT_EQ(scene::video_file_name(t), "Video_2022_12_31_23_59_59.mp4");
+}
+
+class Recorder : public ::testing::Test {
+ protected:
+  std::unique_ptr<testing::AppFixture> app;
+  fs::path gallery;
+  std::tm when{};
+
+  void start(std::shared_ptr<scene::Permissions> permissions = std::make_shared<scene::DesktopPermissions>(), int w = 640,
+             int h = 360) {
+    testing::AppFixture::Config c;
+    c.first_scene = "Demo";
+    app = std::make_unique<testing::AppFixture>(c);
+    gallery = fs::path(app->data_dir()) / "gallery" / "VideoRecorders";
+    when.tm_year = 2022 - 1900;
+    when.tm_mon = 6;
+    when.tm_mday = 30;
+    when.tm_hour = 9;
+    when.tm_min = 5;
+    when.tm_sec = 3;
+    scene::RecorderSettings s;
+    s.private_dir = app->data_dir();
+    s.gallery_dir = gallery.string();
+    s.width = w;
+    s.height = h;
+    s.sink = app::mp4_sink_factory();
+    s.permissions = std::move(permissions);
+    s.local_time = [this] { return when; };
+    scene::ScreenRecorder::install(app->engine(), s);
+    scene::Object* o = app->engine().create_object("ScreenRecorder");
+    o->add_component<scene::ScreenRecorder>();
+    o->add_component<device::RecordSc>();
+    app->step();
+  }
+  device::RecordSc& buttons() { return *app->engine().find("ScreenRecorder")->get_component<device::RecordSc>(); }
+  scene::ScreenRecorder& recorder() { return *app->engine().find("ScreenRecorder")->get_component<scene::ScreenRecorder>(); }
+  std::vector<std::string> notices() { return scene::Toasts::of(app->engine()).history(); }
+};
+
+TEST_F(Recorder, RecordsTheScreenWithSoundIntoTheGallery) {
+  start();
+  // Some music, so the sound track is not silent.
+  auto* music = app->engine().find("DemoManager")->add_component<scene::AudioSource>();
+  music->clip = app->engine().resources().load_audio("Audio/Bgm/bgm_1");
+  music->loop = true;
+  music->play();
+  buttons().RecStart_Click();
+  app->wait(0.05);
+  EXPECT_FALSE(recorder().IsRecording()) << "the capture starts 0.1 seconds after the request";
+  app->wait(0.1);
+  ASSERT_TRUE(recorder().IsRecording());
+  app->wait(2.0);
+  buttons().RecStop_Click();
+  app->wait(0.5);
+  EXPECT_FALSE(fs::exists(gallery)) << "the copy waits a second";
+  app->wait(1.0);
+  fs::path video = gallery / "Video_2022_7_30_9_5_3.mp4";
+  ASSERT_TRUE(fs::exists(video));
+  EXPECT_EQ(recorder().saved_path(), video.string());
+  EXPECT_TRUE(fs::exists(fs::path(app->data_dir()) / "Record.mp4")) << "the temporary file stays";
+  ASSERT_FALSE(notices().empty());
+  EXPECT_EQ(notices().back(), "Video is saved to Gallery");
+  media::ProbeResult p;
+  std::string error;
+  ASSERT_TRUE(media::probe(video.string(), p, error)) << error;
+  EXPECT_TRUE(p.has_video);
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 360);
+  EXPECT_NEAR(p.duration, 2.0, 0.2);
+  EXPECT_TRUE(p.has_audio);
+  EXPECT_GT(p.audio_rms, 0.01) << "the music is in the recording";
+}
+
+TEST_F(Recorder, RefusalsShowTheirNoticeAndSaveNothing) {
+  struct Case {
+    bool refuse_mic, refuse_storage;
+    const char* notice;
+  } cases[] = {{true, false, "Need microphone to record voice"}, {false, true, "Need WRITE_EXTERNAL_STORAGE to save video"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.notice);
+    start(std::make_shared<scene::RefusingPermissions>(c.refuse_mic, c.refuse_storage));
+    buttons().RecStart_Click();
+    app->wait(0.5);
+    EXPECT_EQ(recorder().IsRecording(), !c.refuse_mic);
+    buttons().RecStop_Click();
+    app->wait(2.0);
+    EXPECT_FALSE(fs::exists(gallery / "Video_2022_7_30_9_5_3.mp4"));
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back(), c.notice);
+  }
+}
+
+TEST_F(Recorder, SecondSaveWithTheSameNameCopiesNothing) {
+  start();
+  for (int round = 0; round < 2; ++round) {
+    buttons().RecStart_Click();
+    app->wait(0.5);
+    buttons().RecStop_Click();
+    app->wait(1.5);
+    if (round == 0) ASSERT_TRUE(fs::exists(gallery / "Video_2022_7_30_9_5_3.mp4"));
+  }
+  auto size = fs::file_size(gallery / "Video_2022_7_30_9_5_3.mp4");
+  EXPECT_EQ(std::distance(fs::directory_iterator(gallery), fs::directory_iterator{}), 1);
+  auto shown = notices();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Video is saved to Gallery"), 1) << "no notice the second time";
+  EXPECT_GT(size, 0u);
+}
+
+}  // namespace
+}  // namespace vantorel
