@@ -1406,8 +1406,16 @@ Plan plan_for_row(const catalogue::CatalogueRow& row, bool japanese) {
     return p;
   }
   if (k == "Input_Text") {
-    p.layout = Layout::InputText;
+    // The user's own words are drawn over the clip by the player and the frame preview; the
+    // clip itself shows the left figure talking with its hands, the other one listening.
+    set_places(p, false, false);
     p.frames = 60;
+    Pose open_hand = with(relaxed(), {{ShA, 80}, {ElA, 35}});
+    Pose point = with(relaxed(), {{ShA, 100}, {ElA, 5}, {Lean, 4}});
+    p.actor.at(0, relaxed());
+    for (int i = 0; i < 3; ++i) p.actor.at(0.15f + 0.25f * float(i), open_hand).at(0.27f + 0.25f * float(i), point);
+    p.actor.at(1, relaxed());
+    hold(p.target, relaxed());
     return p;
   }
 

@@ -1,0 +1,77 @@
+// `vantorel render`: a demo movie straight to an MP4 file with picture and sound, and the
+// errors a user can run into.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "media/ffmpeg_probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::string& args, std::string* err = nullptr) {
+  fs::path err_file = fs::temp_directory_path() / ("vantorel-render-err-" + std::to_string(::getpid()));
+  int st = std::system((std::string(VANTOREL_BIN) + " render " + args + " > /dev/null 2> " + err_file.string()).c_str());
+  if (err) {
+    std::ifstream in(err_file);
+    err->assign(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::remove(err_file);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+class Render : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("vantorel-render-" + std::to_string(rd()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(Render, DemoMovieHasPictureAndSound) {
+  fs::path out = dir / "demo.mp4";
+  std::string err;
+  ASSERT_EQ(run("--demo --out " + out.string() + " --resolution 320x180 --data-dir " + (dir / "data").string(), &err), 0) << err;
+  vantorel::media::ProbeResult p;
+  std::string error;
+  ASSERT_TRUE(vantorel::media::probe(out.string(), p, error)) << error;
+  EXPECT_TRUE(p.has_video);
+  EXPECT_EQ(p.width, 320);
+  EXPECT_EQ(p.height, 180);
+  EXPECT_NEAR(p.frame_rate, 30, 0.01);
+  EXPECT_GT(p.duration, 10.0) << "a dozen actions with their answers";
+  EXPECT_TRUE(p.has_audio);
+  EXPECT_GT(p.audio_rms, 0.01) << "the demo has music";
+  EXPECT_NEAR(double(p.audio_samples) / p.audio_rate, p.video_frames / 30.0, 0.2) << "sound and picture last as long";
+}
+
+TEST_F(Render, ClearErrors) {
+  struct Case {
+    std::string args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"--out x.mp4", 2, "give --demo or --slot N"},
+      {"--demo", 2, "give --demo or --slot N, and --out"},
+      {"--slot 4 --out x.mp4", 2, "--slot is 1, 2 or 3"},
+      {"--demo --out x.mp4 --resolution 321x180", 2, "--resolution needs even"},
+      {"--demo --out /nonexistent-dir/x.mp4", 1, "cannot write /nonexistent-dir/x.mp4"},
+      {"--slot 2 --out x.mp4 --data-dir " + (dir / "empty").string(), 1, "slot 2"},
+      {"--demo --fly", 2, "unknown option \"--fly\""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    EXPECT_EQ(run(c.args, &err), c.status) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+}  // namespace

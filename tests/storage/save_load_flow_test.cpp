@@ -1,0 +1,148 @@
+// The save window with its reward gate and notices, and the load window's rebuild of the strip.
+#include "saving_fixture.h"
+
+#include "catalogue/videoclips.h"
+#include "editor/piece_sc.h"
+
+namespace vantorel::testing {
+namespace {
+
+using editor::CharPos;
+using editor::SelectBt;
+
+TEST(SaveFlow, WindowsMoveBetweenTheirPlaces) {
+  SavingApp app;
+  struct Case {
+    const char* open;
+    const char* close;
+    const char* window;
+    float hidden;
+  };
+  for (auto c : {Case{"SaveButton", "SaveWin/NoBt1", "SaveWin", -1300}, Case{"LoadButton", "LoadWin/NoBt1", "LoadWin", -2000},
+                 Case{"", "RewardWin/NoBt1", "RewardWin", -1300}}) {
+    SCOPED_TRACE(c.window);
+    EXPECT_FLOAT_EQ(app.y(c.window), c.hidden);
+    if (*c.open) app.press(c.open);
+    else app.press("S1Bt1");  // no reward: the reward window comes up
+    EXPECT_FLOAT_EQ(app.y(c.window), 0);
+    app.press(c.close);
+    EXPECT_FLOAT_EQ(app.y(c.window), c.hidden);
+  }
+}
+
+// Rewards on hand, then presses of a slot button: each save spends one; without one the reward
+// window opens and the store is left alone.
+TEST(SaveFlow, EverySaveSpendsOneReward) {
+  struct Case {
+    int rewards;
+    int saves;
+  };
+  for (auto c : {Case{0, 0}, Case{1, 1}, Case{2, 2}}) {
+    SCOPED_TRACE("rewards " + std::to_string(c.rewards));
+    SavingApp app;
+    app.add(74, 'L');
+    app.broker().Reward_point = std::uint8_t(c.rewards);
+    app.press("SaveButton");
+    for (int i = 0; i < c.saves; ++i) {
+      StoreRows before = app.store();
+      app.press("S1Bt" + std::to_string(i + 1));
+      EXPECT_NE(app.store(), before);
+      EXPECT_EQ(app.broker().Reward_point, c.rewards - i - 1);
+      EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -265);
+      EXPECT_FLOAT_EQ(app.y("RewardWin"), -1300);
+      EXPECT_FLOAT_EQ(app.y("SaveWin"), 0) << "the save window stays open";
+    }
+    StoreRows before = app.store();
+    app.press("S1Bt3");
+    EXPECT_EQ(app.store(), before);
+    EXPECT_FLOAT_EQ(app.y("RewardWin"), 0);
+    EXPECT_EQ(app.text("RewardWin/Text"), "Ad viewing required to save. do you see ads?");
+    EXPECT_EQ(app.broker().Reward_point, 0);
+    EXPECT_EQ(app.dump()["AdBroker"]["Reward_point"], 0);
+  }
+}
+
+TEST(SaveFlow, TheNoticeGoesOneSecondAfterTheFirstOfTwoQuickSaves) {
+  SavingApp app;
+  app.add(74, 'L');
+  app.broker().Reward_point = 2;
+  app.press("SaveButton");
+  app.press("S1Bt1");
+  app.wait(0.5);
+  app.press("S1Bt2");
+  EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -265);
+  app.wait(0.55);
+  EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -600);
+  // An empty timeline still spends a reward and shows the notice, and the slot keeps its movie.
+  Movie slot1 = Movie::current();
+  editor::DelAllBt::delete_all(app.engine());
+  app.broker().Reward_point = 1;
+  app.press("S1Bt1");
+  EXPECT_EQ(app.broker().Reward_point, 0);
+  EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -265);
+  app.load_slot(1);
+  EXPECT_EQ(Movie::current(), slot1);
+}
+
+TEST(SaveFlow, SaveClickNeitherSpendsNorShows) {
+  SavingApp app;
+  app.add(74, 'L');
+  app.broker().Reward_point = 1;
+  app.save().SaveClick(2);
+  EXPECT_EQ(app.broker().Reward_point, 1);
+  EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -600);
+  EXPECT_EQ(app.store().count("clips_2_length"), 1u);
+}
+
+// Loading three frames, the second for the right figure, over a longer timeline.
+TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
+  for (const char* lang : {"en", "ja"}) {
+    SCOPED_TRACE(lang);
+    AppFixture::Config cfg;
+    cfg.lang = lang;
+    SavingApp app(cfg);
+    Movie m = sample_movie(3);
+    m.num = {74, 6, 409};
+    m.lr = {1, -1, 1};
+    m.name = {"stored in the other language", "x", "y"};
+    m.make_current();
+    app.save().SaveClick(1);
+
+    for (int i = 0; i < 4; ++i) app.add(6, 'L');
+    std::vector<scene::ObjectRef> old_buttons = SelectBt::DeleteMovs;
+    ASSERT_GT(old_buttons.size(), 3u);
+    CharPos::Lc_X = 2;
+
+    app.load_slot(1);
+    EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -265);
+    EXPECT_FLOAT_EQ(app.y("LoadWin"), 0) << "the load window stays open";
+    EXPECT_EQ(Movie::current(), m);
+    ASSERT_EQ(SelectBt::DeleteMovs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      scene::Object* b = SelectBt::DeleteMovs[i].get();
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->name(), "movs" + std::to_string(i));
+      EXPECT_FLOAT_EQ(b->local_position().x, 40 + 84 * float(i));
+      EXPECT_EQ(b->get_component<editor::PieceSc>()->video_Cut_Num, i);
+      scene::Color tint = i == 1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
+      EXPECT_EQ(b->get_component<scene::ImageView>()->color, tint);
+      auto& names = std::string(lang) == "ja" ? catalogue::Videoclips::video_name_arr : catalogue::Videoclips::video_name_En_arr;
+      EXPECT_EQ(b->find("TextFirst")->get_component<scene::TextLabel>()->text, names[m.num[i]].value_or(""));
+    }
+    for (auto& old : old_buttons) EXPECT_FALSE(old) << "an old frame button survived the load";
+    EXPECT_EQ(SelectBt::movnum, 3);
+    EXPECT_EQ(SelectBt::MaxMovie, 85);
+    EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 2);
+    EXPECT_EQ(CharPos::Lc_X, 0);
+    EXPECT_FALSE(catalogue::Videoclips::Pos_Cha.has_value());
+    app.wait(1.05);
+    EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -600);
+
+    // A rebuilt button opens the frame preview of its frame.
+    app.run("frame 1");
+    EXPECT_NE(app.engine().find("PreMManager"), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::testing
