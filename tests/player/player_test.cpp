@@ -143,6 +143,29 @@ TEST_F(Player, RingPlaysEveryFrameSeamlesslyAndReturnsToTheEditor) {
   }
 }
 
+TEST_F(Player, NoBlankOrHeldPictureBetweenClipsAtEveryResolution) {
+  struct Res {
+    std::uint16_t w, h;
+  } sizes[] = {{320, 180}, {640, 360}, {1280, 720}};
+  for (auto r : sizes) {
+    SCOPED_TRACE(r.w);
+    start();
+    for (int i = 0; i < 6; ++i) add(kRows[i].first, kRows[i].second);
+    SelectBt::TexWidth_Num = r.w;  // as the resolution window leaves it
+    SelectBt::TexHeight_Num = r.h;
+    int n = SelectBt::movnum;
+    play();
+    app->step();
+    ASSERT_NE(movie(), nullptr);
+    ASSERT_FALSE(movie()->Textures.empty());
+    EXPECT_EQ(movie()->Textures[0]->target_width(), r.w);
+    EXPECT_EQ(movie()->Textures[0]->target_height(), r.h);
+    play_to_end();
+    check_ring_and_continuity(read_log(log_path), n);
+    fs::remove(log_path);
+  }
+}
+
 TEST_F(Player, FullTimelineOf88FramesCyclesTheRing) {
   start();
   while (SelectBt::movnum < 88) add(1, SelectBt::movnum % 2 ? 'R' : 'L');
