@@ -7,7 +7,6 @@
 
 #include "app.h"
 #include "editor/select_bt.h"
-#include "player/play_bt.h"
 #include "player/video_play_sys_1.h"
 #include "scene/widgets.h"
 #include "scene/frame_capture.h"
@@ -136,10 +135,6 @@ int run_render(int argc, char** argv) {
   if (!capture.start(out, w, h, editor::SelectBt::BgmNum >= 0, error)) {
     std::fprintf(stderr, "vantorel render: cannot write %s: %s\n", out.c_str(), error.c_str());
     return 1;
-  }
-  if (scene::Object* b = e.find("PlayButton"); b && !b->get_component<player::PlayBt>()) {
-    auto* pb = b->add_component<player::PlayBt>();
-    b->get_component<scene::Button>()->pressed.subscribe([pb] { pb->PlayClick(); });
   }
   if (!press_object(app, "PlayButton", error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());

@@ -65,11 +65,7 @@ class Player : public ::testing::Test {
 
   void add(int row, char side) { app->run("add " + std::to_string(row) + " " + side); }
   void play() {
-    scene::Object* b = app->object("PlayButton");
-    ASSERT_NE(b, nullptr);
-    if (!b->get_component<player::PlayBt>()) b->add_component<player::PlayBt>();
-    b->get_component<player::PlayBt>()->PlayClick();
-    app->step();
+    app->press("PlayButton");
     ASSERT_EQ(app->engine().scene_name(), "PlayMovie");
   }
   // Steps until the editor is back (bounded); returns the steps taken.
@@ -299,6 +295,25 @@ TEST_F(Player, FailingClipIsSkippedAndTheMovieGoesOn) {
   for (auto& l : lines) logged |= l.find("frame " + std::to_string(bad_frame) + " clip 1") != std::string::npos && l.find("s0010.mp4") != std::string::npos;
   EXPECT_TRUE(logged) << "the skip is logged with frame, clip and file";
   fs::remove_all(clips);
+}
+
+TEST_F(Player, PlayHandOver) {
+  start();
+  app->press("PlayButton");
+  EXPECT_EQ(app->engine().scene_name(), "SelectMovie") << "an empty timeline is never played";
+  EXPECT_EQ(player::PlayBt::loaded_calls, 0);
+  add(75, 'L');
+  SelectBt::BgmNum = -1;
+  play();
+  app->step();
+  EXPECT_EQ(app->engine().find_with_tag("SoundPlayM")->get_component<player::SoundPlay>()->BgmNum, -1) << "-1 stays -1, not 255";
+  EXPECT_EQ(SelectBt::MaxMovie, 88) << "capacity counted again on return";
+  play_to_end();
+  app->step(2);
+  play();
+  play_to_end();
+  EXPECT_EQ(player::PlayBt::loaded_calls, 2) << "the scene-loaded handler runs once per press";
+  EXPECT_NE(app->engine().find("ActBts1_A"), nullptr);
 }
 
 TEST_F(Player, EscapeEndsThePlaybackEarlyAndThePaletteIsKept) {

@@ -205,6 +205,7 @@ TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
     app.save().SaveClick(1);
     StoreRows before = app.store();
     ASSERT_EQ(before.size(), 1u + 8 * 10 + 1);
+    app.wait(1.1);  // the first save's notice end has run
 
     new_movie.make_current();
     app.broker().Reward_point = 1;

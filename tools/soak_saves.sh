@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Kill soak for the save slots: runs a headless vantorel that saves two different movies over and
+# over into the three slots, kills it (SIGKILL) at a random moment, and checks that every slot
+# still holds one whole movie (all its keys from the same save, music included).
+#
+#   tools/soak_saves.sh [RUNS] [BIN]     (defaults: 200 runs, build/app/vantorel)
+set -euo pipefail
+
+RUNS=${1:-200}
+BIN=${2:-build/app/vantorel}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-soak.XXXXXX")
+trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+# Movie A: long, music track 3 (BGMBt2). Movie B: short, music track 7 (BGMBt6).
+movie_a() {
+  echo "click DeleteButton"; echo "click DeleteWin/YesBt1"
+  for i in $(seq 1 14); do echo "add 409 L"; echo "add 74 R"; echo "add 6 L"; done
+  echo "click BGMBt2"
+}
+movie_b() {
+  echo "click DeleteButton"; echo "click DeleteWin/YesBt1"
+  echo "add 1 R"; echo "add 6 L"; echo "add 74 R"
+  echo "click BGMBt6"
+}
+save_to() {  # one gated save: watch a (zero-second) rewarded ad, then press the slot again
+  echo "click SaveButton"; echo "click S1Bt$1"
+  echo "click RewardWin/YesBt1"; echo "frames 3"; echo "click RewardWin/NoBt1"
+  echo "click S1Bt$1"; echo "wait 0.6"
+}
+
+# The two movies as the editor builds them, for the check.
+{ echo "wait 1"; echo "click StartBut"; echo "frames 3"
+  movie_a; echo "dump $WORK/a.json"; movie_b; echo "dump $WORK/b.json"; } > "$WORK/reference.txt"
+"$BIN" --headless --lang en --ad-seconds 0 --data-dir "$WORK/ref" --script "$WORK/reference.txt" > /dev/null
+
+{ echo "wait 1"; echo "click StartBut"; echo "frames 3"
+  for round in $(seq 1 40); do
+    for slot in 1 2 3; do
+      if (( (round + slot) % 2 )); then movie_a; else movie_b; fi
+      save_to "$slot"
+    done
+  done; } > "$WORK/soak.txt"
+
+killed=0 finished=0 slots_checked=0
+for run in $(seq 1 "$RUNS"); do
+  data="$WORK/data"
+  rm -rf "$data"
+  "$BIN" --headless --lang en --ad-seconds 0 --data-dir "$data" --script "$WORK/soak.txt" > /dev/null 2>&1 &
+  pid=$!
+  # A random moment within the first few seconds (the run takes longer than that).
+  sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.3 + (r % 3000) / 1000.0 }')"
+  if kill -KILL "$pid" 2> /dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+  wait "$pid" 2> /dev/null || true
+  n=$(python3 - "$data/preferences.sqlite" "$WORK/a.json" "$WORK/b.json" <<'PY'
+import json, sqlite3, sys
+db, a, b = sys.argv[1], json.load(open(sys.argv[2])), json.load(open(sys.argv[3]))
+def movie(d):
+    s, c = d["SelectBt"], d["CharPos"]
+    frames = [[s["Num_Arr"][i], s["LR_arr"][i], s["Cname_arr"][i] or "", s["Input_Text_arr"][i] or "",
+               s["Chara_Pos_arr"][i] or "", s["Sc_X_arr"][i], c["Lc_X_arr"][i], c["Lc_Y_arr"][i],
+               c["Rc_X_arr"][i], c["Rc_Y_arr"][i]] for i in range(len(s["Num_Arr"]))]
+    return s["BgmNum"], frames
+movies = [movie(a), movie(b)]
+try:
+    con = sqlite3.connect("file:%s?mode=ro" % db, uri=True)
+    rows = {k: (iv if kind == 0 else tv) for k, kind, iv, tv in con.execute("SELECT key, kind, int_value, text_value FROM prefs")}
+except sqlite3.Error:
+    rows = {}
+checked = 0
+for slot in (1, 2, 3):
+    n = rows.get("clips_%d_length" % slot)
+    if n is None:
+        if any(k.startswith("clips_%d_" % slot) or k == "bgm_%d_num_0" % slot for k in rows):
+            sys.exit("slot %d has keys but no frame count" % slot)
+        continue
+    fields = ["num", "lr", "name", "text", "cpos", "scx", "lcx", "lcy", "rcx", "rcy"]
+    got = [[rows.get("clips_%d_%s_%d" % (slot, f, k)) for f in fields] for k in range(1, n + 1)]
+    bgm = rows.get("bgm_%d_num_0" % slot)
+    if not any(n == len(fr) and got == fr and bgm == m for m, fr in movies):
+        sys.exit("slot %d holds no whole movie: %d frames, music %s" % (slot, n, bgm))
+    checked += 1
+print(checked)
+PY
+) || { echo "run $run: FAILED: $n"; exit 1; }
+  slots_checked=$((slots_checked + n))
+done
+echo "soak: $RUNS runs, $killed killed mid-run, $finished ended before the kill; $slots_checked slots checked, all whole"
