@@ -45,9 +45,9 @@ run: build
 test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
 
-bench: 
+bench:
 	$(MAKE) build BUILD=build-release BUILD_TYPE=Release
-	build-release/bench/vantorel_bench
+	python3 bench/run.py build-release
 
 screens: build
 	tools/screens.sh $(BUILD)

@@ -20,10 +20,11 @@ namespace vantorel::app {
 namespace {
 
 const char* kUsage =
-    "usage: vantorel render (--slot N | --demo) --out FILE.mp4 [--resolution WxH]\n"
+    "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE.mp4 [--resolution WxH]\n"
     "                       [--data-dir DIR] [--clips DIR] [--lang ja|en]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
-    "  and writes it with its music to FILE.mp4 (H.264 + AAC). Default size 1280x720.\n";
+    "  and writes it with its music to FILE.mp4 (H.264 + AAC). Default size 1280x720.\n"
+    "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n";
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
 const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R",  "add 28 L", "add 1 R",
@@ -46,6 +47,7 @@ int run_render(int argc, char** argv) {
   o.first_scene = "SelectMovie";
   int slot = 0;
   bool demo = false;
+  int demo_frames = 0;
   std::string out;
   int w = 1280, h = 720;
   for (int i = 0; i < argc; ++i) {
@@ -71,6 +73,15 @@ int run_render(int argc, char** argv) {
         return 2;
       }
       slot = std::stoi(v);
+    } else if (a == "--frames") {
+      if (!value(v)) return 2;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 1 || n > 88) {
+        std::fprintf(stderr, "vantorel render: --frames is 1 to 88, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      demo_frames = int(n);
     } else if (a == "--out") {
       if (!value(out)) return 2;
     } else if (a == "--resolution") {
@@ -109,10 +120,16 @@ int run_render(int argc, char** argv) {
   scene::Engine& e = app.engine();
   if (demo) {
     ScriptRunner runner(app);
-    for (const char* line : kDemo)
-      if (!runner.run_line(line, error)) {
-        std::fprintf(stderr, "vantorel render: building the demo failed at \"%s\": %s\n", line, error.c_str());
-        return 1;
+    // Once through the demo, then again while more frames are wanted.
+    for (int pass = 0; pass == 0 || (editor::SelectBt::movnum < demo_frames && editor::SelectBt::MaxMovie > 0); ++pass)
+      for (const char* line : kDemo) {
+        if (pass > 0 && (editor::SelectBt::movnum >= demo_frames || editor::SelectBt::MaxMovie == 0)) break;
+        if (pass > 0 && std::string(line).rfind("add 409", 0) == 0) continue;  // one speech window is enough
+        if (pass > 0 && std::string(line).rfind("type ", 0) == 0) continue;
+        if (!runner.run_line(line, error)) {
+          std::fprintf(stderr, "vantorel render: building the demo failed at \"%s\": %s\n", line, error.c_str());
+          return 1;
+        }
       }
     editor::SelectBt::BgmNum = 0;
     app.step();
@@ -128,6 +145,9 @@ int run_render(int argc, char** argv) {
     }
   }
   int total = editor::SelectBt::movnum;
+  // The clips play into pictures of the offered size nearest the video's.
+  editor::SelectBt::TexWidth_Num = w <= 320 ? 320 : w <= 640 ? 640 : 1280;
+  editor::SelectBt::TexHeight_Num = w <= 320 ? 180 : w <= 640 ? 360 : 720;
 
   // Draw at the video's size: the pixels that are thrown away cost nothing.
   e.renderer()->set_output_size(w, h);

@@ -1,0 +1,140 @@
+// The player and the app as a whole: main-thread time per displayed frame while a movie plays
+// (one engine step and one drawing of the screen), start-up to the first editor frame, and
+// encoding raw frames alone with the render command's encoder settings (its limit).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "editor/select_bt.h"
+#include "media/mp4_writer_threaded.h"
+#include "script_runner.h"
+#include "scene/engine.h"
+
+namespace {
+
+using namespace vantorel;
+
+std::unique_ptr<app::App> make_app() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  app::Options o;
+  o.headless = true;
+  o.lang = "en";
+  o.data_dir = (std::filesystem::temp_directory_path() / "vantorel-player-bench").string();
+  o.first_scene = "SelectMovie";
+  auto a = std::make_unique<app::App>(o);
+  std::string err;
+  if (!a->init(err)) return nullptr;
+  return a;
+}
+
+bool start_movie(app::App& a, int w, int h) {
+  std::string err;
+  editor::SelectBt::TexWidth_Num = std::uint16_t(w);
+  editor::SelectBt::TexHeight_Num = std::uint16_t(h);
+  if (!app::press_object(a, "PlayButton", err)) return false;
+  a.step();
+  return a.engine().scene_name() == "PlayMovie";
+}
+
+// Arg: render-target width (320, 640, 1280). One iteration is one displayed frame.
+void BM_PlayerFrame(benchmark::State& state) {
+  const int w = int(state.range(0)), h = w * 9 / 16;
+  auto a = make_app();
+  if (!a) {
+    state.SkipWithError("the app did not start");
+    return;
+  }
+  a->step();
+  app::ScriptRunner runner(*a);
+  std::string err;
+  for (const char* line : {"add 75 L", "add 78 R", "add 1 L", "add 213 L", "add 5 R", "add 143 L", "add 28 L", "add 415 R"})
+    runner.run_line(line, err);
+  if (!start_movie(*a, w, h)) {
+    state.SkipWithError("the movie did not start");
+    return;
+  }
+  for (auto _ : state) {
+    a->step();
+    a->render();
+    if (a->engine().scene_name() != "PlayMovie") {
+      state.PauseTiming();
+      a->step();
+      a->step();
+      start_movie(*a, w, h);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_PlayerFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+
+// One press of the delete-one button (the frame, its button and the renumbering), in one step.
+void BM_DeleteFrame(benchmark::State& state) {
+  auto a = make_app();
+  if (!a) {
+    state.SkipWithError("the app did not start");
+    return;
+  }
+  a->step();
+  app::ScriptRunner runner(*a);
+  std::string err;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (editor::SelectBt::movnum < 4)
+      for (int i = 0; i < 10; ++i) runner.run_line("add 75 L", err);
+    state.ResumeTiming();
+    app::press_object(*a, "DeleteOneButton", err);
+  }
+}
+BENCHMARK(BM_DeleteFrame)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first editor frame with the palette built.
+void BM_StartupToEditor(benchmark::State& state) {
+  for (auto _ : state) {
+    auto a = make_app();
+    if (!a) {
+      state.SkipWithError("the app did not start");
+      return;
+    }
+    a->step();
+    benchmark::DoNotOptimize(editor::SelectBt::Oneload_Flg);
+    state.PauseTiming();
+    a.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartupToEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Args: width, height, pictures. Encoding prepared raw pictures alone: what `vantorel render`
+// could reach at best with the same encoder.
+void BM_EncodeLimit(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1)), n = int(state.range(2));
+  std::vector<std::uint32_t> px(std::size_t(w) * h);
+  std::vector<std::int16_t> pcm(1600 * 2, 0);
+  std::string path = (std::filesystem::temp_directory_path() / "vantorel-encode-limit.mp4").string();
+  for (auto _ : state) {
+    media::ThreadedMp4Writer writer(16);
+    std::string err;
+    if (!writer.open(path, w, h, 30, true, err)) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    for (int i = 0; i < n; ++i) {
+      // A moving band, so the encoder has some work, like a clip.
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[std::size_t(y) * w + x] = ((x + i * 4) % 200) < 20 ? 0xFF202020u : 0xFFFFFFFFu;
+      writer.add_video_frame(px.data(), w * 4);
+      writer.add_audio(pcm.data(), 1600);
+    }
+    writer.finish(err);
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_EncodeLimit)->Args({640, 360, 900})->Args({1280, 720, 900})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Saving and loading an 88-frame movie through SaveSystem on a real store file, and the same
+// keys written one per transaction (each write landing on its own) for comparison.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "editor/char_pos.h"
+#include "editor/select_bt.h"
+#include "scene/engine.h"
+#include "scene/preferences.h"
+#include "storage/save_system.h"
+
+namespace {
+
+using vantorel::editor::CharPos;
+using vantorel::editor::SelectBt;
+using vantorel::storage::SaveSystem;
+namespace fs = std::filesystem;
+
+struct Bench {
+  fs::path dir;
+  std::unique_ptr<vantorel::scene::Engine> engine;
+  SaveSystem* save = nullptr;
+
+  Bench() {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("vantorel-storage-bench-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    engine = std::make_unique<vantorel::scene::Engine>();
+    engine->set_preferences(std::make_unique<vantorel::scene::Preferences>((dir / "preferences.sqlite").string(), &engine->log()));
+    vantorel::storage::register_save_system(engine->registry());
+    vantorel::scene::Object* o = engine->create_object("SaveManager");
+    o->attach_component(engine->registry().create("SaveSystem"));
+    save = o->get_component<SaveSystem>();
+    SelectBt::reset();
+    CharPos::reset();
+    for (int i = 0; i < 88; ++i) {
+      SelectBt::Num_Arr.push_back(std::uint16_t(i * 7 % 661));
+      SelectBt::LR_arr.push_back(i % 2 ? -1 : 1);
+      SelectBt::Cname_arr.push_back("punch Low");
+      SelectBt::Input_Text_arr.push_back("");
+      SelectBt::Chara_Pos_arr.push_back(i % 3 ? std::optional<std::string>("MM") : std::nullopt);
+      SelectBt::Sc_X_arr.push_back(std::int8_t(i % 3 - 1));
+      CharPos::Lc_X_arr.push_back(std::int8_t(-2));
+      CharPos::Lc_Y_arr.push_back(0);
+      CharPos::Rc_X_arr.push_back(2);
+      CharPos::Rc_Y_arr.push_back(0);
+    }
+    SelectBt::BgmNum = 3;
+  }
+  ~Bench() {
+    engine.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+void BM_Save88Frames(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) b.save->SaveClick(1);
+  state.SetItemsProcessed(state.iterations() * 88);
+}
+BENCHMARK(BM_Save88Frames)->Unit(benchmark::kMillisecond);
+
+void BM_Load88Frames(benchmark::State& state) {
+  Bench b;
+  b.save->SaveClick(1);
+  for (auto _ : state)
+    b.save->LoadOn_1(SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr,
+                     SelectBt::Sc_X_arr, 1);
+  state.SetItemsProcessed(state.iterations() * 88);
+}
+BENCHMARK(BM_Load88Frames)->Unit(benchmark::kMillisecond);
+
+// The same 882 keys, each write its own transaction.
+void BM_Save88FramesOneKeyPerTransaction(benchmark::State& state) {
+  Bench b;
+  auto& p = *b.engine->preferences();
+  for (auto _ : state) {
+    p.set_int(SaveSystem::bgm_key(1), SelectBt::BgmNum);
+    for (int k = 1; k <= 88; ++k) {
+      std::size_t i = std::size_t(k - 1);
+      p.set_int(SaveSystem::frame_key(1, "num", k), SelectBt::Num_Arr[i]);
+      p.set_int(SaveSystem::frame_key(1, "lr", k), SelectBt::LR_arr[i]);
+      p.set_string(SaveSystem::frame_key(1, "name", k), SelectBt::Cname_arr[i].value_or(""));
+      p.set_string(SaveSystem::frame_key(1, "text", k), SelectBt::Input_Text_arr[i].value_or(""));
+      p.set_string(SaveSystem::frame_key(1, "cpos", k), SelectBt::Chara_Pos_arr[i].value_or(""));
+      p.set_int(SaveSystem::frame_key(1, "scx", k), SelectBt::Sc_X_arr[i]);
+      p.set_int(SaveSystem::frame_key(1, "lcx", k), CharPos::Lc_X_arr[i]);
+      p.set_int(SaveSystem::frame_key(1, "lcy", k), CharPos::Lc_Y_arr[i]);
+      p.set_int(SaveSystem::frame_key(1, "rcx", k), CharPos::Rc_X_arr[i]);
+      p.set_int(SaveSystem::frame_key(1, "rcy", k), CharPos::Rc_Y_arr[i]);
+    }
+    p.set_int(SaveSystem::length_key(1), 88);
+  }
+  state.SetItemsProcessed(state.iterations() * 88);
+}
+BENCHMARK(BM_Save88FramesOneKeyPerTransaction)->Unit(benchmark::kMillisecond);
+
+}  // namespace
