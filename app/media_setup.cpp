@@ -1,9 +1,8 @@
 // Wires src/media into the engine: the clip library, the painted pictures, the see-through
 // material and the music tracks.
 #include <cstdio>
-#include <future>
+#include <mutex>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "app.h"
@@ -18,25 +17,25 @@
 namespace vantorel::app {
 
 namespace {
-// The tracks come from one worker thread, joined when the process ends.
+// Each track is synthesized once per process, when it is first asked for.
 struct MusicTracks {
-  std::vector<std::promise<scene::AudioClipPtr>> promises;
-  std::vector<std::shared_future<scene::AudioClipPtr>> futures;
-  std::thread worker;
-  MusicTracks() : promises(std::size_t(media::music_track_count())) {
-    for (auto& p : promises) futures.push_back(p.get_future().share());
-    worker = std::thread([this] {
-      for (std::size_t i = 0; i < promises.size(); ++i) promises[i].set_value(media::make_music_track(int(i)));
+  std::vector<std::once_flag> once;
+  std::vector<scene::AudioClipPtr> clips;
+  MusicTracks() : once(std::size_t(media::music_track_count())), clips(once.size()) {}
+  scene::AudioClipPtr get(int n) {
+    std::call_once(once[std::size_t(n)], [&] {
+      clips[std::size_t(n)] = std::make_shared<scene::AudioClip>(media::music_track_name(n), [n] {
+        auto track = media::make_music_track(n);
+        return track ? track->samples() : std::vector<std::int16_t>{};
+      });
     });
-  }
-  ~MusicTracks() {
-    if (worker.joinable()) worker.join();
+    return clips[std::size_t(n)];
   }
 };
 
-std::vector<std::shared_future<scene::AudioClipPtr>>& music_tracks() {
+MusicTracks& music_tracks() {
   static MusicTracks tracks;
-  return tracks.futures;
+  return tracks;
 }
 }  // namespace
 
@@ -71,12 +70,11 @@ void App::setup_media() {
   });
   // The picture behind shows through the white of a clip.
   res.add_material("Shader/AlphaMat1", scene::Material{"Shader/AlphaMat1", scene::BlendMode::Multiply});
-  // "Audio/Bgm/bgm_0" .. "bgm_8": the nine music tracks, synthesized once per process on a
-  // background thread from start-up on, so the player rarely waits for them.
+  // "Audio/Bgm/bgm_0" .. "bgm_8": the nine music tracks.
   res.add_audio_provider("Audio/Bgm/bgm_", [](const std::string& path) -> scene::AudioClipPtr {
     int n = -1;
     if (std::sscanf(path.c_str(), "Audio/Bgm/bgm_%d", &n) != 1 || n < 0 || n >= media::music_track_count()) return nullptr;
-    return music_tracks()[std::size_t(n)].get();
+    return music_tracks().get(n);
   });
 }
 

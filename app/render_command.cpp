@@ -1,6 +1,7 @@
 #include "render_command.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ void progress(int done, int total) {
 }  // namespace
 
 int run_render(int argc, char** argv) {
+  // Every picture goes through buffers of a megabyte or more: keep them in the heap rather than
+  // mapping fresh pages for each one.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Options o;
   o.headless = true;
   o.lang = "en";

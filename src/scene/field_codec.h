@@ -49,6 +49,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void read(const nlohmann::json& j, T& v, LoadContext&) {
     if (!j.is_number_integer()) throw DocumentError("expected an integer");
+    // Past the range of long long the value would wrap around into range.
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)std::numeric_limits<long long>::max())
+      throw DocumentError("integer " + std::to_string(j.get<unsigned long long>()) + " out of range");
     auto x = j.get<long long>();
     if (x < (long long)std::numeric_limits<T>::min() || x > (long long)std::numeric_limits<T>::max())
       throw DocumentError("integer " + std::to_string(x) + " out of range");

@@ -91,11 +91,11 @@ void FrameCapture::capture() {
   if (!r) return;
   // Headless nothing draws by itself; in a window this is the frame last presented.
   if (engine_.options().headless) engine_.render();
-  Image shot = r->read_pixels();
-  if (shot.empty()) return;
-  const Image* picture = &shot;
-  if (shot.width() != width_ || shot.height() != height_) {
-    scale_image(shot, scaled_);
+  r->read_pixels_into(shot_);
+  if (shot_.empty()) return;
+  const Image* picture = &shot_;
+  if (shot_.width() != width_ || shot_.height() != height_) {
+    scale_image(shot_, scaled_);
     picture = &scaled_;
   }
   if (!sink_->add_video(picture->data(), picture->stride_bytes())) failed_ = true;

@@ -40,7 +40,7 @@ class FrameCapture {
   long pictures_ = 0;
   int step_sub_ = 0;
   long first_step_ = 0;
-  Image scaled_;
+  Image shot_, scaled_;
   std::mutex audio_mu_;
   std::vector<std::int16_t> audio_;
   bool failed_ = false;

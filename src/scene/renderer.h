@@ -63,6 +63,8 @@ class Renderer {
   virtual void end_frame() = 0;
   // The last finished frame, kCanvasWidth x kCanvasHeight, opaque.
   virtual Image read_pixels() = 0;
+  // The same into `out`, reusing its memory (video capture reads every frame).
+  virtual void read_pixels_into(Image& out) { out = read_pixels(); }
   // Draws the 1280x720 canvas into a picture of w x h pixels (headless video export at a small
   // size draws only the pixels it keeps). read_pixels then returns w x h.
   virtual bool set_output_size(int w, int h) {

@@ -76,7 +76,11 @@ struct Builder {
         o.set_scale({v[0], v[1], v.size() > 2 ? v[2] : 1.0f});
       }
       if (j.contains("rotation")) o.set_rotation(number(j["rotation"]));
-      if (j.contains("sort_order")) o.set_sort_order(j["sort_order"].get<int>());
+      if (j.contains("sort_order")) {
+        int v = 0;
+        FieldCodec<int>::read(j["sort_order"], v, ctx);
+        o.set_sort_order(v);
+      }
       if (j.contains("position")) {
         auto v = numbers(j["position"], 2, 3);
         o.set_local_position({v[0], v[1], v.size() > 2 ? v[2] : 0.0f});
@@ -154,7 +158,7 @@ struct Builder {
       if (b.contains("int")) {
         if (!b["int"].is_number_integer()) throw DocumentError("\"int\" must be an integer");
         x.arg = MethodInfo::Arg::Int;
-        x.int_arg = b["int"].get<int>();
+        FieldCodec<int>::read(b["int"], x.int_arg, ctx);
       } else if (b.contains("string")) {
         if (!b["string"].is_string()) throw DocumentError("\"string\" must be a string");
         x.arg = MethodInfo::Arg::String;

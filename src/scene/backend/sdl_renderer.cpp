@@ -109,7 +109,12 @@ void SdlRenderer::end_frame() {
 }
 
 Image SdlRenderer::read_pixels() {
-  if (finished_ < 0 || captured_valid_) return captured_;
+  capture_frame();
+  return captured_;
+}
+
+void SdlRenderer::capture_frame() {
+  if (finished_ < 0 || captured_valid_) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, canvas_[finished_].get());
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_.data(), captured_.stride_bytes()) !=
@@ -125,7 +130,13 @@ Image SdlRenderer::read_pixels() {
   for (int y = 0; y < captured_.height(); ++y)
     for (int x = 0; x < captured_.width(); ++x) captured_.at(x, y) |= 0xFF000000u;
   captured_valid_ = true;
-  return captured_;
+}
+
+void SdlRenderer::read_pixels_into(Image& out) {
+  capture_frame();
+  const Image& frame = captured_;
+  if (out.width() != frame.width() || out.height() != frame.height()) out.resize(frame.width(), frame.height());
+  std::copy(frame.data(), frame.data() + std::size_t(frame.width()) * frame.height(), out.data());
 }
 
 bool SdlRenderer::set_output_size(int w, int h) {

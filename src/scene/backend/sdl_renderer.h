@@ -36,6 +36,7 @@ class SdlRenderer final : public Renderer {
   void set_clip(const RectI* rect) override;
   void end_frame() override;
   Image read_pixels() override;
+  void read_pixels_into(Image& out) override;
   bool set_output_size(int w, int h) override;
   void forget_texture(std::uint64_t texture_id) override;
 
@@ -66,6 +67,8 @@ class SdlRenderer final : public Renderer {
   TTF_Font* font(int px);
   CachedText* text(const std::string& utf8, int px, int wrap_width);
   void apply_clip();
+  // Reads the last finished frame into captured_ once.
+  void capture_frame();
   bool clipped_to_sliver(const SDL_Rect& src, const SDL_FRect& d) const;
   void copy_clipped_software(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst);
 
