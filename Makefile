@@ -50,7 +50,7 @@ bench:
 	python3 bench/run.py build-release
 
 screens: build
-	tools/screens.sh $(BUILD)
+	tools/screens.sh $(BUILD)/app/vantorel
 
 clean:
 	rm -rf build build-*

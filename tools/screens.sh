@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-bin="${1:-$root/build-ui/app/vantorel}"
+bin="${1:-$root/build/app/vantorel}"
 out="$root/docs/screens"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
