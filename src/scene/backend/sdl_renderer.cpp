@@ -176,10 +176,10 @@ void SdlRenderer::apply_clip() {
 
 void SdlRenderer::forget_texture(std::uint64_t texture_id) { textures_.erase(texture_id); }
 
-SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied) {
+SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied, bool mirrored) {
   CachedTexture& entry = textures_[texture.id()];
-  SdlTextureHandle& handle = premultiplied ? entry.premultiplied : entry.straight;
-  std::uint64_t& revision = premultiplied ? entry.premultiplied_revision : entry.straight_revision;
+  SdlTextureHandle& handle = entry.handles[premultiplied][mirrored];
+  std::uint64_t& revision = entry.revisions[premultiplied][mirrored];
   if (handle && revision == texture.revision()) return handle.get();
 
   const int w = texture.width(), h = texture.height();
@@ -198,9 +198,14 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied) {
   }
   const std::uint32_t* pixels = texture.image().data();
   entry.opaque = std::all_of(pixels, pixels + std::size_t(w) * h, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
-  if (!premultiplied) {
+  if (!premultiplied || mirrored) {
     upload_buffer_.resize(std::size_t(w) * h);
-    std::transform(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin(), unpremultiply);
+    if (!premultiplied)
+      std::transform(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin(), unpremultiply);
+    else
+      std::copy(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin());
+    if (mirrored)
+      for (int y = 0; y < h; ++y) std::reverse(upload_buffer_.begin() + std::ptrdiff_t(y) * w, upload_buffer_.begin() + std::ptrdiff_t(y + 1) * w);
     pixels = upload_buffer_.data();
   }
   if (SDL_UpdateTexture(handle.get(), nullptr, pixels, w * 4) != 0) {
@@ -218,7 +223,9 @@ void SdlRenderer::draw_texture(const Texture& texture, const RectI* src, const D
   if (!(dst.w > 0) || !(dst.h > 0) || tint.a == 0) return;
   if (src && (src->w <= 0 || src->h <= 0)) return;
   const bool multiply = blend == BlendMode::Multiply;
-  SDL_Texture* t = upload(texture, multiply);
+  // Mirror by a mirrored copy rather than SDL's flip, which is very slow in software.
+  const bool own_mirror = software_ && dst.flip_x && dst.angle_deg == 0;
+  SDL_Texture* t = upload(texture, multiply, own_mirror);
   if (!t) return;
   if (multiply) {
     // Premultiplied pixels: the tint's alpha scales the colour too.
@@ -235,8 +242,9 @@ void SdlRenderer::draw_texture(const Texture& texture, const RectI* src, const D
   }
   SDL_Rect s{};
   if (src) s = {src->x, src->y, src->w, src->h};
+  if (src && own_mirror) s.x = texture.width() - (src->x + src->w);
   const SDL_FRect d{dst.cx - dst.w / 2, dst.cy - dst.h / 2, dst.w, dst.h};
-  const int flip = (dst.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (dst.flip_y ? SDL_FLIP_VERTICAL : 0);
+  const int flip = (dst.flip_x && !own_mirror ? SDL_FLIP_HORIZONTAL : 0) | (dst.flip_y ? SDL_FLIP_VERTICAL : 0);
   const bool scaled = src ? (float(s.w) != dst.w || float(s.h) != dst.h)
                           : (float(texture.width()) != dst.w || float(texture.height()) != dst.h);
   if (software_ && clip_ && scaled && dst.angle_deg == 0 && flip == 0 && clipped_to_sliver(src ? s : SDL_Rect{0, 0, texture.width(), texture.height()}, d)) {

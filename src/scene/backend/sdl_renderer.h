@@ -45,8 +45,10 @@ class SdlRenderer final : public Renderer {
  private:
   struct CachedTexture {
     // Alpha blending wants straight alpha; SDL's multiply is only right on premultiplied pixels.
-    SdlTextureHandle straight, premultiplied;
-    std::uint64_t straight_revision = 0, premultiplied_revision = 0;
+    // Index: [premultiplied][mirrored]. Mirrored copies exist because SDL's software renderer
+    // flips through its slow rotation path.
+    SdlTextureHandle handles[2][2];
+    std::uint64_t revisions[2][2] = {{0, 0}, {0, 0}};
     bool opaque = false;  // every pixel has full alpha: no blending needed
   };
   struct TextKey {
@@ -63,7 +65,7 @@ class SdlRenderer final : public Renderer {
   };
 
   SdlRenderer(SDL_Renderer* renderer, bool present);
-  SDL_Texture* upload(const Texture& texture, bool premultiplied);
+  SDL_Texture* upload(const Texture& texture, bool premultiplied, bool mirrored = false);
   TTF_Font* font(int px);
   CachedText* text(const std::string& utf8, int px, int wrap_width);
   void apply_clip();
