@@ -12,7 +12,8 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-soak.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-# Movie A: long, music track 3 (BGMBt2). Movie B: short, music track 7 (BGMBt6).
+# Movie A: long, music track 3 (BGMBt2). Movie B: short, music track 7 (BGMBt6). The editor
+# picks some distance changes at random, so every built movie is written down and compared.
 movie_a() {
   echo "click DeleteButton"; echo "click DeleteWin/YesBt1"
   for i in $(seq 1 14); do echo "add 409 L"; echo "add 74 R"; echo "add 6 L"; done
@@ -29,15 +30,12 @@ save_to() {  # one gated save: watch a (zero-second) rewarded ad, then press the
   echo "click S1Bt$1"; echo "wait 0.6"
 }
 
-# The two movies as the editor builds them, for the check.
-{ echo "wait 1"; echo "click StartBut"; echo "frames 3"
-  movie_a; echo "dump $WORK/a.json"; movie_b; echo "dump $WORK/b.json"; } > "$WORK/reference.txt"
-"$BIN" --headless --lang en --ad-seconds 0 --data-dir "$WORK/ref" --script "$WORK/reference.txt" > /dev/null
-
 { echo "wait 1"; echo "click StartBut"; echo "frames 3"
   for round in $(seq 1 40); do
     for slot in 1 2 3; do
       if (( (round + slot) % 2 )); then movie_a; else movie_b; fi
+      # Each movie is written down before it is saved, so whatever a slot holds was written down.
+      echo "dump $WORK/data/movie_${round}_${slot}.json"
       save_to "$slot"
     done
   done; } > "$WORK/soak.txt"
@@ -46,22 +44,30 @@ killed=0 finished=0 slots_checked=0
 for run in $(seq 1 "$RUNS"); do
   data="$WORK/data"
   rm -rf "$data"
+  mkdir -p "$data"
   "$BIN" --headless --lang en --ad-seconds 0 --data-dir "$data" --script "$WORK/soak.txt" > /dev/null 2>&1 &
   pid=$!
-  # A random moment within the first few seconds (the run takes longer than that).
-  sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.3 + (r % 3000) / 1000.0 }')"
+  # A random moment within the run (120 saves take about 6.5 s on a fast machine).
+  sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.3 + (r % 6000) / 1000.0 }')"
   if kill -KILL "$pid" 2> /dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
   wait "$pid" 2> /dev/null || true
-  n=$(python3 - "$data/preferences.sqlite" "$WORK/a.json" "$WORK/b.json" <<'PY'
-import json, sqlite3, sys
-db, a, b = sys.argv[1], json.load(open(sys.argv[2])), json.load(open(sys.argv[3]))
+  n=$(python3 - "$data" <<'PY'
+import glob, json, sqlite3, sys
+data = sys.argv[1]
+db = data + "/preferences.sqlite"
+dumps = []
+for f in glob.glob(data + "/movie_*.json"):
+    try:
+        dumps.append(json.load(open(f)))
+    except ValueError:
+        pass  # cut short by the kill; its movie was not saved yet
 def movie(d):
     s, c = d["SelectBt"], d["CharPos"]
     frames = [[s["Num_Arr"][i], s["LR_arr"][i], s["Cname_arr"][i] or "", s["Input_Text_arr"][i] or "",
                s["Chara_Pos_arr"][i] or "", s["Sc_X_arr"][i], c["Lc_X_arr"][i], c["Lc_Y_arr"][i],
                c["Rc_X_arr"][i], c["Rc_Y_arr"][i]] for i in range(len(s["Num_Arr"]))]
     return s["BgmNum"], frames
-movies = [movie(a), movie(b)]
+movies = [movie(d) for d in dumps]
 try:
     con = sqlite3.connect("file:%s?mode=ro" % db, uri=True)
     rows = {k: (iv if kind == 0 else tv) for k, kind, iv, tv in con.execute("SELECT key, kind, int_value, text_value FROM prefs")}

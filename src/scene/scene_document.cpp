@@ -148,6 +148,8 @@ struct Builder {
           throw DocumentError("unknown binding key \"" + k + "\"");
       if (!b.contains("target") || !b.contains("component") || !b.contains("method"))
         throw DocumentError("a binding needs \"target\", \"component\" and \"method\"");
+      for (const char* k : {"target", "component", "method"})
+        if (!b[k].is_string()) throw DocumentError(std::string("\"") + k + "\" must be a string");
       x.target = b["target"].get<std::string>();
       x.component = b["component"].get<std::string>();
       x.method = b["method"].get<std::string>();
@@ -185,6 +187,7 @@ struct Builder {
       if (!kObjectKeys.count(k)) fail(path, "unknown key \"" + k + "\"");
     Object* o = nullptr;
     if (j.contains("template")) {
+      if (!j["template"].is_string()) fail(path, "\"template\" must be a resource path");
       try {
         o = engine.instantiate(j["template"].get<std::string>(), parent);
       } catch (const DocumentError& e) {

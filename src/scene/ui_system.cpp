@@ -148,6 +148,10 @@ InputField* UiSystem::focused_field() const {
 
 bool UiSystem::click(Object& o) {
   if (o.destroyed() || !o.active_in_hierarchy()) return false;
+  // What is not drawn cannot be pressed, as it cannot be hit (the palette the player keeps hidden).
+  Object* root = &o;
+  while (root->parent()) root = root->parent();
+  if (root->hidden_as_root()) return false;
   if (auto* b = o.get_component<Button>()) {
     if (!b->interactable) return false;
     selected_ = ObjectRef(&o);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantorel::scene {
 namespace {
@@ -32,6 +33,22 @@ TEST(LruCache, EvictionFreesTheValue) {
   EXPECT_EQ(watched.use_count(), 2);
   cache.put(2, nullptr);
   EXPECT_EQ(watched.use_count(), 1);
+}
+
+TEST(LruCache, ReportsEveryEntryItDrops) {
+  LruCache<int, int> cache(2);
+  std::vector<int> dropped;
+  cache.on_evict = [&](int& v) { dropped.push_back(v); };
+  cache.put(1, 10);
+  cache.put(2, 20);
+  cache.put(3, 30);  // over the size limit: the oldest goes
+  EXPECT_EQ(dropped, (std::vector<int>{10}));
+  EXPECT_TRUE(cache.evict_oldest());
+  EXPECT_EQ(dropped, (std::vector<int>{10, 20}));
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(*cache.find(3), 30);
+  EXPECT_TRUE(cache.evict_oldest());
+  EXPECT_FALSE(cache.evict_oldest()) << "nothing left to drop";
 }
 
 }  // namespace

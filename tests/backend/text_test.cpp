@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "scene/backend/sdl_renderer.h"
+
 #include <filesystem>
 
 #include "pixel_helpers.h"
@@ -52,6 +54,23 @@ class Text : public ::testing::Test {
   }
   std::unique_ptr<Backend> backend_;
 };
+
+// A text that keeps changing (the on-screen log grows by a line at a time) used to leave a large
+// picture per version in the cache, hundreds of them: gigabytes (found by fuzzing the slot loader).
+TEST_F(Text, CachedTextPicturesStayWithinTheirMemoryBudget) {
+  auto* sdl = dynamic_cast<SdlRenderer*>(&r());
+  ASSERT_NE(sdl, nullptr);
+  std::string log;
+  const DrawQuad box{640, 360, 1200, 700};
+  r().begin_frame(Color::white());
+  for (int i = 0; i < 300; ++i) {
+    log += "SaveSystem: slot 3 frame " + std::to_string(i) + ": side value 0 is not +1 or -1; reading +1\n";
+    r().draw_text(log, style(20), box);
+    ASSERT_LE(sdl->text_cache_bytes(), SdlRenderer::kTextCacheBytes) << "after " << i + 1 << " versions";
+  }
+  r().end_frame();
+  EXPECT_GT(sdl->text_cache_bytes(), 0u) << "the newest text stays cached";
+}
 
 TEST(FindCjkFont, FindsAnExistingFontFile) {
   FontFile font;

@@ -316,6 +316,25 @@ TEST_F(Player, PlayHandOver) {
   EXPECT_NE(app->engine().find("ActBts1_A"), nullptr);
 }
 
+// The kept palette is hidden while the movie plays; pressing its add buttons then used to grow
+// the timeline under the player, which ran past its ring of players (found by fuzzing).
+TEST_F(Player, HiddenPaletteCannotAddFramesWhileTheMoviePlays) {
+  start();
+  add(0, 'L');
+  auto timeline = SelectBt::Num_Arr;
+  play();
+  app->step(2);
+  std::string error;
+  EXPECT_FALSE(app->try_run("add 0 L", error)) << "the palette is not on screen in the player";
+  EXPECT_NE(error.find("cannot be pressed"), std::string::npos) << error;
+  EXPECT_EQ(SelectBt::Num_Arr, timeline);
+  EXPECT_EQ(SelectBt::movnum, timeline.size()) << "the player keeps the count it took over";
+  play_to_end();
+  app->step(2);
+  EXPECT_EQ(SelectBt::Num_Arr, timeline) << "the timeline comes back as it was played";
+  EXPECT_EQ(SelectBt::movnum, timeline.size());
+}
+
 TEST_F(Player, EscapeEndsThePlaybackEarlyAndThePaletteIsKept) {
   start();
   for (int i = 0; i < 6; ++i) add(1, 'L');

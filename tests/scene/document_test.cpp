@@ -83,6 +83,15 @@ TEST_F(Documents, BadDocumentsNameFileObjectAndProblem) {
       {"bad object path", {{"objects", {{{"name", "O"}, {"components", {{{"type", "Probe"}, {"other", "Nowhere/At/All"}}}}}}}}, "no object at path \"Nowhere/At/All\""},
       {"missing template", {{"objects", {{{"name", "O"}, {"template", "Prefabs/None"}}}}}, "O: template:"},
       {"no objects array", {{"object", json::array()}}, "unknown key \"object\""},
+      // Numbers past what the value holds are refused rather than cut (found by fuzzing).
+      {"sort order that is not an integer", {{"objects", {{{"name", "O"}, {"sort_order", 1e20}}}}}, "O: expected an integer"},
+      {"sort order past int", {{"objects", {{{"name", "O"}, {"sort_order", 3000000000LL}}}}}, "O: integer 3000000000 out of range"},
+      {"int argument past int", {{"objects", {button("B", {{"target", "X"}, {"component", "Probe"}, {"method", "SetNumber"}, {"int", 99999999999LL}})}}}, "B: Button.on_press: integer 99999999999 out of range"},
+      // Values of the wrong JSON type are refused with the object's path, not thrown past the loader.
+      {"template that is not a path", {{"objects", {{{"name", "O"}, {"template", {0, 0}}}}}}, "O: \"template\" must be a resource path"},
+      {"binding target that is not a string", {{"objects", {button("B", {{"target", 5}, {"component", "Probe"}, {"method", "Ping"}})}}}, "B: Button.on_press: \"target\" must be a string"},
+      {"binding method that is not a string", {{"objects", {button("B", {{"target", "X"}, {"component", "Probe"}, {"method", {1}}})}}}, "B: Button.on_press: \"method\" must be a string"},
+      {"integer field past long long", {{"objects", {{{"name", "O"}, {"components", {{{"type", "Probe"}, {"number", 18446744073709551615ULL}}}}}}}}, "O: Probe.number: integer 18446744073709551615 out of range"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

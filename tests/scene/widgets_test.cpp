@@ -90,6 +90,24 @@ TEST_F(Widgets, PointerPressGoesToTheTopmostControl) {
   EXPECT_EQ(m->number, 0) << "a press on nothing does nothing";
 }
 
+TEST_F(Widgets, ControlUnderAHiddenRootTakesNoPress) {
+  json bind = json::array({{{"target", "M"}, {"component", "Probe"}, {"method", "SetNumber"}, {"int", 5}}});
+  json button = {{"name", "Bt"}, {"size", {100, 100}}, {"components", json::array({{{"type", "Image"}}, {{"type", "Button"}, {"on_press", bind}}})}};
+  json kept = {{"name", "Kept"}, {"children", json::array({button})}};
+  json manager = {{"name", "M"}, {"components", json::array({{{"type", "Probe"}, {"label", "m"}}})}};
+  write_scene("S", {{"objects", json::array({kept, manager})}});
+  load("S");
+  Object* bt = engine->find("Kept/Bt");
+  ASSERT_NE(bt, nullptr);
+  auto* m = engine->find("M")->get_component<Probe>();
+  engine->find("Kept")->set_hidden_as_root(true);
+  EXPECT_FALSE(engine->ui().click(*bt)) << "not drawn, so not pressable";
+  EXPECT_EQ(m->number, 0);
+  engine->find("Kept")->set_hidden_as_root(false);
+  EXPECT_TRUE(engine->ui().click(*bt));
+  EXPECT_EQ(m->number, 5);
+}
+
 TEST_F(Widgets, ScrollViewMovesContentWithinBounds) {
   Object* view = engine->create_object("View");
   view->set_size({400, 100});

@@ -29,12 +29,21 @@ class LruCache {
     }
     entries_.emplace_front(key, std::move(value));
     index_.emplace(key, entries_.begin());
-    while (entries_.size() > capacity_) {
-      index_.erase(entries_.back().first);
-      entries_.pop_back();
-    }
+    while (entries_.size() > capacity_) evict_oldest();
     return entries_.front().second;
   }
+
+  // Drops the least recently used entry; false when there is none.
+  bool evict_oldest() {
+    if (entries_.empty()) return false;
+    if (on_evict) on_evict(entries_.back().second);
+    index_.erase(entries_.back().first);
+    entries_.pop_back();
+    return true;
+  }
+
+  // Called with each entry the size limit or evict_oldest() drops (not on clear()).
+  std::function<void(Value&)> on_evict;
 
   void clear() {
     index_.clear();

@@ -63,13 +63,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, bool pr
   return r;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present) : renderer_(renderer), present_(present) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool present) : renderer_(renderer), present_(present) {
+  texts_.on_evict = [this](CachedText& t) { text_bytes_ -= t.bytes; };
+}
 
 SdlRenderer::~SdlRenderer() {
   // SDL_DestroyRenderer frees its textures itself: ours must go first. Fonts before TTF_Quit.
   textures_.clear();
   scratch_.reset();
   texts_.clear();
+  text_bytes_ = 0;
   fonts_.clear();
   for (auto& canvas : canvas_) canvas.reset();
   SDL_DestroyRenderer(renderer_);
@@ -407,8 +410,16 @@ void SdlRenderer::draw_text(const std::string& utf8, const TextStyle& style, con
         if (surface) tex.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (tex) SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
       }
+      if (tex) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex.get(), nullptr, nullptr, &w, &h);
+        t->bytes += std::size_t(w) * std::size_t(h) * 4;
+      }
       t->lines.push_back(std::move(tex));
     }
+    text_bytes_ += t->bytes;
+    // The newest text is at the front, so dropping from the back never drops `t`.
+    while (text_bytes_ > kTextCacheBytes && texts_.size() > 1) texts_.evict_oldest();
   }
   const float left = dst.cx - dst.w / 2, top = dst.cy - dst.h / 2;
   const float y0 = top + (dst.h - float(t->layout.height)) * align_factor(style.valign);

@@ -41,6 +41,10 @@ class SdlRenderer final : public Renderer {
   void forget_texture(std::uint64_t texture_id) override;
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // Pixel memory held by drawn texts; kept within kTextCacheBytes (a text that keeps changing,
+  // such as a growing log, would otherwise pile up hundreds of large pictures).
+  static constexpr std::size_t kTextCacheBytes = std::size_t(64) << 20;
+  std::size_t text_cache_bytes() const { return text_bytes_; }
 
  private:
   struct CachedTexture {
@@ -62,6 +66,7 @@ class SdlRenderer final : public Renderer {
   struct CachedText {
     TextLayout layout;
     std::vector<SdlTextureHandle> lines;  // white glyphs, tinted when drawn; empty until drawn
+    std::size_t bytes = 0;                // pixel memory of `lines`
   };
 
   SdlRenderer(SDL_Renderer* renderer, bool present);
@@ -96,6 +101,7 @@ class SdlRenderer final : public Renderer {
   bool font_missing_ = false;
   LruCache<int, TtfFontHandle> fonts_{8};
   LruCache<TextKey, CachedText, TextKeyHash> texts_{512};
+  std::size_t text_bytes_ = 0;
 };
 
 }  // namespace vantorel::scene
