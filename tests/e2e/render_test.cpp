@@ -7,7 +7,11 @@
 #include <fstream>
 #include <random>
 
+#include "editor/select_bt.h"
 #include "media/ffmpeg_probe.h"
+#include "scene/engine.h"
+#include "storage/save_system.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -22,6 +26,14 @@ int run(const std::string& args, std::string* err = nullptr) {
   }
   fs::remove(err_file);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+void scene_save(vantorel::testing::AppFixture& app) {
+  vantorel::scene::Object* m = app.engine().find("SaveManager");
+  ASSERT_NE(m, nullptr);
+  auto* save = m->get_component<vantorel::storage::SaveSystem>();
+  ASSERT_NE(save, nullptr);
+  save->SaveClick(1);
 }
 
 class Render : public ::testing::Test {
@@ -72,6 +84,37 @@ TEST_F(Render, ClearErrors) {
     EXPECT_EQ(run(c.args, &err), c.status) << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Render, SavedSlotRendersItsMovie) {
+  fs::path data = dir / "data";
+  fs::create_directories(data);
+  int frames = 0;
+  {
+    // A movie saved to slot 1 through the real editor.
+    vantorel::testing::AppFixture::Config c;
+    c.first_scene = "SelectMovie";
+    vantorel::testing::AppFixture app(c);
+    app.step(2);
+    for (const char* line : {"add 75 L", "add 78 R", "add 213 L"}) app.run(line);
+    frames = vantorel::editor::SelectBt::movnum;
+    scene_save(app);
+    app.step(2);
+    for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
+      if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
+  }
+  fs::path out = dir / "slot.mp4";
+  std::string err;
+  ASSERT_EQ(run("--slot 1 --out " + out.string() + " --resolution 320x180 --data-dir " + data.string(), &err), 0) << err;
+  vantorel::media::ProbeResult p;
+  std::string error;
+  ASSERT_TRUE(vantorel::media::probe(out.string(), p, error)) << error;
+  EXPECT_EQ(p.width, 320);
+  EXPECT_GT(p.video_frames, frames * 30) << "every frame's clip is in the video";
 }
 
 }  // namespace
