@@ -7,7 +7,6 @@ usage: bench/run.py BUILD_DIR
 import json
 import os
 import re
-import resource
 import subprocess
 import sys
 import tempfile
@@ -32,15 +31,19 @@ def micro():
 
 def whole_program(args):
     """Wall seconds and peak resident memory (MB) of one vantorel run."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    err_path = os.path.join(out_dir, "stderr.txt")
     t0 = time.monotonic()
-    p = subprocess.run([os.path.join(build, "app", "vantorel")] + args, env=env, cwd=root,
-                       capture_output=True, text=True)
+    with open(err_path, "w") as err:
+        p = subprocess.Popen([os.path.join(build, "app", "vantorel")] + args, env=env, cwd=root,
+                             stdout=subprocess.DEVNULL, stderr=err)
+        # This child's own peak, not the largest of all children so far.
+        _, status, usage = os.wait4(p.pid, 0)
     wall = time.monotonic() - t0
-    if p.returncode != 0:
-        sys.exit("vantorel " + " ".join(args) + " failed:\n" + p.stderr)
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return wall, max(peak, before) / 1024.0, p.stderr
+    with open(err_path) as f:
+        log = f.read()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("vantorel " + " ".join(args) + " failed:\n" + log)
+    return wall, usage.ru_maxrss / 1024.0, log
 
 
 def render(res):
@@ -92,8 +95,8 @@ for w in (320, 640, 1280):
     if p is not None:
         row("player main thread per displayed frame %dw" % w, p, "ms", budget, "ms (60 Hz frame)", p / budget)
 
-save = next((v for k, v in m.items() if k.startswith("BM_Save88") and "PerKey" not in k), None)
-per_key = next((v for k, v in m.items() if "PerKey" in k), None)
+save = next((v for k, v in m.items() if k.startswith("BM_Save88") and "OneKey" not in k), None)
+per_key = next((v for k, v in m.items() if "OneKeyPerTransaction" in k), None)
 load = next((v for k, v in m.items() if k.startswith("BM_Load88")), None)
 if save is not None and per_key is not None:
     row("save of an 88-frame movie", save, "ms", per_key, "ms (one key per transaction)", save / per_key)
@@ -119,7 +122,7 @@ for res, w in (("320x180", 320), ("640x360", 640), ("1280x720", 1280)):
     if w == 1280:
         row("peak memory, 88-frame movie at 1280x720", peak, "MB", peak320, "MB (same at 320x180)", peak / peak320)
 
-st = m.get("BM_StartupToEditor")
+st = next((v for k, v in m.items() if k.startswith("BM_StartupToEditor")), None)
 if st is not None:
     row("start-up to the first editor frame", st, "ms", 1000.0, "ms (one second)", st / 1000.0)
 
