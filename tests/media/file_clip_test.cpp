@@ -16,36 +16,17 @@
 #include "media/file_clip_stream.h"
 #include "media/mp4_writer.h"
 #include "scene/image.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media_test_support.h"
 
 namespace vantorel::media {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Damaged files are made on purpose here: their decoder complaints are noise.
-[[maybe_unused]] const bool kQuietLog = (av_log_set_level(AV_LOG_FATAL), true);
-
-class TempDir {
+// A temporary folder named after the test.
+class TempDir : public testing_support::TempDir {
  public:
-  TempDir() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vantorel-clip-") + info->name() + "-" + std::to_string(::getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = fs::temp_directory_path() / name;
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
+  TempDir() : testing_support::TempDir("vantorel-clip-") {}
 };
 
 struct Rgb {

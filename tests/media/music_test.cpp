@@ -40,8 +40,9 @@ TEST_P(MusicTrack, HasANameAndALoopLengthOfTenToThirtySeconds) {
   EXPECT_EQ(clip.name(), music_track_name(GetParam()));
   EXPECT_FALSE(clip.name().empty());
   EXPECT_EQ(clip.samples().size() % kAudioChannels, 0u);
-  EXPECT_GE(clip.seconds(), 10.0);
-  EXPECT_LE(clip.seconds(), 30.0);
+  // Between 10 and 30 seconds of sound.
+  EXPECT_GE(clip.frames(), std::size_t(10 * kAudioRate));
+  EXPECT_LE(clip.frames(), std::size_t(30 * kAudioRate));
 }
 
 TEST_P(MusicTrack, IsAudibleUnclippedPeakNearMinus3dBAndHasNoDcOffset) {
