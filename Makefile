@@ -7,9 +7,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEBIAN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libcairo2-dev \
   libsqlite3-dev libfontconfig-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  fonts-noto-cjk ffmpeg xvfb xauth
+  fonts-noto-cjk ffmpeg xvfb xauth libclang-rt-14-dev clang
 
-.PHONY: deps configure build run test bench screens clean
+.PHONY: deps configure build run test bench screens clean fuzz-smoke soak
 
 # Installs the Debian packages that are missing (as root), or says which command to run.
 deps:
@@ -51,6 +51,34 @@ bench:
 
 screens: build
 	tools/screens.sh $(BUILD)/app/vantorel
+
+# Fuzz smoke: builds only the libFuzzer targets (clang, ASan + UBSan) and runs each a few seconds
+# on its seed corpus; fails on any crash, leak, hang or failed check.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
+fuzz-smoke: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \
+	  -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF > $(FUZZ_BUILD).configure.log 2>&1 || { cat $(FUZZ_BUILD).configure.log; exit 1; }
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+	tests/fuzz/run_smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Soaks (long; not part of `make test`): editor/player round trips, saves killed at random
+# moments, stores damaged before start-up.
+SOAK_BUILD ?= build-soak
+SOAK_TRIPS ?= 1000
+SOAK_KILLS ?= 500
+SOAK_DAMAGES ?= 200
+SOAK_KILL_SHARDS ?= 5
+soak: deps
+	@cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_SOAK=ON -DVANTOREL_BENCH=OFF \
+	  > $(SOAK_BUILD).configure.log 2>&1 || { cat $(SOAK_BUILD).configure.log; exit 1; }
+	cmake --build $(SOAK_BUILD) -j$(JOBS) --target vantorel vantorel_soak
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(SOAK_BUILD)/tests/soak/vantorel_soak --trips $(SOAK_TRIPS)
+	@# The kill soak mostly waits for its random moments, so it runs in a few shards at once.
+	@pids=""; for i in $$(seq 1 $(SOAK_KILL_SHARDS)); do \
+	  tools/soak_saves.sh $$(( $(SOAK_KILLS) / $(SOAK_KILL_SHARDS) )) $(SOAK_BUILD)/app/vantorel & pids="$$pids $$!"; \
+	done; fail=0; for p in $$pids; do wait $$p || fail=1; done; exit $$fail
+	tools/soak/damaged_store.sh $(SOAK_DAMAGES) $(SOAK_BUILD)/app/vantorel
 
 clean:
 	rm -rf build build-*

@@ -37,8 +37,14 @@ void LogDisplay::LoggedCb(const std::string& logstr, const std::string&, int) {
   if (!label) return;
   label->text += logstr;
   label->text += "\n";
-  // Grow the label with its text and keep the newest line in view.
   int lines = int(std::count(label->text.begin(), label->text.end(), '\n'));
+  if (lines > kMaxLines) {
+    std::size_t cut = 0;
+    for (int k = lines - kMaxLines; k > 0; --k) cut = label->text.find('\n', cut) + 1;
+    label->text.erase(0, cut);
+    lines = kMaxLines;
+  }
+  // Grow the label with its text and keep the newest line in view.
   t->set_size({t->size().x, std::max(t->size().y, lines * label->font_size * 1.4f)});
   if (scene::Object* w = DebugWindow.get())
     if (auto* sv = w->get_component<scene::ScrollView>()) sv->scroll_by({0, 1e9f});

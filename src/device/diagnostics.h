@@ -29,6 +29,9 @@ class DebugLog : public scene::Component {
 class LogDisplay : public scene::Component {
  public:
   static constexpr const char* kType = "LogDisplay";
+  // The window keeps the newest lines only: an ever-growing text is laid out and drawn anew
+  // on every change and would take ever more memory and time.
+  static constexpr int kMaxLines = 200;
   scene::ObjectRef DebugText;
   scene::ObjectRef DebugWindow;
   void on_created() override;

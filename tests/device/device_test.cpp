@@ -100,6 +100,12 @@ TEST(Diagnostics, LogWindowShowsEachMessageOnItsOwnLine) {
   e.log().write("first");
   e.log().write("second");
   EXPECT_EQ(label->text, "first\nsecond\n");
+  // Only the newest lines stay (a load of a damaged slot logs a line per frame, every time).
+  for (int i = 0; i < 3 * device::LogDisplay::kMaxLines; ++i) e.log().write("line " + std::to_string(i));
+  EXPECT_EQ(std::count(label->text.begin(), label->text.end(), '\n'), device::LogDisplay::kMaxLines);
+  EXPECT_EQ(label->text.rfind("line " + std::to_string(3 * device::LogDisplay::kMaxLines - 1) + "\n"),
+            label->text.size() - std::string("line 599\n").size());
+  EXPECT_EQ(label->text.find("line " + std::to_string(2 * device::LogDisplay::kMaxLines) + "\n"), 0u) << "oldest kept line first";
 }
 
 TEST(Diagnostics, OnlyOneSingleObjectSurvivesReloads) {
