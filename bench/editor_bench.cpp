@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app.h"
+#include "bench_app.h"
 #include "editor/act_bt.h"
 #include "editor/del_bt.h"
 #include "editor/select_bt.h"
@@ -18,25 +19,10 @@ namespace {
 
 using namespace vantorel;
 
-std::unique_ptr<app::App> editor_app(const std::string& dir) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  app::Options o;
-  o.headless = true;
-  o.lang = "en";
-  o.data_dir = dir;
-  o.first_scene = "SelectMovie";
-  auto a = std::make_unique<app::App>(o);
-  std::string err;
-  if (!a->init(err)) return nullptr;
-  return a;
-}
-
-std::string temp_dir() { return (std::filesystem::temp_directory_path() / "vantorel-editor-bench").string(); }
 
 // The first editor frame: 483 action buttons into four tabs.
 void BM_BuildPalette(benchmark::State& state) {
-  auto a = editor_app(temp_dir());
+  auto a = bench::headless_editor_app("vantorel-editor-bench");
   if (!a) {
     state.SkipWithError("the app did not start");
     return;
@@ -58,7 +44,7 @@ BENCHMARK(BM_BuildPalette)->Unit(benchmark::kMillisecond);
 // One press of row 1's left add button (the attack and its hit, two frame buttons, the preview
 // call), on a timeline that is cleared between presses.
 void BM_AddPress(benchmark::State& state) {
-  auto a = editor_app(temp_dir());
+  auto a = bench::headless_editor_app("vantorel-editor-bench");
   if (!a) {
     state.SkipWithError("the app did not start");
     return;

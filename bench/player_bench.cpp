@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app.h"
+#include "bench_app.h"
 #include "editor/select_bt.h"
 #include "media/mp4_writer_threaded.h"
 #include "script_runner.h"
@@ -19,19 +20,7 @@ namespace {
 
 using namespace vantorel;
 
-std::unique_ptr<app::App> make_app() {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  app::Options o;
-  o.headless = true;
-  o.lang = "en";
-  o.data_dir = (std::filesystem::temp_directory_path() / "vantorel-player-bench").string();
-  o.first_scene = "SelectMovie";
-  auto a = std::make_unique<app::App>(o);
-  std::string err;
-  if (!a->init(err)) return nullptr;
-  return a;
-}
+std::unique_ptr<app::App> make_app() { return bench::headless_editor_app("vantorel-player-bench"); }
 
 bool start_movie(app::App& a, int w, int h) {
   std::string err;

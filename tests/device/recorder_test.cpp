@@ -18,21 +18,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(VideoName, DateAndTimeWithoutLeadingZeros) {
+// Local time fields for Y-M-D h:m:s.
+std::tm local_time(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
-  t.tm_year = 2022 - 1900;
-  t.tm_mon = 6;
-  t.tm_mday = 30;
-  t.tm_hour = 9;
-  t.tm_min = 5;
-  t.tm_sec = 3;
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return t;
+}
+
+TEST(VideoName, DateAndTimeWithoutLeadingZeros) {
+  std::tm t = local_time(2022, 7, 30, 9, 5, 3);
   EXPECT_EQ(scene::video_file_name(t), "Video_2022_7_30_9_5_3.mp4");
-  t.tm_mon = 11;
-  t.tm_mday = 31;
-  t.tm_hour = 23;
-  t.tm_min = 59;
-  t.tm_sec = 59;
-  EXPECT_EQ(scene::video_file_name(t), "Video_2022_12_31_23_59_59.mp4");
+  EXPECT_EQ(scene::video_file_name(local_time(2022, 12, 31, 23, 59, 59)), "Video_2022_12_31_23_59_59.mp4");
 }
 
 class Recorder : public ::testing::Test {
@@ -47,12 +48,7 @@ class Recorder : public ::testing::Test {
     c.first_scene = "Demo";
     app = std::make_unique<testing::AppFixture>(c);
     gallery = fs::path(app->data_dir()) / "gallery" / "VideoRecorders";
-    when.tm_year = 2022 - 1900;
-    when.tm_mon = 6;
-    when.tm_mday = 30;
-    when.tm_hour = 9;
-    when.tm_min = 5;
-    when.tm_sec = 3;
+    when = local_time(2022, 7, 30, 9, 5, 3);
     scene::RecorderSettings s;
     s.private_dir = app->data_dir();
     s.gallery_dir = gallery.string();
@@ -132,7 +128,9 @@ TEST_F(Recorder, SecondSaveWithTheSameNameCopiesNothing) {
     app->wait(0.5);
     buttons().RecStop_Click();
     app->wait(1.5);
-    if (round == 0) ASSERT_TRUE(fs::exists(gallery / "Video_2022_7_30_9_5_3.mp4"));
+    if (round == 0) {
+      ASSERT_TRUE(fs::exists(gallery / "Video_2022_7_30_9_5_3.mp4"));
+    }
   }
   auto size = fs::file_size(gallery / "Video_2022_7_30_9_5_3.mp4");
   EXPECT_EQ(std::distance(fs::directory_iterator(gallery), fs::directory_iterator{}), 1);

@@ -289,8 +289,11 @@ TEST_F(Player, FailingClipIsSkippedAndTheMovieGoesOn) {
   for (int i = 0; i < n; ++i)
     if (SelectBt::Num_Arr[i] == 1) bad_frame = i;
   ASSERT_GE(bad_frame, 0);
-  for (int i = 0; i < n; ++i)
-    if (i != bad_frame) EXPECT_TRUE(shown.count(i)) << "frame " << i << " played";
+  for (int i = 0; i < n; ++i) {
+    if (i != bad_frame) {
+      EXPECT_TRUE(shown.count(i)) << "frame " << i << " played";
+    }
+  }
   bool logged = false;
   for (auto& l : lines) logged |= l.find("frame " + std::to_string(bad_frame) + " clip 1") != std::string::npos && l.find("s0010.mp4") != std::string::npos;
   EXPECT_TRUE(logged) << "the skip is logged with frame, clip and file";
