@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "options.h"
 #include "scene/backend/backend.h"
 #include "scene/engine.h"

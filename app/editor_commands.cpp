@@ -4,11 +4,9 @@
 
 #include "app.h"
 #include "editor/act_bt.h"
-#include "editor/editor_registration.h"
 #include "editor/select_bt.h"
 #include "scene/ui_system.h"
 #include "script_runner.h"
-#include "storage/load_bt.h"
 
 namespace vantorel::app {
 
@@ -104,9 +102,7 @@ bool frame_command(App& app, const std::string& args, std::string& err) {
 
 }  // namespace
 
-void register_editor(scene::Engine& engine) {
-  editor::register_editor_components(engine.registry());
-  storage::register_load_bt(engine.registry());
+void register_editor_commands(scene::Engine&) {
   ScriptRunner::extra_commands()["add"] = add_command;
   ScriptRunner::extra_commands()["frame"] = frame_command;
 }

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app.h"
-#include "catalogue/catalogue_json.h"
+#include "catalogue/table/catalogue_json.h"
 #include "options.h"
 #include "render_command.h"
 #include "script_runner.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Registers every component type of the app with the engine, and the automation commands
 // that belong to them.
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "scene/engine.h"
 
 namespace vantorel::app {

@@ -13,6 +13,7 @@
 #include "scene/frame_capture.h"
 #include "scene/invoke.h"
 #include "scene/ui_system.h"
+#include "storage/load_bt.h"
 #include "script_runner.h"
 #include "video_sink_adapter.h"
 
@@ -139,10 +140,12 @@ int run_render(int argc, char** argv) {
     editor::SelectBt::BgmNum = 0;
     app.step();
   } else {
-    if (!scene::call_method(e, "LoadManager", "LoadBt", "LoadClick", slot)) {
+    auto* load = scene::component_on<storage::LoadBt>(e, "LoadManager", "vantorel render");
+    if (!load) {
       std::fprintf(stderr, "vantorel render: cannot load slot %d\n", slot);
       return 1;
     }
+    load->LoadClick(slot);
     for (int i = 0; i < 3; ++i) app.step();
     if (editor::SelectBt::movnum == 0) {
       std::fprintf(stderr, "vantorel render: slot %d holds no movie (data folder %s)\n", slot, app.data_dir().c_str());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_clips.h"
 
 namespace {

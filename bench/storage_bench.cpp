@@ -10,6 +10,7 @@
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/preferences.h"
+#include "storage/register_components.h"
 #include "storage/save_system.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Bench {
     fs::create_directories(dir);
     engine = std::make_unique<vantorel::scene::Engine>();
     engine->set_preferences(std::make_unique<vantorel::scene::Preferences>((dir / "preferences.sqlite").string(), &engine->log()));
-    vantorel::storage::register_save_system(engine->registry());
+    vantorel::storage::register_components(*engine);
     vantorel::scene::Object* o = engine->create_object("SaveManager");
     o->attach_component(engine->registry().create("SaveSystem"));
     save = o->get_component<SaveSystem>();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ads/reward_win.h"
 #include "scene/ad_sdk.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
@@ -20,6 +21,7 @@ scene::AdSdk* sdk(scene::Engine& e) {
 }  // namespace
 
 AdBroker* AdBroker::live() { return g_live.get(); }
+void AdBroker::forget_live() { g_live = scene::ComponentRef<AdBroker>(); }
 
 void AdBroker::on_created() {
   g_live = this;
@@ -71,7 +73,7 @@ void AdBroker::Show_Reward() {
     s->show(rewardedAd);
     return;
   }
-  scene::call_method(engine(), "RewardWin", "RewardWin", "Reward_Failed_txt");
+  if (auto* w = scene::component_on<RewardWin>(engine(), "RewardWin", kType)) w->Reward_Failed_txt();
   Request_Reward();
 }
 
@@ -107,22 +109,5 @@ scene::Routine AdBroker::_waitConnect() {
   Request_Inters();
 }
 
-void register_ad_broker(scene::ComponentRegistry& reg) {
-  reg.add<AdBroker>(AdBroker::kType)
-      .method("Request_Inters", &AdBroker::Request_Inters)
-      .method("Request_Reward", &AdBroker::Request_Reward)
-      .method("Show_Reward", &AdBroker::Show_Reward)
-      .method("ShowInterstitialAd", &AdBroker::ShowInterstitialAd)
-      .method("HandleRewardedAdClosed", &AdBroker::HandleRewardedAdClosed)
-      .method("HandleAdClosed", &AdBroker::HandleAdClosed)
-      .method("HandleAdReLoad", &AdBroker::HandleAdReLoad)
-      .field("Reward_point", &AdBroker::Reward_point)
-      .field("is_close_interstitial", &AdBroker::is_close_interstitial);
-  reg.add_static_dump("AdBroker", [] {
-    AdBroker* b = AdBroker::live();
-    return nlohmann::json{{"Reward_point", b ? int(b->Reward_point) : 0}};
-  });
-  reg.add_static_reset([] { g_live = scene::ComponentRef<AdBroker>(); });
-}
 
 }  // namespace vantorel::ads

@@ -41,11 +41,11 @@ class AdBroker : public scene::Component {
 
   // The live broker of the process, for the state dump (null when there is none).
   static AdBroker* live();
+  static void forget_live();
 
  private:
   scene::Routine _waitConnect();
 };
 
-void register_ad_broker(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::ads

@@ -1,5 +1,6 @@
 #include "ads/reward_win.h"
 
+#include "ads/ad_broker.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
@@ -40,16 +41,8 @@ void RewardWin::Reward_Failed_txt() { set_question(ui::LangChange::japanese() ? 
 
 void RewardWin::Click_Reward() {
   if (engine().platform().is_development_environment()) return;
-  scene::call_method(engine(), "AdBrokerSystem", "AdBroker", "Show_Reward");
+  if (auto* b = scene::component_on<AdBroker>(engine(), "AdBrokerSystem", kType)) b->Show_Reward();
 }
 
-void register_reward_win(scene::ComponentRegistry& reg) {
-  reg.add<RewardWin>(RewardWin::kType)
-      .method("RewardWinOpen", &RewardWin::RewardWinOpen)
-      .method("RewardWinClose", &RewardWin::RewardWinClose)
-      .method("Reward_Reset_txt", &RewardWin::Reward_Reset_txt)
-      .method("Reward_Failed_txt", &RewardWin::Reward_Failed_txt)
-      .method("Click_Reward", &RewardWin::Click_Reward);
-}
 
 }  // namespace vantorel::ads

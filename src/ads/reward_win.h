@@ -30,6 +30,5 @@ class RewardWin : public scene::Component {
   void set_question(const std::string& text);
 };
 
-void register_reward_win(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::ads

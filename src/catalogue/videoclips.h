@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "scene/clip_media.h"
 #include "scene/component.h"
 
@@ -57,6 +57,5 @@ class Videoclips : public scene::Component {
   static const CatalogueTable* source_;
 };
 
-void register_videoclips(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::catalogue

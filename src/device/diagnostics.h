@@ -60,6 +60,5 @@ class ButtonTest : public scene::Component {
   void on_created() override;
 };
 
-void register_device_components(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::device

@@ -6,10 +6,10 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
+#include "editor/editor_links.h"
 #include "editor/select_bt.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
-#include "scene/invoke.h"
 #include "scene/widgets.h"
 
 namespace vantorel::editor {
@@ -257,7 +257,7 @@ void ActBt::Act_Click(int video_num, std::int8_t lr_num) {
   Put_arrf(e, video_num);
   // With the timeline full nothing was added, so there is no frame to take a speech text.
   if (SelectBt::Num_Arr.size() > before) Open_Input_Text(e, video_num);
-  scene::call_method(e, "PreMManager", "PreviewMain", "VideoPreClick");
+  if (auto& preview = links(e).preview_current_frame) preview(e);
 }
 
 void ActBt::Put_arrf(scene::Engine& engine, int num1) {

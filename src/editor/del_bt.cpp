@@ -2,11 +2,11 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
+#include "editor/editor_links.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
-#include "scene/invoke.h"
 
 namespace vantorel::editor {
 
@@ -129,7 +129,7 @@ void DelOneBt::DeleteOneClick2() {
   SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::DeleteMovs.size() - 1);
   Set_Piece_VideoCut_Num();
   layout_strip(engine(), false);
-  scene::call_method(engine(), "PreMManager", "PreviewMain", "VideoPreClick");
+  if (auto& preview = links(engine()).preview_current_frame) preview(engine());
 }
 
 void DelOneBt::DeleteOneClick() {
@@ -139,7 +139,7 @@ void DelOneBt::DeleteOneClick() {
   SelectBt::MaxMovie += 1;
   shrink_and_settle();
   layout_strip(engine(), false);
-  scene::call_method(engine(), "PreMManager", "PreviewMain", "VideoPreClick");
+  if (auto& preview = links(engine()).preview_current_frame) preview(engine());
 }
 
 }  // namespace vantorel::editor

@@ -2,9 +2,10 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/act_bt.h"
+#include "editor/editor_links.h"
+#include "editor/timeline_rebuild.h"
 #include "scene/engine.h"
-#include "scene/invoke.h"
-#include "storage/load_bt.h"
+#include "ui/lang_change.h"
 
 namespace vantorel::editor {
 
@@ -56,18 +57,13 @@ void SelectBt::reset() {
 
 void SelectBt::on_start() {
   scene::Engine& e = engine();
-  scene::Object* lm = e.find("LoadManager");
-  storage::LoadBt* load = lm ? lm->get_component<storage::LoadBt>() : nullptr;
-  if (load)
-    load->LoadMovie();
-  else
-    e.log().write("SelectBt: no LoadBt on \"LoadManager\"; the frame buttons are not rebuilt");
+  rebuild_frame_buttons(e, e.find("MovPre"));
 
   P_Click_Manager = e.create_object("PClick_Manager");
-  if (auto c = e.registry().create("PreviewClick"))
-    P_Click_Manager->attach_component(std::move(c));
+  if (auto& attach = links(e).attach_preview_manager)
+    attach(e, *P_Click_Manager.get());
   else
-    e.log().write("SelectBt: PreviewClick is not registered; \"PClick_Manager\" has no PreviewClick");
+    e.log().write("SelectBt: no frame preview; \"PClick_Manager\" has no PreviewClick");
 }
 
 namespace {
@@ -130,9 +126,12 @@ void SelectBt::on_update() {
   if (scene::Object* m = e.find("ActBtsManager"))
     if (auto* a = m->get_component<ActBt>()) a->refresh_tab_marks();
 
-  scene::call_method(e, "BgmCManager", "BgmBts", "BgmClick", int(BgmNum));
-  scene::call_method(e, "VidResManager", "VidResBt", "TextureClick", 0);
-  scene::call_method(e, "LangManager", "LangChange", "LangsChange");
+  if (auto& apply = links(e).apply_settings) apply(e);
+  scene::Object* lm = e.find("LangManager");
+  if (auto* lang = lm ? lm->get_component<ui::LangChange>() : nullptr)
+    lang->LangsChange();
+  else
+    e.log().write("SelectBt: no LangChange on \"LangManager\"");
   ActBts1_Flg = true;
 }
 

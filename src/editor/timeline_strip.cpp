@@ -3,21 +3,19 @@
 #include <algorithm>
 
 #include "catalogue/videoclips.h"
+#include "editor/editor_links.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"
+#include "ui/lang_change.h"
 
 namespace vantorel::editor {
 
 std::string lang_now(scene::Engine& engine) {
-  for (auto& [owner, fn] : engine.registry().static_dumps()) {
-    if (owner != "LangChange") continue;
-    nlohmann::json j = fn();
-    if (j.is_object() && j.contains("Lang_Now") && j["Lang_Now"].is_string()) return j["Lang_Now"].get<std::string>();
+  if (engine.registry().find(ui::LangChange::kType))
     // Not set yet: every reader treats that like English.
-    return "Other";
-  }
+    return ui::LangChange::Lang_Now.value_or("Other");
   switch (engine.platform().system_language()) {
     case scene::SystemLanguage::Japanese: return "Japanese";
     case scene::SystemLanguage::English: return "English";
@@ -51,27 +49,11 @@ scene::Object* make_frame_button(scene::Engine& engine, scene::Object* tmpl, std
       label_text->font_size = 15;
     }
   }
-  auto* button = b->get_component<scene::Button>();
-  if (!button) button = b->add_component<scene::Button>();
-  std::weak_ptr<scene::Component> preview;
-  if (auto pc = engine.registry().create("PreviewClick")) {
-    preview = pc;
-    b->attach_component(std::move(pc));
-  }
-  scene::Engine* e = &engine;
-  button->pressed.subscribe([e, preview] {
-    auto pc = preview.lock();
-    if (!pc || pc->destroyed()) {
-      e->log().write("frame button: no PreviewClick to open the frame preview");
-      return;
-    }
-    auto m = pc->type()->methods.find("Preview_Click");
-    if (m == pc->type()->methods.end() || m->second.arg != scene::MethodInfo::Arg::None) {
-      e->log().write("frame button: PreviewClick has no Preview_Click");
-      return;
-    }
-    m->second.call0(*pc);
-  });
+  if (!b->get_component<scene::Button>()) b->add_component<scene::Button>();
+  if (auto& attach = links(engine).attach_frame_preview)
+    attach(engine, *b);
+  else
+    engine.log().write("frame button: no frame preview to open");
   b->set_active(true);
   return b;
 }

@@ -3,7 +3,7 @@
 // row's file name.
 #include <memory>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "scene/clip_media.h"
 
 namespace vantorel::media {

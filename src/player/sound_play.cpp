@@ -55,13 +55,5 @@ void BgCPlay::BgColor_Select(std::int8_t num, scene::Object* rimg) {
       if (auto* img = o->get_component<scene::ImageView>()) img->color = tint;
 }
 
-void register_stage_components(scene::ComponentRegistry& reg) {
-  reg.add<SoundPlay>(SoundPlay::kType)
-      .method("BgmPlay", &SoundPlay::BgmPlay)
-      .method("BgmStop", &SoundPlay::BgmStop)
-      .field("Audio_Arr1", &SoundPlay::Audio_Arr1, false)
-      .field("BgmNum", &SoundPlay::BgmNum);
-  reg.add<BgCPlay>(BgCPlay::kType);
-}
 
 }  // namespace vantorel::player

@@ -38,6 +38,5 @@ struct PlayerColour {
 // and -1 clear. False for a number that is not in it.
 bool player_colour(std::int8_t num, PlayerColour& out);
 
-void register_stage_components(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::player

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ads/ad_broker.h"
 #include "catalogue/videoclips.h"
 #include "editor/select_bt.h"
 #include "player/play_bt.h"
@@ -266,7 +267,8 @@ void VideoPlay_Sys_1::end_movie() {
   Videoclips::Pos_Cha = "MM";
   if (!engine().platform().is_development_environment()) {
     int draw = int(engine().platform().random_range(1.0, 5.0));
-    if (draw == 1) scene::call_method(engine(), "AdBrokerSystem", "AdBroker", "ShowInterstitialAd");
+    if (draw == 1)
+      if (auto* b = scene::component_on<ads::AdBroker>(engine(), "AdBrokerSystem", kType)) b->ShowInterstitialAd();
   }
   engine().unload_unused_media();
   engine().load_scene("SelectMovie");
@@ -329,25 +331,5 @@ void VideoPlay_Sys_1::write_log_line() {
   log->flush();
 }
 
-void register_player_components(scene::ComponentRegistry& reg) {
-  register_stage_components(reg);
-  reg.add<PlayBt>(PlayBt::kType).method("PlayClick", &PlayBt::PlayClick);
-  reg.add_static_reset(&PlayBt::reset);
-  reg.add<VideoPlay_Sys_1>(VideoPlay_Sys_1::kType)
-      .method("Stop_Movie", &VideoPlay_Sys_1::Stop_Movie)
-      .field("mask1", &VideoPlay_Sys_1::mask1, false)
-      .field("Blank", &VideoPlay_Sys_1::Blank, false)
-      .field("Screen_Width", &VideoPlay_Sys_1::Screen_Width)
-      .field("Screen_Height", &VideoPlay_Sys_1::Screen_Height)
-      .field("Screen_X", &VideoPlay_Sys_1::Screen_X)
-      .field("Screen_Y", &VideoPlay_Sys_1::Screen_Y)
-      .field("Pre_Count", &VideoPlay_Sys_1::Pre_Count)
-      .field("Clips_Long", &VideoPlay_Sys_1::Clips_Long)
-      .field("Clip_count1", &VideoPlay_Sys_1::Clip_count1)
-      .field("Play_Count1", &VideoPlay_Sys_1::Play_Count1)
-      .field("Target_Ele_Count", &VideoPlay_Sys_1::Target_Ele_Count)
-      .field("Tw_Num", &VideoPlay_Sys_1::Tw_Num)
-      .field("Th_Num", &VideoPlay_Sys_1::Th_Num);
-}
 
 }  // namespace vantorel::player

@@ -93,6 +93,5 @@ class VideoPlay_Sys_1 : public scene::Component {
   int key_sub_ = 0, step_sub_ = 0;
 };
 
-void register_player_components(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::player

@@ -156,10 +156,5 @@ void PreviewClick::Preview_Close() {
   Preview_G = {};
 }
 
-void register_preview_click(scene::ComponentRegistry& reg) {
-  reg.add<PreviewClick>(PreviewClick::kType)
-      .method("Preview_Click", &PreviewClick::Preview_Click)
-      .method("Preview_Close", &PreviewClick::Preview_Close);
-}
 
 }  // namespace vantorel::preview

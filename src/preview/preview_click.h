@@ -40,6 +40,5 @@ class PreviewClick : public scene::Component {
   bool open_ = false;
 };
 
-void register_preview_click(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::preview

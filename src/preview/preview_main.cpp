@@ -110,17 +110,5 @@ void PreviewMain::VideoPreClick() {
   player->prepare();
 }
 
-void register_preview_main(scene::ComponentRegistry& reg) {
-  reg.add<PreviewMain>(PreviewMain::kType)
-      .method("VideoPreClick", &PreviewMain::VideoPreClick)
-      .method("Preview_G1_Destroy", &PreviewMain::Preview_G1_Destroy_Bound);
-  reg.add_static_dump(PreviewMain::kType, [] {
-    auto path = [](const scene::ObjectRef& r) { return r ? nlohmann::json(r->path()) : nlohmann::json(); };
-    return nlohmann::json{{"Preview_G1", path(PreviewMain::Preview_G1)},
-                          {"Preview_G2", path(PreviewMain::Preview_G2)},
-                          {"Preview_G3", path(PreviewMain::Preview_G3)}};
-  });
-  reg.add_static_reset(&PreviewMain::reset);
-}
 
 }  // namespace vantorel::preview

@@ -38,6 +38,5 @@ class PreviewMain : public scene::Component {
   scene::ComponentRef<scene::VideoPlayer> sub_player_;
 };
 
-void register_preview_main(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::preview

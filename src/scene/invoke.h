@@ -15,3 +15,22 @@ bool call_method(Engine& engine, const std::string& object_name, const std::stri
                  const std::string& arg);
 
 }  // namespace vantorel::scene
+
+#include <string_view>
+
+#include "scene/engine.h"
+
+namespace vantorel::scene {
+
+// The component T on the active object `object_name`, the typed way for one part to reach
+// another; null, with a log line naming `who`, when the object or the component is missing.
+template <class T>
+T* component_on(Engine& engine, std::string_view object_name, std::string_view who) {
+  Object* o = engine.find(object_name);
+  T* c = o ? o->get_component<T>() : nullptr;
+  if (!c)
+    engine.log().write(std::string(who) + ": no " + T::kType + " on \"" + std::string(object_name) + "\"");
+  return c;
+}
+
+}  // namespace vantorel::scene

@@ -1,82 +1,15 @@
 #include "storage/load_bt.h"
 
-#include <algorithm>
-
-#include "catalogue/videoclips.h"
-#include "editor/char_pos.h"
 #include "editor/del_bt.h"
 #include "editor/select_bt.h"
-#include "editor/timeline_strip.h"
-#include "scene/component_registry.h"
+#include "editor/timeline_rebuild.h"
 #include "scene/engine.h"
-#include "scene/invoke.h"
+#include "settings/bgm_bts.h"
 #include "storage/save_system.h"
 
 namespace vantorel::storage {
 
-using catalogue::Videoclips;
-using editor::CharPos;
 using editor::SelectBt;
-
-namespace {
-
-// A timeline read back from elsewhere may not be what the editor writes: arrays of different
-// lengths, more frames than fit, clip numbers outside the catalogue. Bring it back into shape so
-// the counters cannot wrap and no clip is looked up outside the catalogue.
-void repair_timeline(scene::Engine& e) {
-  std::size_t n = std::min({SelectBt::Num_Arr.size(), SelectBt::LR_arr.size(), SelectBt::Cname_arr.size(),
-                            SelectBt::Input_Text_arr.size(), SelectBt::Chara_Pos_arr.size(), SelectBt::Sc_X_arr.size(),
-                            CharPos::Lc_X_arr.size(), CharPos::Lc_Y_arr.size(), CharPos::Rc_X_arr.size(),
-                            CharPos::Rc_Y_arr.size()});
-  bool uneven = n != SelectBt::Num_Arr.size() || n != CharPos::Rc_Y_arr.size() || n != SelectBt::LR_arr.size() ||
-                n != SelectBt::Cname_arr.size() || n != SelectBt::Input_Text_arr.size() ||
-                n != SelectBt::Chara_Pos_arr.size() || n != SelectBt::Sc_X_arr.size() || n != CharPos::Lc_X_arr.size() ||
-                n != CharPos::Lc_Y_arr.size() || n != CharPos::Rc_X_arr.size();
-  if (uneven) e.log().write("LoadBt: the timeline arrays differ in length; keeping the first " + std::to_string(n) + " frames");
-
-  auto each = [](auto&& fn) {
-    fn(SelectBt::Num_Arr);
-    fn(SelectBt::LR_arr);
-    fn(SelectBt::Cname_arr);
-    fn(SelectBt::Input_Text_arr);
-    fn(SelectBt::Chara_Pos_arr);
-    fn(SelectBt::Sc_X_arr);
-    fn(CharPos::Lc_X_arr);
-    fn(CharPos::Lc_Y_arr);
-    fn(CharPos::Rc_X_arr);
-    fn(CharPos::Rc_Y_arr);
-  };
-  each([n](auto& a) { a.resize(n); });
-
-  // Frames of clips the catalogue does not have cannot be shown or played.
-  std::vector<bool> keep(n, true);
-  std::size_t dropped = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (SelectBt::Num_Arr[i] >= Videoclips::V_AllNum) {
-      keep[i] = false;
-      ++dropped;
-    }
-  if (dropped) {
-    e.log().write("LoadBt: dropping " + std::to_string(dropped) + " frames whose clip is not in the catalogue");
-    each([&keep](auto& a) {
-      std::size_t w = 0;
-      for (std::size_t i = 0; i < a.size(); ++i)
-        if (keep[i]) a[w++] = std::move(a[i]);
-      a.resize(w);
-    });
-  }
-  if (SelectBt::Num_Arr.size() > SelectBt::MaxMovieReset) {
-    e.log().write("LoadBt: the timeline holds " + std::to_string(SelectBt::Num_Arr.size()) + " frames; keeping the first " +
-                  std::to_string(SelectBt::MaxMovieReset));
-    std::size_t cap = SelectBt::MaxMovieReset;
-    each([cap](auto& a) { a.resize(cap); });
-  }
-  // A side is +1 or -1; anything else plays for the left figure.
-  for (auto& v : SelectBt::LR_arr)
-    if (v != 1 && v != -1) v = 1;
-}
-
-}  // namespace
 
 void LoadBt::on_start() { MovPre = engine().find("MovPre"); }
 
@@ -96,7 +29,13 @@ void LoadBt::LoadDown() { place(engine().find("NowLoadLog"), kNoticeShown); }
 
 void LoadBt::LoadClick(int Slot_Num) {
   scene::Engine& e = engine();
-  if (!scene::call_method(e, "DelAllManager", "DelAllBt", "DeleteClick")) editor::DelAllBt::delete_all(e);
+  scene::Object* dm = e.find("DelAllManager");
+  if (auto* del = dm ? dm->get_component<editor::DelAllBt>() : nullptr)
+    del->DeleteClick();
+  else {
+    e.log().write("LoadBt: no DelAllBt on \"DelAllManager\"; clearing the timeline here");
+    editor::DelAllBt::delete_all(e);
+  }
   scene::Object* sm = e.find("SaveManager");
   SaveSystem* save = sm ? sm->get_component<SaveSystem>() : nullptr;
   if (save)
@@ -104,52 +43,22 @@ void LoadBt::LoadClick(int Slot_Num) {
                    SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, Slot_Num);
   else
     e.log().write("LoadBt: no SaveSystem on \"SaveManager\"; slot " + std::to_string(Slot_Num) + " is not read");
-  scene::call_method(e, "BgmCManager", "BgmBts", "BgmClick", int(SelectBt::BgmNum));
+  scene::Object* bm = e.find("BgmCManager");
+  if (auto* bgm = bm ? bm->get_component<settings::BgmBts>() : nullptr)
+    bgm->BgmClick(int(SelectBt::BgmNum));
+  else
+    e.log().write("LoadBt: no BgmBts on \"BgmCManager\"");
   PieceCopy();
 }
 
 void LoadBt::LoadMovie() {
-  for (auto& b : SelectBt::DeleteMovs)
-    if (scene::Object* o = b.get()) engine().destroy(o);
-  SelectBt::movnum = 0;
-  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
-  SelectBt::DeleteMovs.clear();
-  PieceCopy();
+  if (!MovPre) MovPre = engine().find("MovPre");
+  editor::rebuild_frame_buttons(engine(), MovPre.get());
 }
 
 void LoadBt::PieceCopy() {
-  scene::Engine& e = engine();
-  if (!MovPre) MovPre = e.find("MovPre");
-  Videoclips::Pos_Cha = CharPos::Check_Pos_Back(SelectBt::Chara_Pos_arr);
-  repair_timeline(e);
-  const std::size_t n = SelectBt::Num_Arr.size();
-  if (n == 0) {
-    editor::layout_strip(e, false);
-    return;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    SelectBt::Video_Cut_Num_Now = std::uint16_t(i);
-    std::int8_t side = SelectBt::LR_arr[i];
-    scene::Color tint = side == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
-    std::uint16_t clip = SelectBt::Num_Arr[i];
-    scene::Object* b = editor::make_frame_button(e, MovPre.get(), std::uint16_t(i), clip, side, editor::clip_label(e, clip), tint);
-    if (b) b->set_name("movs" + std::to_string(i));
-    SelectBt::DeleteMovs.push_back(b);
-    SelectBt::movnum += 1;
-    SelectBt::MaxMovie -= 1;
-  }
-  editor::layout_strip(e, true);
-}
-
-void register_load_bt(scene::ComponentRegistry& reg) {
-  reg.add<LoadBt>(LoadBt::kType)
-      .method("LoadMovie", &LoadBt::LoadMovie)
-      .method("PieceCopy", &LoadBt::PieceCopy)
-      .method("LoadWinOpen", &LoadBt::LoadWinOpen)
-      .method("LoadWinClose", &LoadBt::LoadWinClose)
-      .method("LoadDown", &LoadBt::LoadDown)
-      .method_int("LoadClick", &LoadBt::LoadClick)
-      .field("MovPre", &LoadBt::MovPre, false);
+  if (!MovPre) MovPre = engine().find("MovPre");
+  editor::add_frame_buttons(engine(), MovPre.get());
 }
 
 }  // namespace vantorel::storage

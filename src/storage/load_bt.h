@@ -31,6 +31,5 @@ class LoadBt : public scene::Component {
   void PieceCopy();
 };
 
-void register_load_bt(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::storage

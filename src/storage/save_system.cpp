@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ad_broker.h"
+#include "ads/reward_win.h"
 #include "editor/char_pos.h"
 #include "editor/select_bt.h"
 #include "scene/component_registry.h"
@@ -72,7 +73,7 @@ void SaveSystem::SaveDown_Reward(int SlotNum2) {
   ads::AdBroker* broker = o ? o->get_component<ads::AdBroker>() : nullptr;
   if (!broker) e.log().write("SaveSystem: no AdBroker on \"AdBrokerSystem\"; no reward can be spent");
   if (!broker || broker->Reward_point == 0) {
-    scene::call_method(e, "RewardWin", "RewardWin", "RewardWinOpen");
+    if (auto* w = scene::component_on<ads::RewardWin>(e, "RewardWin", kType)) w->RewardWinOpen();
     return;
   }
   SaveDown();
@@ -256,19 +257,5 @@ void SaveSystem::Savedate_view(bool flg, int slot_num) {
   e.log().write(length_key(slot_num) + std::to_string(n));
 }
 
-void register_save_system(scene::ComponentRegistry& reg) {
-  reg.add<SaveSystem>(SaveSystem::kType)
-      .method("SaveWinOpen", &SaveSystem::SaveWinOpen)
-      .method("SaveWinClose", &SaveSystem::SaveWinClose)
-      .method_int("SaveDown_Reward", &SaveSystem::SaveDown_Reward)
-      .method("SaveDown", &SaveSystem::SaveDown)
-      .method_int("SaveClick", &SaveSystem::SaveClick)
-      .method("SaveAction", &SaveSystem::SaveAction)
-      .method("LoadAction", &SaveSystem::LoadAction)
-      .method("SaveDelete", &SaveSystem::SaveDelete)
-      .method("SaveFailedHide", &SaveSystem::SaveFailedHide)
-      .field("SaveLog_obj", &SaveSystem::SaveLog_obj, false)
-      .field("LoadLog_obj", &SaveSystem::LoadLog_obj, false);
-}
 
 }  // namespace vantorel::storage

@@ -74,6 +74,5 @@ class SaveSystem : public scene::Component {
   std::optional<std::string> notice_text_;  // the save notice's own text while it shows a failure
 };
 
-void register_save_system(scene::ComponentRegistry& registry);
 
 }  // namespace vantorel::storage

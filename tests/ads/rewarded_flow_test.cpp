@@ -1,7 +1,7 @@
 // Rewarded and interstitial house ads through the real scenes: the sponsor card above
 // everything, a reward only for a video watched to the end, the failure question when no ad can
 // load, and fresh ads after every close.
-#include "../storage/saving_fixture.h"
+#include "support/saving_fixture.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "catalogue/catalogue_json.h"
+#include "catalogue/table/catalogue_json.h"
 #include "catalogue_test_support.h"
 
 namespace vantorel::catalogue {

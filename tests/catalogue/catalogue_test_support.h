@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 
 namespace vantorel::catalogue::testing {
 

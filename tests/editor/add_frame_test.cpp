@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "editor_fixture.h"
+#include "support/editor_fixture.h"
 
 namespace vantorel::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Deleting frames: the current one, the last one, all of them through the confirmation window;
 // every deletion keeps the arrays and buttons together and renumbers the buttons.
-#include "editor_fixture.h"
+#include "support/editor_fixture.h"
 
 namespace vantorel::testing {
 namespace {

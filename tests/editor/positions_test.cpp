@@ -1,6 +1,6 @@
 // Stage positions: how one frame moves the figures, the clamp, the stage offset, and the
 // latest usable position code.
-#include "editor_fixture.h"
+#include "support/editor_fixture.h"
 
 namespace vantorel::testing {
 namespace {

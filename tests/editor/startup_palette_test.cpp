@@ -4,7 +4,7 @@
 #include <fstream>
 #include <set>
 
-#include "editor_fixture.h"
+#include "support/editor_fixture.h"
 #include "scene/scene_document.h"
 
 namespace vantorel::testing {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "fuzz_app.h"
 #include "register_components.h"
 #include "scene/engine.h"

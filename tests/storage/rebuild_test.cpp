@@ -1,6 +1,6 @@
 // Entering the editor again with a timeline: the frame buttons are rebuilt from the arrays and
 // the kept palette comes back; a timeline that is not what the editor writes is repaired.
-#include "../editor/editor_fixture.h"
+#include "support/editor_fixture.h"
 
 namespace vantorel::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The save window with its reward gate and notices, and the load window's rebuild of the strip.
-#include "saving_fixture.h"
+#include "support/saving_fixture.h"
 
 #include "catalogue/videoclips.h"
 #include "editor/piece_sc.h"

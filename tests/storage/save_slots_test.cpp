@@ -2,7 +2,7 @@
 // where old keys stay, a refused write in the middle of a save, and slots the app never writes.
 #include <filesystem>
 
-#include "saving_fixture.h"
+#include "support/saving_fixture.h"
 
 #include "app.h"
 #include "script_runner.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "commands.h"
 #include "media/builtin_clips.h"
 #include "media/mp4_writer.h"

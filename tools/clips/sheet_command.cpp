@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "commands.h"
 #include "media/synth/synth_clips.h"
 

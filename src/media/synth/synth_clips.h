@@ -1,6 +1,6 @@
 #pragma once
 // Built-in clips one by one: the media of a single catalogue row, for tools that walk rows.
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "scene/clip_media.h"
 
 namespace vantorel::media {

@@ -1,4 +1,4 @@
-#include "catalogue/catalogue_json.h"
+#include "catalogue/table/catalogue_json.h"
 
 namespace vantorel::catalogue {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "media/builtin_clips.h"
 #include "media/file_clip.h"
 #include "media/mp4_writer.h"

@@ -2,7 +2,7 @@
 // The catalogue as JSON, named after the Videoclips columns, for tools and for comparing tables.
 #include <nlohmann/json.hpp>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 
 namespace vantorel::catalogue {
 

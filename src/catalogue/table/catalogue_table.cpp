@@ -1,4 +1,4 @@
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 
 #include <algorithm>
 #include <charconv>

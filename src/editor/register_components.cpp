@@ -1,4 +1,4 @@
-#include "editor/editor_registration.h"
+#include "editor/register_components.h"
 
 #include "catalogue/videoclips.h"
 #include "editor/act_bt.h"
@@ -7,6 +7,7 @@
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "scene/component_registry.h"
+#include "scene/engine.h"
 #include "scene/object.h"
 
 namespace vantorel::editor {
@@ -92,7 +93,8 @@ nlohmann::json act_bt_dump() {
 
 }  // namespace
 
-void register_editor_components(scene::ComponentRegistry& reg) {
+void register_components(scene::Engine& engine) {
+  scene::ComponentRegistry& reg = engine.registry();
   reg.add<SelectBt>(SelectBt::kType)
       .field("Movs", &SelectBt::Movs, false)
       .field("Canv", &SelectBt::Canv, false)

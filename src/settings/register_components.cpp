@@ -1,6 +1,9 @@
-#include "settings/settings_components.h"
+#include "settings/register_components.h"
 
+#include "editor/editor_links.h"
+#include "editor/select_bt.h"
 #include "scene/component_registry.h"
+#include "scene/engine.h"
 #include "settings/bg_color.h"
 #include "settings/bg_img_sc.h"
 #include "settings/bgm_bts.h"
@@ -9,7 +12,8 @@
 
 namespace vantorel::settings {
 
-void register_settings_components(scene::ComponentRegistry& reg) {
+void register_components(scene::Engine& engine) {
+  scene::ComponentRegistry& reg = engine.registry();
   reg.add<BgmBts>(BgmBts::kType)
       .method("BgmWin_Click", &BgmBts::BgmWin_Click)
       .method_int("BgmClick", &BgmBts::BgmClick)
@@ -40,6 +44,20 @@ void register_settings_components(scene::ComponentRegistry& reg) {
       .method("Close_Win", &InpunF_Sc::Close_Win)
       .field("inputField", &InpunF_Sc::inputField, false)
       .field("text", &InpunF_Sc::text, false);
+
+  // The editor shows its music and render-target size in these windows on every entry.
+  editor::links(engine).apply_settings = [](scene::Engine& e) {
+    scene::Object* bm = e.find("BgmCManager");
+    if (auto* bgm = bm ? bm->get_component<BgmBts>() : nullptr)
+      bgm->BgmClick(int(editor::SelectBt::BgmNum));
+    else
+      e.log().write("settings: no BgmBts on \"BgmCManager\"");
+    scene::Object* vm = e.find("VidResManager");
+    if (auto* res = vm ? vm->get_component<VidResBt>() : nullptr)
+      res->TextureClick(0);
+    else
+      e.log().write("settings: no VidResBt on \"VidResManager\"");
+  };
 }
 
 }  // namespace vantorel::settings

@@ -1,0 +1,45 @@
+# Run by CTest: shows that the layers hold.
+#   cmake -DCXX=<compiler> -DROOTS=<build>/include -DSOURCE=<source dir> -P check_layers.cmake
+# 1. No include climbs out of its folder with "../" (that would step around the include folders).
+# 2. With the editor's own include folder, an include of a layer below compiles and an include
+#    of a layer above (the player) does not.
+set(bad)
+foreach(folder src app tools)
+  file(GLOB_RECURSE files ${SOURCE}/${folder}/*.h ${SOURCE}/${folder}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+    if(lines)
+      list(APPEND bad "${f}: ${lines}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "includes that climb out with ../:\n${text}")
+endif()
+
+function(probe header expect_ok)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/layer_probe.cpp)
+  file(WRITE ${file} "#include \"${header}\"\nint main() { return 0; }\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${ROOTS}/vantorel_editor ${file}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(expect_ok AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "the editor cannot include ${header}, a layer below it:\n${err}")
+  endif()
+  if(NOT expect_ok)
+    if(rc EQUAL 0)
+      message(FATAL_ERROR "the editor can include ${header}, a layer above it")
+    endif()
+    if(NOT err MATCHES "No such file")
+      message(FATAL_ERROR "including ${header} failed for another reason than the layers:\n${err}")
+    endif()
+  endif()
+endfunction()
+
+probe("catalogue/videoclips.h" TRUE)
+probe("ui/lang_change.h" TRUE)
+probe("player/play_bt.h" FALSE)
+probe("storage/load_bt.h" FALSE)
+probe("media/music.h" FALSE)
+probe("scene/backend/backend.h" FALSE)
+message(STATUS "layers hold")

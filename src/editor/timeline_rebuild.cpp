@@ -1,0 +1,106 @@
+#include "editor/timeline_rebuild.h"
+
+#include <algorithm>
+
+#include "catalogue/videoclips.h"
+#include "editor/char_pos.h"
+#include "editor/select_bt.h"
+#include "editor/timeline_strip.h"
+#include "scene/engine.h"
+
+namespace vantorel::editor {
+
+using catalogue::Videoclips;
+
+namespace {
+
+// A timeline read back from elsewhere may not be what the editor writes: arrays of different
+// lengths, more frames than fit, clip numbers outside the catalogue. Bring it back into shape so
+// the counters cannot wrap and no clip is looked up outside the catalogue.
+void repair_timeline(scene::Engine& e) {
+  std::size_t n = std::min({SelectBt::Num_Arr.size(), SelectBt::LR_arr.size(), SelectBt::Cname_arr.size(),
+                            SelectBt::Input_Text_arr.size(), SelectBt::Chara_Pos_arr.size(), SelectBt::Sc_X_arr.size(),
+                            CharPos::Lc_X_arr.size(), CharPos::Lc_Y_arr.size(), CharPos::Rc_X_arr.size(),
+                            CharPos::Rc_Y_arr.size()});
+  bool uneven = n != SelectBt::Num_Arr.size() || n != CharPos::Rc_Y_arr.size() || n != SelectBt::LR_arr.size() ||
+                n != SelectBt::Cname_arr.size() || n != SelectBt::Input_Text_arr.size() ||
+                n != SelectBt::Chara_Pos_arr.size() || n != SelectBt::Sc_X_arr.size() || n != CharPos::Lc_X_arr.size() ||
+                n != CharPos::Lc_Y_arr.size() || n != CharPos::Rc_X_arr.size();
+  if (uneven) e.log().write("timeline: the timeline arrays differ in length; keeping the first " + std::to_string(n) + " frames");
+
+  auto each = [](auto&& fn) {
+    fn(SelectBt::Num_Arr);
+    fn(SelectBt::LR_arr);
+    fn(SelectBt::Cname_arr);
+    fn(SelectBt::Input_Text_arr);
+    fn(SelectBt::Chara_Pos_arr);
+    fn(SelectBt::Sc_X_arr);
+    fn(CharPos::Lc_X_arr);
+    fn(CharPos::Lc_Y_arr);
+    fn(CharPos::Rc_X_arr);
+    fn(CharPos::Rc_Y_arr);
+  };
+  each([n](auto& a) { a.resize(n); });
+
+  // Frames of clips the catalogue does not have cannot be shown or played.
+  std::vector<bool> keep(n, true);
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (SelectBt::Num_Arr[i] >= Videoclips::V_AllNum) {
+      keep[i] = false;
+      ++dropped;
+    }
+  if (dropped) {
+    e.log().write("timeline: dropping " + std::to_string(dropped) + " frames whose clip is not in the catalogue");
+    each([&keep](auto& a) {
+      std::size_t w = 0;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (keep[i]) a[w++] = std::move(a[i]);
+      a.resize(w);
+    });
+  }
+  if (SelectBt::Num_Arr.size() > SelectBt::MaxMovieReset) {
+    e.log().write("timeline: the timeline holds " + std::to_string(SelectBt::Num_Arr.size()) + " frames; keeping the first " +
+                  std::to_string(SelectBt::MaxMovieReset));
+    std::size_t cap = SelectBt::MaxMovieReset;
+    each([cap](auto& a) { a.resize(cap); });
+  }
+  // A side is +1 or -1; anything else plays for the left figure.
+  for (auto& v : SelectBt::LR_arr)
+    if (v != 1 && v != -1) v = 1;
+}
+
+}  // namespace
+
+void rebuild_frame_buttons(scene::Engine& e, scene::Object* frame_template) {
+  for (auto& b : SelectBt::DeleteMovs)
+    if (scene::Object* o = b.get()) e.destroy(o);
+  SelectBt::movnum = 0;
+  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
+  SelectBt::DeleteMovs.clear();
+  add_frame_buttons(e, frame_template);
+}
+
+void add_frame_buttons(scene::Engine& e, scene::Object* frame_template) {
+  Videoclips::Pos_Cha = CharPos::Check_Pos_Back(SelectBt::Chara_Pos_arr);
+  repair_timeline(e);
+  const std::size_t n = SelectBt::Num_Arr.size();
+  if (n == 0) {
+    layout_strip(e, false);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    SelectBt::Video_Cut_Num_Now = std::uint16_t(i);
+    std::int8_t side = SelectBt::LR_arr[i];
+    scene::Color tint = side == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
+    std::uint16_t clip = SelectBt::Num_Arr[i];
+    scene::Object* b = make_frame_button(e, frame_template, std::uint16_t(i), clip, side, clip_label(e, clip), tint);
+    if (b) b->set_name("movs" + std::to_string(i));
+    SelectBt::DeleteMovs.push_back(b);
+    SelectBt::movnum += 1;
+    SelectBt::MaxMovie -= 1;
+  }
+  layout_strip(e, true);
+}
+
+}  // namespace vantorel::editor

@@ -1,0 +1,34 @@
+#include "storage/register_components.h"
+
+#include "scene/component_registry.h"
+#include "scene/engine.h"
+#include "storage/load_bt.h"
+#include "storage/save_system.h"
+
+namespace vantorel::storage {
+
+void register_components(scene::Engine& engine) {
+  scene::ComponentRegistry& reg = engine.registry();
+  reg.add<SaveSystem>(SaveSystem::kType)
+      .method("SaveWinOpen", &SaveSystem::SaveWinOpen)
+      .method("SaveWinClose", &SaveSystem::SaveWinClose)
+      .method_int("SaveDown_Reward", &SaveSystem::SaveDown_Reward)
+      .method("SaveDown", &SaveSystem::SaveDown)
+      .method_int("SaveClick", &SaveSystem::SaveClick)
+      .method("SaveAction", &SaveSystem::SaveAction)
+      .method("LoadAction", &SaveSystem::LoadAction)
+      .method("SaveDelete", &SaveSystem::SaveDelete)
+      .method("SaveFailedHide", &SaveSystem::SaveFailedHide)
+      .field("SaveLog_obj", &SaveSystem::SaveLog_obj, false)
+      .field("LoadLog_obj", &SaveSystem::LoadLog_obj, false);
+  reg.add<LoadBt>(LoadBt::kType)
+      .method("LoadMovie", &LoadBt::LoadMovie)
+      .method("PieceCopy", &LoadBt::PieceCopy)
+      .method("LoadWinOpen", &LoadBt::LoadWinOpen)
+      .method("LoadWinClose", &LoadBt::LoadWinClose)
+      .method("LoadDown", &LoadBt::LoadDown)
+      .method_int("LoadClick", &LoadBt::LoadClick)
+      .field("MovPre", &LoadBt::MovPre, false);
+}
+
+}  // namespace vantorel::storage
