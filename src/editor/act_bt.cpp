@@ -8,6 +8,7 @@
 #include "editor/char_pos.h"
 #include "editor/editor_links.h"
 #include "editor/select_bt.h"
+#include "editor/timeline.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"
@@ -16,14 +17,19 @@ namespace vantorel::editor {
 
 using catalogue::Videoclips;
 
-std::vector<std::uint16_t> ActBt::num_arr(7, 0);
-std::vector<std::int8_t> ActBt::lr_arr(7, 0);
-std::int8_t ActBt::Index = 0;
+// Start values come from reset(), run once at process start.
+std::vector<std::uint16_t> ActBt::num_arr;
+std::vector<std::int8_t> ActBt::lr_arr;
+std::int8_t ActBt::Index;
 
 void ActBt::reset() {
   num_arr.assign(7, 0);
   lr_arr.assign(7, 0);
   Index = 0;
+}
+
+namespace {
+[[maybe_unused]] const bool kStartValues = (ActBt::reset(), true);
 }
 
 namespace {
@@ -335,20 +341,18 @@ void ActBt::Set_Act_Piece(scene::Engine& engine) {
     std::int8_t v = lr_arr[i];
     std::string label = clip_label(engine, c);
 
-    SelectBt::Num_Arr.push_back(c);
-    SelectBt::LR_arr.push_back(v);
-    SelectBt::Cname_arr.push_back(label);
-    SelectBt::Input_Text_arr.push_back(std::string());
-    SelectBt::Chara_Pos_arr.push_back(std::nullopt);
-    for (auto* a : {&CharPos::Lc_X_arr, &CharPos::Lc_Y_arr, &CharPos::Rc_X_arr, &CharPos::Rc_Y_arr}) a->push_back(0);
-    SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::Input_Text_arr.size() - 1);
-
     Check_Act_Position2(c);
-    CharPos::Lc_X_arr.back() = CharPos::Lc_X;
-    CharPos::Lc_Y_arr.back() = CharPos::Lc_Y;
-    CharPos::Rc_X_arr.back() = CharPos::Rc_X;
-    CharPos::Rc_Y_arr.back() = CharPos::Rc_Y;
-    SelectBt::Sc_X_arr.push_back(Videoclips::Sc_X);
+    TimelineFrame frame;
+    frame.num = c;
+    frame.lr = v;
+    frame.cname = label;
+    frame.scx = Videoclips::Sc_X;
+    frame.lcx = CharPos::Lc_X;
+    frame.lcy = CharPos::Lc_Y;
+    frame.rcx = CharPos::Rc_X;
+    frame.rcy = CharPos::Rc_Y;
+    Timeline::editor().append(frame);
+    SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::Num_Arr.size() - 1);
 
     scene::Color tint = v == -1 ? scene::Color{221, 221, 221, 255} : scene::Color{255, 255, 255, 255};
     scene::Object* b = make_frame_button(engine, tmpl, SelectBt::Video_Cut_Num_Now, c, v, label, tint);

@@ -1,11 +1,13 @@
 #include "editor/char_pos.h"
 
 #include "catalogue/videoclips.h"
+#include "editor/timeline.h"
 
 namespace vantorel::editor {
 
-std::int8_t CharPos::Lc_X = 0, CharPos::Lc_Y = 0, CharPos::Rc_X = 0, CharPos::Rc_Y = 0;
-std::int8_t CharPos::My_X = 0, CharPos::My_Y = 0, CharPos::Tgt_X = 0, CharPos::Tgt_Y = 0;
+// Start values come from reset() (below), run once at process start.
+std::int8_t CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y;
+std::int8_t CharPos::My_X, CharPos::My_Y, CharPos::Tgt_X, CharPos::Tgt_Y;
 std::vector<std::int8_t> CharPos::Lc_X_arr, CharPos::Lc_Y_arr, CharPos::Rc_X_arr, CharPos::Rc_Y_arr;
 
 std::optional<std::string> CharPos::Check_Pos_Back(const std::vector<std::optional<std::string>>& Chack_arr) {
@@ -21,10 +23,11 @@ std::optional<std::string> CharPos::Check_Pos_Back(const std::vector<std::option
 void CharPos::reset() {
   Lc_X = Lc_Y = Rc_X = Rc_Y = 0;
   My_X = My_Y = Tgt_X = Tgt_Y = 0;
-  Lc_X_arr.clear();
-  Lc_Y_arr.clear();
-  Rc_X_arr.clear();
-  Rc_Y_arr.clear();
+  Timeline::editor().clear_columns_of(kType);
+}
+
+namespace {
+[[maybe_unused]] const bool kStartValues = (CharPos::reset(), true);
 }
 
 }  // namespace vantorel::editor

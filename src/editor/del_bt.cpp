@@ -5,6 +5,7 @@
 #include "editor/editor_links.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
+#include "editor/timeline.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 
@@ -48,17 +49,8 @@ void DelAllBt::delete_all(scene::Engine& engine) {
   SelectBt::movnum = 0;
   SelectBt::MaxMovie = SelectBt::MaxMovieReset;
   SelectBt::DeleteMovs.clear();
-  SelectBt::Num_Arr.clear();
-  SelectBt::LR_arr.clear();
-  SelectBt::Cname_arr.clear();
-  SelectBt::Input_Text_arr.clear();
-  SelectBt::Chara_Pos_arr.clear();
+  Timeline::editor().clear();
   Videoclips::Pos_Cha.reset();
-  SelectBt::Sc_X_arr.clear();
-  CharPos::Lc_X_arr.clear();
-  CharPos::Lc_Y_arr.clear();
-  CharPos::Rc_X_arr.clear();
-  CharPos::Rc_Y_arr.clear();
   CharPos::Lc_X = CharPos::Lc_Y = CharPos::Rc_X = CharPos::Rc_Y = 0;
   layout_strip(engine, false);
 }
@@ -78,17 +70,8 @@ void DelOneBt::Set_Piece_VideoCut_Num() {
 
 void DelOneBt::shrink_and_settle() {
   shrink(SelectBt::DeleteMovs);
-  shrink(SelectBt::Num_Arr);
-  shrink(SelectBt::LR_arr);
-  shrink(SelectBt::Cname_arr);
-  shrink(SelectBt::Input_Text_arr);
-  shrink(SelectBt::Chara_Pos_arr);
+  Timeline::editor().pop_back();
   Videoclips::Pos_Cha = CharPos::Check_Pos_Back(SelectBt::Chara_Pos_arr);
-  shrink(SelectBt::Sc_X_arr);
-  shrink(CharPos::Lc_X_arr);
-  shrink(CharPos::Lc_Y_arr);
-  shrink(CharPos::Rc_X_arr);
-  shrink(CharPos::Rc_Y_arr);
   if (!CharPos::Lc_X_arr.empty() && !CharPos::Lc_Y_arr.empty() && !CharPos::Rc_X_arr.empty() && !CharPos::Rc_Y_arr.empty()) {
     CharPos::Lc_X = CharPos::Lc_X_arr.back();
     CharPos::Lc_Y = CharPos::Lc_Y_arr.back();
@@ -115,16 +98,7 @@ void DelOneBt::DeleteOneClick2() {
   SelectBt::MaxMovie += 1;
   Del_Piece_Arr(SelectBt::DeleteMovs, c);
   if (scene::Object* o = gone.get()) engine().destroy(o);
-  Del_Ushort_Arr(SelectBt::Num_Arr, c);
-  Del_Sbyte_Arr(SelectBt::LR_arr, c);
-  Del_String_Arr(SelectBt::Cname_arr, c);
-  Del_String_Arr(SelectBt::Input_Text_arr, c);
-  Del_String_Arr(SelectBt::Chara_Pos_arr, c);
-  Del_Sbyte_Arr(SelectBt::Sc_X_arr, c);
-  Del_Sbyte_Arr(CharPos::Lc_X_arr, c);
-  Del_Sbyte_Arr(CharPos::Lc_Y_arr, c);
-  Del_Sbyte_Arr(CharPos::Rc_X_arr, c);
-  Del_Sbyte_Arr(CharPos::Rc_Y_arr, c);
+  Timeline::editor().shift_down_from(c);
   shrink_and_settle();
   SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::DeleteMovs.size() - 1);
   Set_Piece_VideoCut_Num();

@@ -1,11 +1,15 @@
 #include "editor/register_components.h"
 
+#include <string_view>
+#include <type_traits>
+
 #include "catalogue/videoclips.h"
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
+#include "editor/timeline.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/object.h"
@@ -34,18 +38,24 @@ nlohmann::json obj(const scene::ObjectRef& r) {
   return o ? nlohmann::json(o->path()) : nlohmann::json();
 }
 
+// The timeline columns that `owner` keeps, under their field names.
+void dump_columns(nlohmann::json& j, std::string_view owner) {
+  Timeline::editor().each([&](const ColumnInfo& c, const auto& column) {
+    if (c.owner != owner) return;
+    if constexpr (std::is_same_v<std::decay_t<decltype(column)>, Strings>)
+      j[c.name] = strs(column);
+    else
+      j[c.name] = ints(column);
+  });
+}
+
 nlohmann::json select_bt_dump() {
   nlohmann::json j;
+  dump_columns(j, SelectBt::kType);
   j["MaxMovieReset"] = SelectBt::MaxMovieReset;
   j["MaxMovie"] = SelectBt::MaxMovie;
-  j["Num_Arr"] = ints(SelectBt::Num_Arr);
   j["Video_Cut_Num_Now"] = SelectBt::Video_Cut_Num_Now;
-  j["LR_arr"] = ints(SelectBt::LR_arr);
   j["LR_num"] = int(SelectBt::LR_num);
-  j["Cname_arr"] = strs(SelectBt::Cname_arr);
-  j["Input_Text_arr"] = strs(SelectBt::Input_Text_arr);
-  j["Chara_Pos_arr"] = strs(SelectBt::Chara_Pos_arr);
-  j["Sc_X_arr"] = ints(SelectBt::Sc_X_arr);
   j["Instant_Pos"] = {SelectBt::Instant_Pos.x, SelectBt::Instant_Pos.y};
   j["movnum"] = SelectBt::movnum;
   auto movs = nlohmann::json::array();
@@ -68,6 +78,7 @@ nlohmann::json select_bt_dump() {
 
 nlohmann::json char_pos_dump() {
   nlohmann::json j;
+  dump_columns(j, CharPos::kType);
   j["Lc_X"] = int(CharPos::Lc_X);
   j["Lc_Y"] = int(CharPos::Lc_Y);
   j["Rc_X"] = int(CharPos::Rc_X);
@@ -76,10 +87,6 @@ nlohmann::json char_pos_dump() {
   j["My_Y"] = int(CharPos::My_Y);
   j["Tgt_X"] = int(CharPos::Tgt_X);
   j["Tgt_Y"] = int(CharPos::Tgt_Y);
-  j["Lc_X_arr"] = ints(CharPos::Lc_X_arr);
-  j["Lc_Y_arr"] = ints(CharPos::Lc_Y_arr);
-  j["Rc_X_arr"] = ints(CharPos::Rc_X_arr);
-  j["Rc_Y_arr"] = ints(CharPos::Rc_Y_arr);
   return j;
 }
 

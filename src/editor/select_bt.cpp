@@ -3,12 +3,15 @@
 #include "catalogue/videoclips.h"
 #include "editor/act_bt.h"
 #include "editor/editor_links.h"
+#include "editor/timeline.h"
 #include "editor/timeline_rebuild.h"
 #include "scene/engine.h"
 #include "ui/lang_change.h"
 
 namespace vantorel::editor {
 
+// Defined empty here; reset() gives every field its start value, once for the process start and
+// again for each fresh start in tests.
 std::vector<std::uint16_t> SelectBt::Num_Arr;
 std::vector<std::int8_t> SelectBt::LR_arr;
 std::vector<std::optional<std::string>> SelectBt::Cname_arr;
@@ -16,28 +19,23 @@ std::vector<std::optional<std::string>> SelectBt::Input_Text_arr;
 std::vector<std::optional<std::string>> SelectBt::Chara_Pos_arr;
 std::vector<std::int8_t> SelectBt::Sc_X_arr;
 std::vector<scene::ObjectRef> SelectBt::DeleteMovs;
-std::uint16_t SelectBt::movnum = 0;
-std::uint16_t SelectBt::MaxMovieReset = 88;
-std::uint16_t SelectBt::MaxMovie = 88;
-std::uint16_t SelectBt::Video_Cut_Num_Now = 0;
-std::int8_t SelectBt::LR_num = 1;
-scene::Vec2 SelectBt::Instant_Pos{0, 0};
+std::uint16_t SelectBt::movnum;
+std::uint16_t SelectBt::MaxMovieReset;
+std::uint16_t SelectBt::MaxMovie;
+std::uint16_t SelectBt::Video_Cut_Num_Now;
+std::int8_t SelectBt::LR_num;
+scene::Vec2 SelectBt::Instant_Pos;
 scene::ObjectRef SelectBt::ActCont1, SelectBt::ActCont2, SelectBt::ActCont3, SelectBt::ActCont4;
 scene::ComponentRef<catalogue::Videoclips> SelectBt::VideoClips_Obj;
-std::uint16_t SelectBt::TexWidth_Num = 320;
-std::uint16_t SelectBt::TexHeight_Num = 180;
-std::uint8_t SelectBt::Bg_img_Num = 0;
-std::int8_t SelectBt::BgmNum = -1;
-bool SelectBt::Oneload_Flg = false;
+std::uint16_t SelectBt::TexWidth_Num;
+std::uint16_t SelectBt::TexHeight_Num;
+std::uint8_t SelectBt::Bg_img_Num;
+std::int8_t SelectBt::BgmNum;
+bool SelectBt::Oneload_Flg;
 std::optional<std::string> SelectBt::ActBts1_Name;
 
 void SelectBt::reset() {
-  Num_Arr.clear();
-  LR_arr.clear();
-  Cname_arr.clear();
-  Input_Text_arr.clear();
-  Chara_Pos_arr.clear();
-  Sc_X_arr.clear();
+  Timeline::editor().clear_columns_of(kType);
   DeleteMovs.clear();
   movnum = 0;
   MaxMovieReset = 88;
@@ -53,6 +51,10 @@ void SelectBt::reset() {
   BgmNum = -1;
   Oneload_Flg = false;
   ActBts1_Name.reset();
+}
+
+namespace {
+[[maybe_unused]] const bool kStartValues = (SelectBt::reset(), true);
 }
 
 void SelectBt::on_start() {

@@ -1,10 +1,9 @@
 #include "editor/timeline_rebuild.h"
 
-#include <algorithm>
-
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
 #include "editor/select_bt.h"
+#include "editor/timeline.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 
@@ -18,29 +17,11 @@ namespace {
 // lengths, more frames than fit, clip numbers outside the catalogue. Bring it back into shape so
 // the counters cannot wrap and no clip is looked up outside the catalogue.
 void repair_timeline(scene::Engine& e) {
-  std::size_t n = std::min({SelectBt::Num_Arr.size(), SelectBt::LR_arr.size(), SelectBt::Cname_arr.size(),
-                            SelectBt::Input_Text_arr.size(), SelectBt::Chara_Pos_arr.size(), SelectBt::Sc_X_arr.size(),
-                            CharPos::Lc_X_arr.size(), CharPos::Lc_Y_arr.size(), CharPos::Rc_X_arr.size(),
-                            CharPos::Rc_Y_arr.size()});
-  bool uneven = n != SelectBt::Num_Arr.size() || n != CharPos::Rc_Y_arr.size() || n != SelectBt::LR_arr.size() ||
-                n != SelectBt::Cname_arr.size() || n != SelectBt::Input_Text_arr.size() ||
-                n != SelectBt::Chara_Pos_arr.size() || n != SelectBt::Sc_X_arr.size() || n != CharPos::Lc_X_arr.size() ||
-                n != CharPos::Lc_Y_arr.size() || n != CharPos::Rc_X_arr.size();
-  if (uneven) e.log().write("timeline: the timeline arrays differ in length; keeping the first " + std::to_string(n) + " frames");
-
-  auto each = [](auto&& fn) {
-    fn(SelectBt::Num_Arr);
-    fn(SelectBt::LR_arr);
-    fn(SelectBt::Cname_arr);
-    fn(SelectBt::Input_Text_arr);
-    fn(SelectBt::Chara_Pos_arr);
-    fn(SelectBt::Sc_X_arr);
-    fn(CharPos::Lc_X_arr);
-    fn(CharPos::Lc_Y_arr);
-    fn(CharPos::Rc_X_arr);
-    fn(CharPos::Rc_Y_arr);
-  };
-  each([n](auto& a) { a.resize(n); });
+  Timeline timeline = Timeline::editor();
+  std::size_t n = timeline.shortest();
+  if (!timeline.even())
+    e.log().write("timeline: the timeline arrays differ in length; keeping the first " + std::to_string(n) + " frames");
+  timeline.resize(n);
 
   // Frames of clips the catalogue does not have cannot be shown or played.
   std::vector<bool> keep(n, true);
@@ -52,18 +33,12 @@ void repair_timeline(scene::Engine& e) {
     }
   if (dropped) {
     e.log().write("timeline: dropping " + std::to_string(dropped) + " frames whose clip is not in the catalogue");
-    each([&keep](auto& a) {
-      std::size_t w = 0;
-      for (std::size_t i = 0; i < a.size(); ++i)
-        if (keep[i]) a[w++] = std::move(a[i]);
-      a.resize(w);
-    });
+    timeline.keep(keep);
   }
   if (SelectBt::Num_Arr.size() > SelectBt::MaxMovieReset) {
     e.log().write("timeline: the timeline holds " + std::to_string(SelectBt::Num_Arr.size()) + " frames; keeping the first " +
                   std::to_string(SelectBt::MaxMovieReset));
-    std::size_t cap = SelectBt::MaxMovieReset;
-    each([cap](auto& a) { a.resize(cap); });
+    timeline.resize(SelectBt::MaxMovieReset);
   }
   // A side is +1 or -1; anything else plays for the left figure.
   for (auto& v : SelectBt::LR_arr)

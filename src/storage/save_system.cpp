@@ -1,11 +1,13 @@
 #include "storage/save_system.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "ads/ad_broker.h"
 #include "ads/reward_win.h"
 #include "editor/char_pos.h"
 #include "editor/select_bt.h"
+#include "editor/timeline.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
@@ -123,32 +125,34 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
   if (!p) return false;
   const int n = clips_num_A_length;
   const std::size_t need = n > 0 ? std::size_t(n) : 0;
-  for (std::size_t size : {clips_num_A.size(), clips_lr_A.size(), clips_name_A.size(), clips_text_A.size(),
-                           clips_cpos_A.size(), clips_scx_A.size(), CharPos::Lc_X_arr.size(), CharPos::Lc_Y_arr.size(),
-                           CharPos::Rc_X_arr.size(), CharPos::Rc_Y_arr.size()})
-    if (size < need) {
-      e.log().write("SaveSystem: slot " + std::to_string(slot_num) + " not saved: the timeline arrays hold fewer than " +
-                    std::to_string(n) + " frames");
-      return false;
-    }
+  // The six arrays given and the four positions of CharPos (copies: a few hundred bytes).
+  auto num = clips_num_A;
+  auto lr = clips_lr_A;
+  auto name = clips_name_A, text = clips_text_A, cpos = clips_cpos_A;
+  auto scx = clips_scx_A;
+  auto lcx = CharPos::Lc_X_arr, lcy = CharPos::Lc_Y_arr, rcx = CharPos::Rc_X_arr, rcy = CharPos::Rc_Y_arr;
+  const editor::Timeline timeline(num, lr, name, text, cpos, scx, lcx, lcy, rcx, rcy);
+  if (timeline.shortest() < need) {
+    e.log().write("SaveSystem: slot " + std::to_string(slot_num) + " not saved: the timeline arrays hold fewer than " +
+                  std::to_string(n) + " frames");
+    return false;
+  }
 
   const std::int8_t bgm = SelectBt::BgmNum;
   // Every key of the slot in one transaction: the slot keeps its old movie unless all land.
   bool ok = p->transaction([&] {
     if (bgm >= 0 && !p->set_int(bgm_key(slot_num), bgm)) return false;
     for (int k = 1; k <= n; ++k) {
-      std::size_t i = std::size_t(k - 1);
-      const auto& cpos = clips_cpos_A[i];
-      bool wrote = p->set_int(frame_key(slot_num, "num", k), clips_num_A[i]) &&
-                   p->set_int(frame_key(slot_num, "lr", k), clips_lr_A[i]) &&
-                   p->set_string(frame_key(slot_num, "name", k), clips_name_A[i].value_or("")) &&
-                   p->set_string(frame_key(slot_num, "text", k), clips_text_A[i].value_or("")) &&
-                   p->set_string(frame_key(slot_num, "cpos", k), cpos.value_or("")) &&
-                   p->set_int(frame_key(slot_num, "scx", k), clips_scx_A[i]) &&
-                   p->set_int(frame_key(slot_num, "lcx", k), CharPos::Lc_X_arr[i]) &&
-                   p->set_int(frame_key(slot_num, "lcy", k), CharPos::Lc_Y_arr[i]) &&
-                   p->set_int(frame_key(slot_num, "rcx", k), CharPos::Rc_X_arr[i]) &&
-                   p->set_int(frame_key(slot_num, "rcy", k), CharPos::Rc_Y_arr[i]);
+      const std::size_t i = std::size_t(k - 1);
+      bool wrote = true;
+      timeline.each([&](const editor::ColumnInfo& c, const auto& column) {
+        if (!wrote) return;
+        const std::string key = frame_key(slot_num, c.slot_field, k);
+        if constexpr (std::is_same_v<std::decay_t<decltype(column)>, Strings>)
+          wrote = p->set_string(key, column[i].value_or(""));
+        else
+          wrote = p->set_int(key, column[i]);
+      });
       if (!wrote) return false;
     }
     if (n >= 1 && !p->set_int(length_key(slot_num), n)) return false;
@@ -192,32 +196,36 @@ void SaveSystem::LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<s
     std::vector<std::uint16_t> num;
     std::vector<std::int8_t> lr, scx, lcx, lcy, rcx, rcy;
     Strings name, text, cpos;
+    editor::Timeline read(num, lr, name, text, cpos, scx, lcx, lcy, rcx, rcy);
     for (int k = 1; k <= n; ++k) {
       const std::string frame = slot + " frame " + std::to_string(k);
-      std::uint16_t clip = low16(read_int(frame_key(slot_num, "num", k), 0));
+      const std::size_t before = num.size();
+      read.each([&](const editor::ColumnInfo& c, auto& column) {
+        const std::string key = frame_key(slot_num, c.slot_field, k);
+        using Column = std::decay_t<decltype(column)>;
+        if constexpr (std::is_same_v<Column, Strings>) {
+          std::optional<std::string> v = read_string(key);
+          if (!v && c.missing_text) v = c.missing_text;
+          if (v && v->empty() && !c.missing_text) v.reset();
+          column.push_back(std::move(v));
+        } else if constexpr (std::is_same_v<Column, std::vector<std::uint16_t>>) {
+          column.push_back(low16(read_int(key, 0)));
+        } else {
+          column.push_back(low8(read_int(key, 0)));
+        }
+      });
+      const std::uint16_t clip = num[before];
       if (clip > kMaxClip) {
         e.log().write("SaveSystem: " + frame + ": clip number " + std::to_string(clip) +
                       " is outside the catalogue; the frame is left out");
+        read.pop_back();
         continue;
       }
-      std::int8_t side = low8(read_int(frame_key(slot_num, "lr", k), 0));
+      std::int8_t& side = lr[before];
       if (side != 1 && side != -1) {
         e.log().write("SaveSystem: " + frame + ": side value " + std::to_string(int(side)) + " is not +1 or -1; reading +1");
         side = 1;
       }
-      auto string_or_zero = [&](const char* field) { return std::optional<std::string>(read_string(frame_key(slot_num, field, k)).value_or("0")); };
-      std::optional<std::string> code = read_string(frame_key(slot_num, "cpos", k));
-      if (code && code->empty()) code.reset();
-      num.push_back(clip);
-      lr.push_back(side);
-      name.push_back(string_or_zero("name"));
-      text.push_back(string_or_zero("text"));
-      cpos.push_back(std::move(code));
-      scx.push_back(low8(read_int(frame_key(slot_num, "scx", k), 0)));
-      lcx.push_back(low8(read_int(frame_key(slot_num, "lcx", k), 0)));
-      lcy.push_back(low8(read_int(frame_key(slot_num, "lcy", k), 0)));
-      rcx.push_back(low8(read_int(frame_key(slot_num, "rcx", k), 0)));
-      rcy.push_back(low8(read_int(frame_key(slot_num, "rcy", k), 0)));
     }
     clips_num_A = std::move(num);
     clips_lr_A = std::move(lr);
