@@ -4,16 +4,20 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-DEBIAN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
+# Debian packages, by what needs them: each command installs only its own.
+RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libcairo2-dev \
-  libsqlite3-dev libfontconfig-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  fonts-noto-cjk ffmpeg xvfb xauth libclang-rt-14-dev clang
+  libsqlite3-dev libfontconfig-dev nlohmann-json3-dev fonts-noto-cjk
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
+FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
+PACKAGES ?= $(TEST_PACKAGES)
 
-.PHONY: deps configure build run test bench screens clean fuzz-smoke soak
+.PHONY: deps configure build run test bench bench-build screens clean fuzz-smoke soak
 
-# Installs the Debian packages that are missing (as root), or says which command to run.
+# Installs the Debian packages of PACKAGES that are missing (as root), or says which command to run.
 deps:
-	@missing=$$(for p in $(DEBIAN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing: $$missing"; \
@@ -31,6 +35,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
+run: PACKAGES = $(RUN_PACKAGES)
+run: CMAKE_FLAGS += -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "There is no display here, so Vantorel cannot open its window."; \
@@ -42,12 +48,20 @@ run: build
 	fi
 	$(BUILD)/app/vantorel
 
+test: PACKAGES = $(TEST_PACKAGES)
+test: CMAKE_FLAGS += -DVANTOREL_BENCH=OFF
 test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
 
 bench:
-	$(MAKE) build BUILD=build-release BUILD_TYPE=Release
+	$(MAKE) build BUILD=build-release BUILD_TYPE=Release PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="-DVANTOREL_BENCH=ON"
 	python3 bench/run.py build-release
+
+# Builds the benchmark program only (CI keeps it compiling without running it).
+bench-build: PACKAGES = $(BENCH_PACKAGES)
+bench-build: CMAKE_FLAGS += -DVANTOREL_BENCH=ON
+bench-build: configure
+	cmake --build $(BUILD) -j$(JOBS) --target vantorel_bench
 
 screens: build
 	tools/screens.sh $(BUILD)/app/vantorel
@@ -56,6 +70,7 @@ screens: build
 # on its seed corpus; fails on any crash, leak, hang or failed check.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
+fuzz-smoke: PACKAGES = $(FUZZ_PACKAGES)
 fuzz-smoke: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \
 	  -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF > $(FUZZ_BUILD).configure.log 2>&1 || { cat $(FUZZ_BUILD).configure.log; exit 1; }
@@ -69,6 +84,7 @@ SOAK_TRIPS ?= 1000
 SOAK_KILLS ?= 500
 SOAK_DAMAGES ?= 200
 SOAK_KILL_SHARDS ?= 5
+soak: PACKAGES = $(TEST_PACKAGES)
 soak: deps
 	@cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_SOAK=ON -DVANTOREL_BENCH=OFF \
 	  > $(SOAK_BUILD).configure.log 2>&1 || { cat $(SOAK_BUILD).configure.log; exit 1; }

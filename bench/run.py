@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints one table of figures, each beside the reference it is
-measured against in the same run. Results also go to bench/results.json.
+measured against in the same run. Results also go to BUILD_DIR/bench-results.json
+(generated, not tracked).
 
 usage: bench/run.py BUILD_DIR
 """
@@ -132,6 +133,7 @@ print("%-*s %12s   %-36s %8s" % (width, "measurement", "value", "reference", "ra
 for r in rows:
     print("%-*s %9.3f %-2s   %9.3f %-26s %8.3f  %s" % (width, r["measurement"], r["value"], r["unit"], r["reference"],
                                                      r["reference_unit"], r["ratio"], r["note"]))
-with open(os.path.join(root, "bench", "results.json"), "w") as f:
+results_path = os.path.join(build, "bench-results.json")
+with open(results_path, "w") as f:
     json.dump({"date": time.strftime("%Y-%m-%d %H:%M:%S"), "cores": os.cpu_count(), "rows": rows}, f, indent=1)
-print("\nwritten to bench/results.json")
+print("\nwritten to " + results_path)
