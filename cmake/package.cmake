@@ -13,8 +13,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The shared libraries the programs link (their packages, as dpkg -S names them on Debian 12)
-# and the CJK font that the text needs at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-image-2.0-0, libavcodec59, libavformat59, libavutil57, libswscale6, libswresample4, libcairo2, libsqlite3-0, libfontconfig1, fonts-noto-cjk")
+# Dependencies: the packages of the shared libraries the programs link, with the versions they
+# need, as dpkg-shlibdeps reads them from the binaries (libsdl2-2.0-0, libavcodec59, libcairo2,
+# libsqlite3-0, ...), and the CJK font that the text needs at run time, which no binary names.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
 include(CPack)
