@@ -42,4 +42,12 @@ install(FILES ${VANTOREL_PACKAGING_DIR}/${VANTOREL_APP_ID}.metainfo.xml DESTINAT
 install(DIRECTORY ${VANTOREL_ICON_DIR} DESTINATION share/icons)
 install(FILES ${VANTOREL_MAN_FILES} DESTINATION share/man/man1)
 
+# A test that installs into a temporary prefix and runs the installed program from there.
+if(VANTOREL_TESTS)
+  add_test(NAME Install.InstalledProgramRunsOnItsOwnAssets
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/install_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(Install.InstalledProgramRunsOnItsOwnAssets PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
