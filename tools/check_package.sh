@@ -68,13 +68,20 @@ for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libavcodec59 libavf
   libswresample4 libcairo2 libsqlite3-0 libfontconfig1 fonts-noto-cjk; do
   echo "$declared" | grep -qx "$p" || fail "Depends lacks $p"
 done
-if [ "$(id -u)" = 0 ]; then
-  if dpkg --dry-run -i "$DEB" > "$WORK/dry-run.log" 2>&1; then pass "dpkg would install it here (dry run)"; else fail "dpkg --dry-run -i: $(cat "$WORK/dry-run.log")"; fi
-fi
+# Each dependency is met on this machine (the one the package was built on), versions included.
+unmet=$(echo "$depends" | tr ',' '\n' | while read -r dep; do
+  name=${dep%% *}; op=$(sed -n 's/.*(\([<>=]*\) *\(.*\))/\1/p' <<< "$dep"); want=$(sed -n 's/.*([<>=]* *\(.*\))/\1/p' <<< "$dep")
+  have=$(dpkg-query -W -f='${Version}' "$name" 2> /dev/null || true)
+  if [ -z "$have" ]; then echo "$name (not installed)"
+  elif [ -n "$op" ] && ! dpkg --compare-versions "$have" "$op" "$want"; then echo "$name ($have, needs $op $want)"; fi
+done)
+if [ -n "$unmet" ]; then fail "dependencies not met here: $unmet"; else pass "every dependency met here"; fi
 
 # --- desktop entry and AppStream metadata
 if desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop"; then pass "desktop entry valid"; else fail "desktop-file-validate"; fi
 if appstreamcli validate --no-net "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"; then pass "metainfo valid"; else fail "appstreamcli validate"; fi
+# The whole tree: the metainfo together with the desktop entry it launches.
+if appstreamcli validate-tree --no-net "$ROOT" > "$WORK/tree.log" 2>&1; then pass "installed tree valid for AppStream"; else fail "appstreamcli validate-tree: $(cat "$WORK/tree.log")"; fi
 version=$(dpkg-deb -f "$DEB" Version)
 grep -q "<release version=\"$version\"" "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml" ||
   fail "the metainfo's releases do not list version $version"
