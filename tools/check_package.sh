@@ -146,12 +146,18 @@ else
   run_installed "$ROOT" "$WORK" "$SRC" || failures=$((failures + 1))
 fi
 
-# --- the manual lists every flag the programs accept
+# --- the manual pages list every flag the programs accept
 flags() { grep -oE -- '--[a-z][a-z-]+' | sort -u; }
-man_text=$(zcat "$ROOT/usr/share/man/man1/vantorel.1.gz" | sed 's/\\-/-/g')
-all_flags=$({ "$ROOT/usr/bin/vantorel" --help; "$ROOT/usr/bin/vantorel" render --help; } | flags)
-unmentioned=$(for f in $all_flags; do grep -qF -- "$f" <<< "$man_text" || echo "$f"; done)
-if [ -n "$unmentioned" ]; then fail "the manual page does not mention $(echo $unmentioned)"; else pass "the manual page mentions all $(echo "$all_flags" | wc -l) flags of --help"; fi
+check_manual() {  # check_manual PAGE HELP-COMMANDS...
+  local page=$1 text all missing; shift
+  text=$(zcat "$ROOT/usr/share/man/man1/$page.gz" | sed 's/\\-/-/g')
+  all=$(for c in "$@"; do $c 2>&1; done | flags)
+  missing=$(for f in $all; do grep -qF -- "$f" <<< "$text" || echo "$f"; done)
+  if [ -n "$missing" ]; then fail "$page does not mention $(echo $missing)"; else pass "$page mentions all $(echo "$all" | wc -l) flags of the help texts"; fi
+}
+V=$ROOT/usr/bin/vantorel C=$ROOT/usr/bin/vantorel-clips
+check_manual vantorel.1 "$V --help" "$V render --help"
+check_manual vantorel-clips.1 "$C --help" "$C export --help" "$C sheet --help"
 
 finished=$(date +%s)
 echo "check_package: $(basename "$DEB"): package built in $((built - started)) s, checked in $((finished - built)) s"
