@@ -11,9 +11,10 @@ RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-im
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev appstream desktop-file-utils ffmpeg
 PACKAGES ?= $(TEST_PACKAGES)
 
-.PHONY: deps configure build run test bench bench-build screens clean fuzz-smoke soak
+.PHONY: deps configure build run test bench bench-build screens clean fuzz-smoke soak install uninstall package
 
 # Installs the Debian packages of PACKAGES that are missing (as root), or says which command to run.
 deps:
@@ -52,6 +53,29 @@ test: PACKAGES = $(TEST_PACKAGES)
 test: CMAKE_FLAGS += -DVANTOREL_BENCH=OFF
 test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+
+# Installs into PREFIX (bin/, share/vantorel, the desktop entry, icons, metainfo, man pages);
+# the list of installed files stays in $(BUILD)/install_manifest.txt for `make uninstall`.
+PREFIX ?= /usr/local
+install: PACKAGES = $(RUN_PACKAGES)
+install: CMAKE_FLAGS += -DVANTOREL_BENCH=OFF
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing to uninstall: no $(BUILD)/install_manifest.txt (make install writes it)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	@# The folders that only our files filled.
+	@sed -n 's|\(/share/vantorel\)/.*|\1|p' $(BUILD)/install_manifest.txt | sort -u | \
+	  while read -r d; do [ -d "$$d" ] && find "$$d" -depth -type d -empty -delete; done; true
+
+# The Debian package, from a release build: $(PACKAGE_BUILD)/vantorel_<version>_<arch>.deb.
+PACKAGE_BUILD ?= build-package
+package: PACKAGES = $(PACKAGE_PACKAGES)
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF \
+	  > $(PACKAGE_BUILD).configure.log 2>&1 || { cat $(PACKAGE_BUILD).configure.log; exit 1; }
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS) --target package
 
 bench:
 	$(MAKE) build BUILD=build-release BUILD_TYPE=Release PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="-DVANTOREL_BENCH=ON"

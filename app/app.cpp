@@ -9,6 +9,7 @@
 #include "scene/screen_recorder.h"
 #include "video_sink_adapter.h"
 #include "scene/ad_sdk.h"
+#include "scene/asset_dir.h"
 #include "scene/audio_mixer.h"
 #include "scene/banner_sdk.h"
 #include "scene/preferences.h"
@@ -38,6 +39,9 @@ std::string App::first_scene() const {
 
 bool App::init(std::string& error) {
   std::string why;
+  std::string assets;
+  if (options_.asset_dir) assets = *options_.asset_dir;
+  else if (!scene::find_asset_dir(assets, error)) return false;
   scene::FontFile font;
   if (!scene::find_cjk_font(font, why)) {
     error = why;
@@ -61,6 +65,7 @@ bool App::init(std::string& error) {
   }
 
   scene::EngineOptions eo;
+  eo.asset_dir = assets;
   eo.platform.language = options_.lang;
   eo.platform.seed = options_.seed;
   eo.deterministic_media = options_.headless;

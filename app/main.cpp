@@ -6,14 +6,15 @@
 #include "catalogue/table/catalogue_json.h"
 #include "options.h"
 #include "render_command.h"
+#include "scene/asset_dir.h"
 #include "script_runner.h"
 
 using namespace vantorel;
 
 static int dump_catalogue() {
   catalogue::CatalogueTable table;
-  std::string error;
-  if (!catalogue::load_catalogue(catalogue::catalogue_path(VANTOREL_ASSET_DIR), table, error)) {
+  std::string assets, error;
+  if (!scene::find_asset_dir(assets, error) || !catalogue::load_catalogue(catalogue::catalogue_path(assets), table, error)) {
     std::fprintf(stderr, "vantorel: %s\n", error.c_str());
     return 1;
   }

@@ -17,6 +17,7 @@ inline std::unique_ptr<app::App> headless_editor_app(const std::string& folder_n
   o.lang = "en";
   o.data_dir = (std::filesystem::temp_directory_path() / folder_name).string();
   o.first_scene = "SelectMovie";
+  o.asset_dir = VANTOREL_ASSET_DIR;
   auto a = std::make_unique<app::App>(o);
   std::string err;
   if (!a->init(err)) return nullptr;

@@ -35,7 +35,8 @@ constexpr int kStepsPerSecond = 60;
 constexpr double kStepSeconds = 1.0 / kStepsPerSecond;
 
 struct EngineOptions {
-  std::string asset_dir = VANTOREL_ASSET_DIR;
+  // The assets folder (scenes/, resources/, ...); the app finds it with find_asset_dir().
+  std::string asset_dir;
   PlatformOptions platform;
   // Media preparation finishes within the step it was asked in (headless runs are repeatable).
   bool deterministic_media = true;

@@ -23,7 +23,7 @@ class Resources {
   using TextureProvider = std::function<TexturePtr(const std::string& path)>;
   using PngLoader = std::function<bool(const std::string& file, Image& out, std::string& error)>;
 
-  explicit Resources(std::string asset_dir = VANTOREL_ASSET_DIR) : asset_dir_(std::move(asset_dir)) {}
+  explicit Resources(std::string asset_dir) : asset_dir_(std::move(asset_dir)) {}
   const std::string& asset_dir() const { return asset_dir_; }
   void set_asset_dir(std::string d) { asset_dir_ = std::move(d); }
 

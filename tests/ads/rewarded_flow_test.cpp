@@ -191,6 +191,7 @@ TEST(AdSettings, UnitIdsAndSecondsComeFromTheOptions) {
   app::Options o;
   o.headless = true;
   o.data_dir = dir;
+  o.asset_dir = VANTOREL_ASSET_DIR;
   o.ads_interstitial_id = "inter-unit";
   o.ads_rewarded_id = "reward-unit";
   o.ad_seconds = 2;

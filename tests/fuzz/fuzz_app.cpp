@@ -42,6 +42,7 @@ std::unique_ptr<app::App> make_app(const std::string& first_scene) {
   o.lang = "en";
   o.seed = 1;
   o.data_dir = temp_dir() + "/data";
+  o.asset_dir = VANTOREL_ASSET_DIR;
   o.gallery_dir = temp_dir() + "/gallery";
   o.first_scene = first_scene;
   o.ad_seconds = 0;

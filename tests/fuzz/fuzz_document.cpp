@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (doc.is_discarded()) return 0;  // not JSON: read_document_file refuses it before building
 
   const std::string file = "fuzz/document.json";
-  scene::Engine engine;
+  scene::EngineOptions options;
+  options.asset_dir = VANTOREL_ASSET_DIR;
+  scene::Engine engine(options);
   app::register_components(engine, table());
   engine.registry().reset_statics();
 

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
   o.lang = "en";
   o.seed = seed;
   o.data_dir = data.string();
+  o.asset_dir = VANTOREL_ASSET_DIR;
   o.gallery_dir = (data / "gallery").string();
   o.ad_seconds = 0;
   auto a = std::make_unique<app::App>(o);

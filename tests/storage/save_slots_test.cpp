@@ -80,6 +80,7 @@ TEST(SaveSlots, MoviesComeBackAfterARestart) {
     o.headless = true;
     o.lang = "en";
     o.data_dir = dir;
+    o.asset_dir = VANTOREL_ASSET_DIR;
     auto a = std::make_unique<app::App>(o);
     std::string error;
     EXPECT_TRUE(a->init(error)) << error;

@@ -17,6 +17,7 @@ AppFixture::AppFixture(Config config) {
   o.lang = config.lang;
   o.seed = config.seed;
   o.data_dir = data_dir_;
+  o.asset_dir = VANTOREL_ASSET_DIR;
   o.first_scene = config.first_scene;
   o.clips_dir = config.clips_dir;
   app_ = std::make_unique<app::App>(o);

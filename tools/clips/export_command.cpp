@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "media/builtin_clips.h"
 #include "media/mp4_writer.h"
+#include "scene/asset_dir.h"
 #include "scene/image.h"
 
 extern "C" {
@@ -168,8 +169,8 @@ int run_export(int argc, char** argv) {
   av_log_set_level(AV_LOG_ERROR);  // libx264 reports every file at the info level
 
   catalogue::CatalogueTable table;
-  std::string error;
-  if (!catalogue::load_catalogue(catalogue::catalogue_path(VANTOREL_ASSET_DIR), table, error)) {
+  std::string assets, error;
+  if (!scene::find_asset_dir(assets, error) || !catalogue::load_catalogue(catalogue::catalogue_path(assets), table, error)) {
     std::fprintf(stderr, "vantorel-clips export: %s\n", error.c_str());
     return 1;
   }

@@ -11,6 +11,7 @@
 #include "catalogue/table/catalogue_table.h"
 #include "commands.h"
 #include "media/synth/synth_clips.h"
+#include "scene/asset_dir.h"
 
 namespace vantorel::tools {
 namespace {
@@ -80,8 +81,8 @@ int run_sheet(int argc, char** argv) {
   }
 
   catalogue::CatalogueTable table;
-  std::string error;
-  if (!catalogue::load_catalogue(catalogue::catalogue_path(VANTOREL_ASSET_DIR), table, error)) {
+  std::string assets, error;
+  if (!scene::find_asset_dir(assets, error) || !catalogue::load_catalogue(catalogue::catalogue_path(assets), table, error)) {
     std::fprintf(stderr, "vantorel-clips sheet: %s\n", error.c_str());
     return 1;
   }
