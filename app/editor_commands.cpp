@@ -107,8 +107,8 @@ bool frame_command(App& app, const std::string& args, std::string& err) {
 void register_editor(scene::Engine& engine) {
   editor::register_editor_components(engine.registry());
   storage::register_load_bt(engine.registry());
-  ScriptRunner::extra_commands()["add"] = add_command;
-  ScriptRunner::extra_commands()["frame"] = frame_command;
+  ScriptRunner::extra_commands(engine)["add"] = add_command;
+  ScriptRunner::extra_commands(engine)["frame"] = frame_command;
 }
 
 }  // namespace vantorel::app
