@@ -10,7 +10,10 @@
 namespace vantorel::ads {
 
 namespace {
-scene::ComponentRef<AdBroker> g_live;
+// Per engine: another app's broker in the same process is not ours.
+struct LiveBroker {
+  scene::ComponentRef<AdBroker> broker;
+};
 
 scene::AdSdk* sdk(scene::Engine& e) {
   scene::AdSdk* s = scene::AdSdk::of(e);
@@ -19,10 +22,15 @@ scene::AdSdk* sdk(scene::Engine& e) {
 }
 }  // namespace
 
-AdBroker* AdBroker::live() { return g_live.get(); }
+AdBroker* AdBroker::live(scene::Engine& engine) {
+  auto* live = engine.service<LiveBroker>();
+  return live ? live->broker.get() : nullptr;
+}
 
 void AdBroker::on_created() {
-  g_live = this;
+  auto* live = engine().service<LiveBroker>();
+  if (!live) live = &engine().set_service(std::make_shared<LiveBroker>());
+  live->broker = this;
   Request_Inters();
   Request_Reward();
 }
@@ -118,11 +126,10 @@ void register_ad_broker(scene::ComponentRegistry& reg) {
       .method("HandleAdReLoad", &AdBroker::HandleAdReLoad)
       .field("Reward_point", &AdBroker::Reward_point)
       .field("is_close_interstitial", &AdBroker::is_close_interstitial);
-  reg.add_static_dump("AdBroker", [] {
-    AdBroker* b = AdBroker::live();
+  reg.add_static_dump("AdBroker", [](scene::Engine& e) {
+    AdBroker* b = AdBroker::live(e);
     return nlohmann::json{{"Reward_point", b ? int(b->Reward_point) : 0}};
   });
-  reg.add_static_reset([] { g_live = scene::ComponentRef<AdBroker>(); });
 }
 
 }  // namespace vantorel::ads

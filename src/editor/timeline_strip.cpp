@@ -13,7 +13,7 @@ namespace vantorel::editor {
 std::string lang_now(scene::Engine& engine) {
   for (auto& [owner, fn] : engine.registry().static_dumps()) {
     if (owner != "LangChange") continue;
-    nlohmann::json j = fn();
+    nlohmann::json j = fn(engine);
     if (j.is_object() && j.contains("Lang_Now") && j["Lang_Now"].is_string()) return j["Lang_Now"].get<std::string>();
     // Not set yet: every reader treats that like English.
     return "Other";
