@@ -12,7 +12,7 @@ namespace vantorel::app {
 
 void register_components(scene::Engine& engine, const catalogue::CatalogueTable& table) {
   register_demo_components(engine.registry());
-  catalogue::Videoclips::set_source(&table);
+  catalogue::Videoclips::set_source(engine, &table);
   catalogue::register_videoclips(engine.registry());
   register_editor(engine);
   ui::register_ui_components(engine.registry());
