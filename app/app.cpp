@@ -96,7 +96,7 @@ bool App::init(std::string& error) {
   if (options_.ad_seconds) ads.ad_seconds = *options_.ad_seconds;
   scene::AdSdk::install(*engine_, ads);
   register_components(*engine_, catalogue_);
-  player::VideoPlay_Sys_1::set_playback_log(options_.playback_log.value_or(""));
+  player::VideoPlay_Sys_1::set_playback_log(*engine_, options_.playback_log.value_or(""));
   scene::RecorderSettings rec;
   rec.private_dir = data_dir();
   rec.gallery_dir = options_.gallery_dir ? *options_.gallery_dir : default_gallery_dir();

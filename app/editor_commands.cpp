@@ -102,9 +102,9 @@ bool frame_command(App& app, const std::string& args, std::string& err) {
 
 }  // namespace
 
-void register_editor_commands(scene::Engine&) {
-  ScriptRunner::extra_commands()["add"] = add_command;
-  ScriptRunner::extra_commands()["frame"] = frame_command;
+void register_editor_commands(scene::Engine& engine) {
+  ScriptRunner::extra_commands(engine)["add"] = add_command;
+  ScriptRunner::extra_commands(engine)["frame"] = frame_command;
 }
 
 }  // namespace vantorel::app

@@ -1,7 +1,6 @@
 // Wires src/media into the engine: the clip library, the painted pictures, the see-through
 // material and the music tracks.
 #include <cstdio>
-#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -15,29 +14,6 @@
 #include "scene/platform.h"
 
 namespace vantorel::app {
-
-namespace {
-// Each track is synthesized once per process, when it is first asked for.
-struct MusicTracks {
-  std::vector<std::once_flag> once;
-  std::vector<scene::AudioClipPtr> clips;
-  MusicTracks() : once(std::size_t(media::music_track_count())), clips(once.size()) {}
-  scene::AudioClipPtr get(int n) {
-    std::call_once(once[std::size_t(n)], [&] {
-      clips[std::size_t(n)] = std::make_shared<scene::AudioClip>(media::music_track_name(n), [n] {
-        auto track = media::make_music_track(n);
-        return track ? track->samples() : std::vector<std::int16_t>{};
-      });
-    });
-    return clips[std::size_t(n)];
-  }
-};
-
-MusicTracks& music_tracks() {
-  static MusicTracks tracks;
-  return tracks;
-}
-}  // namespace
 
 void App::setup_media() {
   scene::Engine& e = *engine_;
@@ -70,11 +46,15 @@ void App::setup_media() {
   });
   // The picture behind shows through the white of a clip.
   res.add_material("Shader/AlphaMat1", scene::Material{"Shader/AlphaMat1", scene::BlendMode::Multiply});
-  // "Audio/Bgm/bgm_0" .. "bgm_8": the nine music tracks.
+  // "Audio/Bgm/bgm_0" .. "bgm_8": the nine music tracks. The engine keeps each track it asked
+  // for; the sound is synthesized when the track first plays and goes with the engine.
   res.add_audio_provider("Audio/Bgm/bgm_", [](const std::string& path) -> scene::AudioClipPtr {
     int n = -1;
     if (std::sscanf(path.c_str(), "Audio/Bgm/bgm_%d", &n) != 1 || n < 0 || n >= media::music_track_count()) return nullptr;
-    return music_tracks().get(n);
+    return std::make_shared<scene::AudioClip>(media::music_track_name(n), [n] {
+      auto track = media::make_music_track(n);
+      return track ? track->samples() : std::vector<std::int16_t>{};
+    });
   });
 }
 

@@ -17,7 +17,7 @@ namespace vantorel::app {
 
 void register_components(scene::Engine& engine, const catalogue::CatalogueTable& table) {
   register_demo_components(engine.registry());
-  catalogue::Videoclips::set_source(&table);
+  catalogue::Videoclips::set_source(engine, &table);
   // Lower subsystems first: the higher ones install what the lower ones call (the editor's links).
   catalogue::register_components(engine);
   ui::register_components(engine);

@@ -36,9 +36,15 @@ scene::Object* resolve(scene::Engine& engine, const std::string& path) {
 
 }  // namespace
 
-std::map<std::string, ScriptRunner::Command>& ScriptRunner::extra_commands() {
-  static std::map<std::string, Command> m;
-  return m;
+namespace {
+struct ExtraCommands {
+  std::map<std::string, ScriptRunner::Command> commands;
+};
+}  // namespace
+
+std::map<std::string, ScriptRunner::Command>& ScriptRunner::extra_commands(scene::Engine& engine) {
+  if (auto* c = engine.service<ExtraCommands>()) return c->commands;
+  return engine.set_service(std::make_shared<ExtraCommands>()).commands;
 }
 
 bool press_object(App& app, const std::string& path, std::string& error) {
@@ -62,7 +68,7 @@ bool press_object(App& app, const std::string& path, std::string& error) {
 }
 
 ScriptRunner::ScriptRunner(App& app) : app_(app) {
-  commands_ = extra_commands();
+  commands_ = extra_commands(app.engine());
   add_command("frames", [](App& a, const std::string& args, std::string& err) {
     long n;
     if (!parse_long(args, n) || n < 0) {

@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+namespace vantorel::scene {
+class Engine;
+}
+
 namespace vantorel::app {
 
 class App;
@@ -21,8 +25,9 @@ class ScriptRunner {
   bool run_file(const std::string& path, std::string& error);
   bool run_line(const std::string& line, std::string& error);
 
-  // Commands added by components register here, before any script runs.
-  static std::map<std::string, Command>& extra_commands();
+  // Commands added by components register here, with the engine they were registered for,
+  // before any script runs; a runner takes those of its app's engine.
+  static std::map<std::string, Command>& extra_commands(scene::Engine& engine);
 
  private:
   App& app_;

@@ -11,7 +11,10 @@
 namespace vantorel::ads {
 
 namespace {
-scene::ComponentRef<AdBroker> g_live;
+// Per engine: another app's broker in the same process is not ours.
+struct LiveBroker {
+  scene::ComponentRef<AdBroker> broker;
+};
 
 scene::AdSdk* sdk(scene::Engine& e) {
   scene::AdSdk* s = scene::AdSdk::of(e);
@@ -20,11 +23,15 @@ scene::AdSdk* sdk(scene::Engine& e) {
 }
 }  // namespace
 
-AdBroker* AdBroker::live() { return g_live.get(); }
-void AdBroker::forget_live() { g_live = scene::ComponentRef<AdBroker>(); }
+AdBroker* AdBroker::live(scene::Engine& engine) {
+  auto* live = engine.service<LiveBroker>();
+  return live ? live->broker.get() : nullptr;
+}
 
 void AdBroker::on_created() {
-  g_live = this;
+  auto* live = engine().service<LiveBroker>();
+  if (!live) live = &engine().set_service(std::make_shared<LiveBroker>());
+  live->broker = this;
   Request_Inters();
   Request_Reward();
 }
@@ -108,6 +115,5 @@ scene::Routine AdBroker::_waitConnect() {
   while (!engine().platform().network_reachable()) co_await scene::wait_seconds(kReconnectWait);
   Request_Inters();
 }
-
 
 }  // namespace vantorel::ads

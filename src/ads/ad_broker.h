@@ -39,13 +39,11 @@ class AdBroker : public scene::Component {
   // Connected to no event: starts waiting for the network to ask for an interstitial again.
   void HandleAdReLoad();
 
-  // The live broker of the process, for the state dump (null when there is none).
-  static AdBroker* live();
-  static void forget_live();
+  // The broker created last in `engine`, for the state dump (null when there is none).
+  static AdBroker* live(scene::Engine& engine);
 
  private:
   scene::Routine _waitConnect();
 };
-
 
 }  // namespace vantorel::ads

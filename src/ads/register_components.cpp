@@ -21,11 +21,10 @@ void register_components(scene::Engine& engine) {
       .method("HandleAdReLoad", &AdBroker::HandleAdReLoad)
       .field("Reward_point", &AdBroker::Reward_point)
       .field("is_close_interstitial", &AdBroker::is_close_interstitial);
-  reg.add_static_dump("AdBroker", [] {
-    AdBroker* b = AdBroker::live();
+  reg.add_static_dump("AdBroker", [](scene::Engine& e) {
+    AdBroker* b = AdBroker::live(e);
     return nlohmann::json{{"Reward_point", b ? int(b->Reward_point) : 0}};
   });
-  reg.add_static_reset(&AdBroker::forget_live);
   reg.add<RewardWin>(RewardWin::kType)
       .method("RewardWinOpen", &RewardWin::RewardWinOpen)
       .method("RewardWinClose", &RewardWin::RewardWinClose)

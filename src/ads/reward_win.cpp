@@ -44,5 +44,4 @@ void RewardWin::Click_Reward() {
   if (auto* b = scene::component_on<AdBroker>(engine(), "AdBrokerSystem", kType)) b->Show_Reward();
 }
 
-
 }  // namespace vantorel::ads

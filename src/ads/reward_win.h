@@ -30,5 +30,4 @@ class RewardWin : public scene::Component {
   void set_question(const std::string& text);
 };
 
-
 }  // namespace vantorel::ads

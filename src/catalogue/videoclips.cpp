@@ -17,7 +17,21 @@ std::vector<bool> Videoclips::video_LcX_Big_arr(kRowCount), Videoclips::video_Lc
 std::vector<std::int8_t> Videoclips::video_X_dist_arr(kRowCount), Videoclips::video_Y_dist_arr(kRowCount);
 std::optional<std::string> Videoclips::Pos_Cha;
 std::int8_t Videoclips::Sc_X = 0;
-const CatalogueTable* Videoclips::source_ = nullptr;
+
+namespace {
+struct CatalogueSource {
+  const CatalogueTable* table = nullptr;
+};
+}  // namespace
+
+void Videoclips::set_source(scene::Engine& engine, const CatalogueTable* table) {
+  engine.set_service(std::make_shared<CatalogueSource>(CatalogueSource{table}));
+}
+
+const CatalogueTable* Videoclips::source(scene::Engine& engine) {
+  auto* s = engine.service<CatalogueSource>();
+  return s ? s->table : nullptr;
+}
 
 Videoclips::Videoclips() : video_arr2(V_AllNum) {}
 
@@ -54,14 +68,14 @@ void Videoclips::write_row(int at, const CatalogueRow& r) {
   video_Y_dist_arr[at] = r.video_Y_dist;
 }
 
-void Videoclips::Fill() {
-  if (!source_ || int(source_->rows.size()) != V_AllNum) return;
+void Videoclips::Fill(const CatalogueTable* table) {
+  if (!table || int(table->rows.size()) != V_AllNum) return;
   // The first 325 rows have fixed places; the rest are written at the cursor, which ends on the
   // last row (660) and is set again by the next fill, so nothing drifts.
-  for (int i = 0; i < 325; ++i) write_row(i, source_->rows[i]);
+  for (int i = 0; i < 325; ++i) write_row(i, table->rows[i]);
   V_SetNum = 325;
   for (int i = 325; i < V_AllNum; ++i) {
-    write_row(V_SetNum, source_->rows[i]);
+    write_row(V_SetNum, table->rows[i]);
     if (i + 1 < V_AllNum) ++V_SetNum;
   }
 }
@@ -75,13 +89,13 @@ std::string Videoclips::display_name(int n, const std::string& lang_now) {
 void Videoclips::on_created() {
   // The scene supplies the clip media: entry n is the video that row n's file name names.
   auto lib = engine().clip_library();
-  if (!lib || !source_) return;
+  const CatalogueTable* table = source(engine());
+  if (!lib || !table) return;
   video_arr2.assign(V_AllNum, nullptr);
-  for (int n = 0; n < V_AllNum && n < int(source_->rows.size()); ++n)
-    if (source_->rows[n].video_filename) video_arr2[n] = lib->find(*source_->rows[n].video_filename);
+  for (int n = 0; n < V_AllNum && n < int(table->rows.size()); ++n)
+    if (table->rows[n].video_filename) video_arr2[n] = lib->find(*table->rows[n].video_filename);
 }
 
-void Videoclips::on_start() { Fill(); }
-
+void Videoclips::on_start() { Fill(source(engine())); }
 
 }  // namespace vantorel::catalogue

@@ -13,6 +13,7 @@
 
 namespace vantorel::scene {
 class ComponentRegistry;
+class Engine;
 }
 
 namespace vantorel::catalogue {
@@ -41,21 +42,20 @@ class Videoclips : public scene::Component {
   void on_created() override;
   void on_start() override;
 
-  // Writes every row of the table into the columns (the same values each time).
-  static void Fill();
+  // Writes every row of `table` into the columns (the same values each time); nothing without
+  // a table.
+  static void Fill(const CatalogueTable* table);
   // Back to the values at class set-up: empty columns, V_SetNum 0.
   static void reset();
-  // The table the fill copies; set once by the app.
-  static void set_source(const CatalogueTable* table) { source_ = table; }
-  static const CatalogueTable* source() { return source_; }
+  // The table the fill copies, one per engine (the app owns it); set once by the app.
+  static void set_source(scene::Engine& engine, const CatalogueTable* table);
+  static const CatalogueTable* source(scene::Engine& engine);
 
   // Display name of clip n for the language value ("Japanese" or anything else).
   static std::string display_name(int n, const std::string& lang_now);
 
  private:
   static void write_row(int at, const CatalogueRow& row);
-  static const CatalogueTable* source_;
 };
-
 
 }  // namespace vantorel::catalogue

@@ -76,5 +76,4 @@ void ButtonTest::on_created() {
   if (auto* b = object().get_component<scene::Button>()) b->pressed.subscribe([this] { engine().log().write("OnPointerDown"); });
 }
 
-
 }  // namespace vantorel::device

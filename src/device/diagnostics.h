@@ -60,5 +60,4 @@ class ButtonTest : public scene::Component {
   void on_created() override;
 };
 
-
 }  // namespace vantorel::device

@@ -4,9 +4,7 @@
 // list over and gives the player scene's music and movie players what they need before they
 // start.
 #include <string>
-#include <vector>
 
-#include "scene/clip_media.h"
 #include "scene/component.h"
 
 namespace vantorel::scene {
@@ -23,15 +21,8 @@ class PlayBt : public scene::Component {
   // Runs once the player scene exists, before any of its start hooks.
   static void GameSceneLoaded(scene::Engine& engine);
 
-  // Times the scene-loaded handler ran (tests check it runs once per press).
-  static int loaded_calls;
-  static void reset() { loaded_calls = 0; }
-
- private:
-  // The clip list is copied when play is pressed: the editor's catalogue component goes with
-  // the editor scene before the player scene exists.
-  static std::vector<scene::ClipMediaPtr> handover_clips_;
-  static int subscription_;
+  // Times the scene-loaded handler ran in `engine` (tests check it runs once per press).
+  static int loaded_calls(scene::Engine& engine);
 };
 
 }  // namespace vantorel::player

@@ -17,7 +17,6 @@ void register_components(scene::Engine& engine) {
       .field("BgmNum", &SoundPlay::BgmNum);
   reg.add<BgCPlay>(BgCPlay::kType);
   reg.add<PlayBt>(PlayBt::kType).method("PlayClick", &PlayBt::PlayClick);
-  reg.add_static_reset(&PlayBt::reset);
   reg.add<VideoPlay_Sys_1>(VideoPlay_Sys_1::kType)
       .method("Stop_Movie", &VideoPlay_Sys_1::Stop_Movie)
       .field("mask1", &VideoPlay_Sys_1::mask1, false)

@@ -55,5 +55,4 @@ void BgCPlay::BgColor_Select(std::int8_t num, scene::Object* rimg) {
       if (auto* img = o->get_component<scene::ImageView>()) img->color = tint;
 }
 
-
 }  // namespace vantorel::player

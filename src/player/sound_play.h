@@ -38,5 +38,4 @@ struct PlayerColour {
 // and -1 clear. False for a number that is not in it.
 bool player_colour(std::int8_t num, PlayerColour& out);
 
-
 }  // namespace vantorel::player

@@ -28,14 +28,15 @@ constexpr double kPrepareTimeout = 3.0;
 // Off screen, where the overlays wait.
 constexpr float kAway = 5000;
 
-std::unique_ptr<std::ofstream>& playback_log() {
-  static std::unique_ptr<std::ofstream> log;
-  return log;
-}
+// Per engine: each app of a process writes its own movie log.
+struct PlaybackLog {
+  std::ofstream out;
+};
 }  // namespace
 
-void VideoPlay_Sys_1::set_playback_log(const std::string& path) {
-  playback_log() = path.empty() ? nullptr : std::make_unique<std::ofstream>(path, std::ios::app);
+void VideoPlay_Sys_1::set_playback_log(scene::Engine& engine, const std::string& path) {
+  engine.remove_service<PlaybackLog>();
+  if (!path.empty()) engine.set_service(std::make_shared<PlaybackLog>()).out.open(path, std::ios::app);
 }
 
 VideoPlay_Sys_1::VideoPlay_Sys_1() : Tw_Num(SelectBt::TexWidth_Num), Th_Num(SelectBt::TexHeight_Num) {}
@@ -316,8 +317,9 @@ void VideoPlay_Sys_1::Input_Text_hide() {
 }
 
 void VideoPlay_Sys_1::write_log_line() {
-  auto& log = playback_log();
-  if (!log || finished_ || !started_) return;
+  auto* playback = engine().service<PlaybackLog>();
+  if (!playback || finished_ || !started_) return;
+  std::ofstream* log = &playback->out;
   *log << engine().frame() << ' ';
   auto* view = RawImage01.get();
   int slot = playing_slot_;
@@ -330,6 +332,5 @@ void VideoPlay_Sys_1::write_log_line() {
   }
   log->flush();
 }
-
 
 }  // namespace vantorel::player

@@ -69,8 +69,8 @@ class VideoPlay_Sys_1 : public scene::Component {
   void Stop_Movie();
 
   bool finished() const { return finished_; }
-  // Where the movie log goes (automation): one line per displayed step.
-  static void set_playback_log(const std::string& path);
+  // Where the movie log of `engine` goes (automation): one line per displayed step; "" for none.
+  static void set_playback_log(scene::Engine& engine, const std::string& path);
 
  private:
   void PrepareCompleted(int slot);
@@ -92,6 +92,5 @@ class VideoPlay_Sys_1 : public scene::Component {
   int playing_slot_ = -1;
   int key_sub_ = 0, step_sub_ = 0;
 };
-
 
 }  // namespace vantorel::player

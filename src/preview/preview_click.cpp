@@ -156,5 +156,4 @@ void PreviewClick::Preview_Close() {
   Preview_G = {};
 }
 
-
 }  // namespace vantorel::preview

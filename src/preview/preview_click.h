@@ -40,5 +40,4 @@ class PreviewClick : public scene::Component {
   bool open_ = false;
 };
 
-
 }  // namespace vantorel::preview

@@ -110,5 +110,4 @@ void PreviewMain::VideoPreClick() {
   player->prepare();
 }
 
-
 }  // namespace vantorel::preview

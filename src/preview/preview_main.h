@@ -38,5 +38,4 @@ class PreviewMain : public scene::Component {
   scene::ComponentRef<scene::VideoPlayer> sub_player_;
 };
 
-
 }  // namespace vantorel::preview

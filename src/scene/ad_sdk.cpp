@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <iterator>
-#include <map>
 
 #include "scene/component.h"
 #include "scene/engine.h"
@@ -13,12 +12,6 @@
 namespace vantorel::scene {
 
 namespace {
-
-// One layer per engine (tests run several engines one after another).
-std::map<const Engine*, std::unique_ptr<AdSdk>>& layers() {
-  static std::map<const Engine*, std::unique_ptr<AdSdk>> m;
-  return m;
-}
 
 struct HouseAd {
   const char* en;
@@ -84,19 +77,15 @@ AdSdk::~AdSdk() {
   if (Object* o = overlay_.get()) engine_.destroy(o);
 }
 
+// The layer is an engine service, so it goes with its engine.
 AdSdk& AdSdk::install(Engine& engine, AdSettings settings) {
-  auto& slot = layers()[&engine];
-  slot.reset();  // the old layer lets go of its overlay first
-  slot = std::make_unique<AdSdk>(engine, std::move(settings));
-  return *slot;
+  engine.remove_service<AdSdk>();  // the old layer lets go of its overlay first
+  return engine.set_service(std::make_shared<AdSdk>(engine, std::move(settings)));
 }
 
-void AdSdk::uninstall(Engine& engine) { layers().erase(&engine); }
+void AdSdk::uninstall(Engine& engine) { engine.remove_service<AdSdk>(); }
 
-AdSdk* AdSdk::of(Engine& engine) {
-  auto it = layers().find(&engine);
-  return it == layers().end() ? nullptr : it->second.get();
-}
+AdSdk* AdSdk::of(Engine& engine) { return engine.service<AdSdk>(); }
 
 void AdSdk::initialize(Component& owner, std::function<void()> completed) {
   initialized_ = true;

@@ -20,7 +20,7 @@ void ComponentRegistry::tag_instance(Component& c) const {
   if (it != by_class_.end()) c.type_ = it->second;
 }
 
-void ComponentRegistry::add_static_dump(const std::string& owner, std::function<nlohmann::json()> fn) {
+void ComponentRegistry::add_static_dump(const std::string& owner, StaticDump fn) {
   for (auto& [name, f] : static_dumps_)
     if (name == owner) {
       f = std::move(fn);

@@ -110,11 +110,14 @@ class ComponentRegistry {
   // Registers the type of a component made in code (add_component<T>) by its class.
   void tag_instance(Component& c) const;
 
-  // Process-wide state that a component type keeps, for state dumps (`{"SelectBt": {...}}`).
-  void add_static_dump(const std::string& owner, std::function<nlohmann::json()> fn);
-  const std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& static_dumps() const {
-    return static_dumps_;
+  // State that a component type keeps outside its instances, for the whole process or for one
+  // engine, for state dumps (`{"SelectBt": {...}}`).
+  using StaticDump = std::function<nlohmann::json(Engine&)>;
+  void add_static_dump(const std::string& owner, StaticDump fn);
+  void add_static_dump(const std::string& owner, std::function<nlohmann::json()> fn) {
+    add_static_dump(owner, [fn = std::move(fn)](Engine&) { return fn(); });
   }
+  const std::vector<std::pair<std::string, StaticDump>>& static_dumps() const { return static_dumps_; }
   // Puts process-wide state back to its start values (a fresh process, for tests).
   void add_static_reset(std::function<void()> fn) { static_resets_.push_back(std::move(fn)); }
   void reset_statics() const {
@@ -124,7 +127,7 @@ class ComponentRegistry {
  private:
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::type_index, const ComponentType*> by_class_;
-  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> static_dumps_;
+  std::vector<std::pair<std::string, StaticDump>> static_dumps_;
   std::vector<std::function<void()>> static_resets_;
 };
 

@@ -424,8 +424,7 @@ void Engine::run_media() {
 
 void Engine::unload_unused_media() {
   resources_.unload_unused(renderer_);
-  if (renderer_)
-    for (auto id : Texture::take_retired_ids()) renderer_->forget_texture(id);
+  if (renderer_) renderer_->forget_retired_textures();
 }
 
 void Engine::end_of_frame() {
@@ -462,8 +461,7 @@ void Engine::render() {
     if (auto* c = o.get_component<Camera>(); c && !c->destroyed()) cameras.push_back(c);
   });
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  if (renderer_)
-    for (auto id : Texture::take_retired_ids()) renderer_->forget_texture(id);
+  if (renderer_) renderer_->forget_retired_textures();
   bool drawn = false;
   auto hooks = [](Object& o, bool before) {
     for (auto& c : std::vector<std::shared_ptr<Component>>(o.components()))

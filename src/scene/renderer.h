@@ -6,6 +6,7 @@
 // window backend letterboxes that canvas into the real window (and HiDPI pixels); the headless
 // backend draws it 1:1. Main thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "scene/color.h"
@@ -74,12 +75,22 @@ class Renderer {
   }
   // Drops the backend's copy of a texture that is gone (frees GPU memory).
   virtual void forget_texture(std::uint64_t texture_id) = 0;
+  // Drops the copies of this renderer's textures that have gone since the last call.
+  void forget_retired_textures() {
+    for (auto id : retired_->take()) forget_texture(id);
+  }
   // Face-culling inversion: state that the mirror camera toggles around its own render.
   void set_invert_culling(bool on) { invert_culling_ = on; }
   bool invert_culling() const { return invert_culling_; }
 
+ protected:
+  // A backend calls this when it makes a copy of `texture`, to hear when the texture goes.
+  void keep_copy_of(const Texture& texture) { texture.retire_into(retired_); }
+
  private:
   bool invert_culling_ = false;
+  // Its own queue: textures drawn by another engine's renderer never show up here.
+  std::shared_ptr<RetiredTextures> retired_ = std::make_shared<RetiredTextures>();
 };
 
 }  // namespace vantorel::scene

@@ -47,7 +47,7 @@ nlohmann::json dump_object(const Object& o) {
 
 nlohmann::json dump_state(Engine& engine) {
   nlohmann::json j = nlohmann::json::object();
-  for (auto& [owner, fn] : engine.registry().static_dumps()) j[owner] = fn();
+  for (auto& [owner, fn] : engine.registry().static_dumps()) j[owner] = fn(engine);
   j["scene"] = engine.scene_name();
   j["frame"] = engine.frame();
   nlohmann::json objects = nlohmann::json::array();

@@ -1,27 +1,32 @@
 #include "scene/texture.h"
 
-#include <mutex>
+#include <algorithm>
 
 namespace vantorel::scene {
 
-namespace {
-std::mutex g_retired_mutex;
-std::vector<std::uint64_t>& retired() {
-  static std::vector<std::uint64_t> v;
-  return v;
-}
-}  // namespace
-
-void Texture::retire(std::uint64_t id) {
-  std::lock_guard lock(g_retired_mutex);
-  retired().push_back(id);
+void RetiredTextures::add(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  ids_.push_back(id);
 }
 
-std::vector<std::uint64_t> Texture::take_retired_ids() {
-  std::lock_guard lock(g_retired_mutex);
+std::vector<std::uint64_t> RetiredTextures::take() {
+  std::lock_guard lock(mutex_);
   std::vector<std::uint64_t> out;
-  out.swap(retired());
+  out.swap(ids_);
   return out;
+}
+
+Texture::~Texture() {
+  // No lock: nothing else can reach a texture that is being destroyed.
+  for (auto& w : retire_to_)
+    if (auto q = w.lock()) q->add(id_);
+}
+
+void Texture::retire_into(const std::shared_ptr<RetiredTextures>& queue) const {
+  std::lock_guard lock(retire_mutex_);
+  std::erase_if(retire_to_, [](const std::weak_ptr<RetiredTextures>& w) { return w.expired(); });
+  auto same = [&](const std::weak_ptr<RetiredTextures>& w) { return w.lock() == queue; };
+  if (std::none_of(retire_to_.begin(), retire_to_.end(), same)) retire_to_.push_back(queue);
 }
 
 void RenderTarget::copy_from(const Image& src) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,25 @@
 
 namespace vantorel::scene {
 
+// Ids of textures that are gone, collected for one renderer so that it can drop its copies of
+// them. Textures may go on any thread.
+class RetiredTextures {
+ public:
+  void add(std::uint64_t id);
+  std::vector<std::uint64_t> take();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::uint64_t> ids_;
+};
+
 class Texture {
  public:
   Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)), id_(next_id()) {}
-  virtual ~Texture() { retire(id_); }
-  // Ids of textures that are gone, so the renderer can drop its copies. Any thread.
-  static std::vector<std::uint64_t> take_retired_ids();
+  virtual ~Texture();
+  // A renderer that keeps a copy of this texture asks to hear when it goes. Queues that are
+  // gone by then (their renderer went first) are skipped.
+  void retire_into(const std::shared_ptr<RetiredTextures>& queue) const;
 
   const std::string& name() const { return name_; }
   int width() const { return image_.width(); }
@@ -28,12 +42,12 @@ class Texture {
     return image_;
   }
   std::uint64_t revision() const { return revision_; }
-  // Stable per texture for the whole process; backends key their caches by it.
+  // Stable per texture for the whole process; backends key their caches by it. Unique across
+  // engines, so a texture never meets another's id in any renderer.
   std::uint64_t id() const { return id_; }
   virtual bool is_render_target() const { return false; }
 
  private:
-  static void retire(std::uint64_t id);
   static std::uint64_t next_id() {
     static std::atomic<std::uint64_t> n{1};
     return n++;
@@ -42,6 +56,9 @@ class Texture {
   Image image_;
   std::uint64_t revision_ = 1;
   std::uint64_t id_;
+  // Renderers may share a texture and draw it from their own threads.
+  mutable std::mutex retire_mutex_;
+  mutable std::vector<std::weak_ptr<RetiredTextures>> retire_to_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -31,5 +31,4 @@ class LoadBt : public scene::Component {
   void PieceCopy();
 };
 
-
 }  // namespace vantorel::storage

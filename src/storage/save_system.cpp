@@ -265,5 +265,4 @@ void SaveSystem::Savedate_view(bool flg, int slot_num) {
   e.log().write(length_key(slot_num) + std::to_string(n));
 }
 
-
 }  // namespace vantorel::storage

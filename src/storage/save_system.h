@@ -74,5 +74,4 @@ class SaveSystem : public scene::Component {
   std::optional<std::string> notice_text_;  // the save notice's own text while it shows a failure
 };
 
-
 }  // namespace vantorel::storage

@@ -56,17 +56,25 @@ LabelTexts load(const std::string& dir) {
   return t;
 }
 
+struct LabelTextCache {
+  std::map<std::string, LabelTexts> by_dir;
+};
+
 }  // namespace
 
-const LabelTexts& label_texts(const std::string& asset_dir) {
-  static std::map<std::string, LabelTexts> cache;
-  auto it = cache.find(asset_dir);
-  if (it == cache.end()) it = cache.emplace(asset_dir, load(asset_dir)).first;
+LabelTexts read_label_texts(const std::string& asset_dir) { return load(asset_dir); }
+
+const LabelTexts& label_texts(scene::Engine& engine) {
+  auto* cache = engine.service<LabelTextCache>();
+  if (!cache) cache = &engine.set_service(std::make_shared<LabelTextCache>());
+  const std::string& dir = engine.resources().asset_dir();
+  auto it = cache->by_dir.find(dir);
+  if (it == cache->by_dir.end()) it = cache->by_dir.emplace(dir, load(dir)).first;
   return it->second;
 }
 
 void LangChange::on_created() {
-  const auto& t = label_texts(engine().resources().asset_dir());
+  const auto& t = label_texts(engine());
   if (!t.error.empty()) engine().log().write("LangChange: " + t.error);
 }
 
@@ -79,18 +87,18 @@ void LangChange::on_start() {
 }
 
 std::string LangChange::Info_Txt_En() {
-  Info_Txt = label_texts(engine().resources().asset_dir()).info_en;
+  Info_Txt = label_texts(engine()).info_en;
   return Info_Txt;
 }
 
 std::string LangChange::Info_Txt_Jp() {
-  Info_Txt = label_texts(engine().resources().asset_dir()).info_ja;
+  Info_Txt = label_texts(engine()).info_ja;
   return Info_Txt;
 }
 
 void LangChange::LangsChange() {
   auto& e = engine();
-  const auto& t = label_texts(e.resources().asset_dir());
+  const auto& t = label_texts(e);
   bool jp = japanese();
   std::vector<const LabelRow*> all;
   for (auto& r : t.rows) all.push_back(&r);

@@ -16,14 +16,17 @@ struct LabelRow {
   std::optional<std::string> en, ja;  // absent on the info text's row
 };
 
-// The label table and the info texts, kept as data in assets/text (read once per folder).
+// The label table and the info texts, kept as data in assets/text.
 struct LabelTexts {
   std::vector<LabelRow> rows;
   std::vector<LabelRow> extra_rows;  // this app's own labels, applied after the table
   std::string info_en, info_ja;
   std::string error;  // why the data could not be read; empty when it could
 };
-const LabelTexts& label_texts(const std::string& asset_dir);
+// Read from the files of `asset_dir` now.
+LabelTexts read_label_texts(const std::string& asset_dir);
+// Those of the engine's asset folder, read once per engine.
+const LabelTexts& label_texts(scene::Engine& engine);
 
 class LangChange : public scene::Component {
  public:

@@ -184,6 +184,21 @@ TEST(RewardedAd, TheRewardCountStopsAtItsTop) {
   EXPECT_TRUE(app.log_has("the reward count is full"));
 }
 
+// The state dump shows the reward count of its own app. A second app in the process, with a
+// title and a broker of its own, used to take the first one's place there.
+TEST(RewardedAd, TheDumpShowsTheRewardsOfItsOwnApp) {
+  SavingApp app;
+  app.press("SaveButton");
+  app.press("S1Bt1");
+  app.press("RewardWin/YesBt1");
+  app.wait(6);
+  ASSERT_EQ(app.broker().Reward_point, 1);
+  AppFixture other;
+  other.step();
+  EXPECT_EQ(other.dump()["AdBroker"]["Reward_point"], 0);
+  EXPECT_EQ(app.dump()["AdBroker"]["Reward_point"], 1);
+}
+
 // Unit ids and the length of an ad come from the program's settings.
 TEST(AdSettings, UnitIdsAndSecondsComeFromTheOptions) {
   namespace fs = std::filesystem;

@@ -65,5 +65,27 @@ TEST(Videoclips, ClipMediaFollowTheFileNames) {
   EXPECT_EQ(v->video_arr2[13]->name(), v->video_arr2[15]->name()) << "rows 13 and 15 share s0016";
 }
 
+// The fill and the clip media come from the catalogue of their own app. They used to come from
+// that of the app made last, which was freed when that app went.
+TEST(Videoclips, AnotherAppThatComesAndGoesLeavesTheCatalogueAlone) {
+  testing::AppFixture::Config c;
+  c.first_scene = "Demo";
+  testing::AppFixture app(c);
+  { testing::AppFixture other(c); }
+  std::string error;
+  ASSERT_TRUE(app.engine().load_scene_now("SelectMovie", error)) << error;
+  app.step();
+  EXPECT_EQ(Videoclips::V_SetNum, 660);
+  EXPECT_EQ(Videoclips::video_range_arr[0], "Long");
+  EXPECT_EQ(Videoclips::video_name_En_arr[660], "Tub_drop");
+  scene::Object* o = app.engine().find_with_tag("VcManager");
+  ASSERT_NE(o, nullptr);
+  auto* v = o->get_component<Videoclips>();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->video_arr2.size(), 661u);
+  ASSERT_TRUE(v->video_arr2[660]);
+  EXPECT_EQ(v->video_arr2[660]->name(), "s0544");
+}
+
 }  // namespace
 }  // namespace vantorel

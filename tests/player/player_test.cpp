@@ -58,10 +58,9 @@ class Player : public ::testing::Test {
     app = std::make_unique<testing::AppFixture>(c);
     log_path = app->data_dir() + "/playback.log";
     fs::create_directories(app->data_dir());
-    player::VideoPlay_Sys_1::set_playback_log(log_path);
+    player::VideoPlay_Sys_1::set_playback_log(app->engine(), log_path);
     app->step(2);
   }
-  void TearDown() override { player::VideoPlay_Sys_1::set_playback_log(""); }
 
   void add(int row, char side) { app->run("add " + std::to_string(row) + " " + side); }
   void play() {
@@ -134,7 +133,7 @@ TEST_F(Player, RingPlaysEveryFrameSeamlesslyAndReturnsToTheEditor) {
     EXPECT_EQ(SelectBt::LR_arr, sides);
     EXPECT_EQ(SelectBt::movnum, n) << "the frame buttons are rebuilt";
     EXPECT_EQ(SelectBt::MaxMovie, 88 - n);
-    EXPECT_EQ(player::PlayBt::loaded_calls, 1);
+    EXPECT_EQ(player::PlayBt::loaded_calls(app->engine()), 1);
     fs::remove(log_path);
   }
 }
@@ -170,6 +169,27 @@ TEST_F(Player, FullTimelineOf88FramesCyclesTheRing) {
   play_to_end(88 * 200);
   auto log = read_log(log_path);
   check_ring_and_continuity(log, 88);
+}
+
+// Each app of a process writes the movie log it was given. There used to be one log for the
+// whole process, so a movie went to the log of whichever app had set one last.
+TEST_F(Player, EachAppWritesItsOwnMovieLog) {
+  start();
+  testing::AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  testing::AppFixture other(c);
+  const std::string other_log = other.data_dir() + "/playback.log";
+  player::VideoPlay_Sys_1::set_playback_log(other.engine(), other_log);
+  player::VideoPlay_Sys_1::set_playback_log(app->engine(), log_path);
+  other.step(2);
+  other.run("add 1 L");
+  const int frames = SelectBt::movnum;
+  other.press("PlayButton");
+  ASSERT_EQ(other.engine().scene_name(), "PlayMovie");
+  for (int i = 0; i < 20000 && other.engine().scene_name() != "SelectMovie"; ++i) other.step();
+  ASSERT_EQ(other.engine().scene_name(), "SelectMovie");
+  check_ring_and_continuity(read_log(other_log), frames);
+  EXPECT_TRUE(read_log(log_path).empty()) << "nothing played in the first app";
 }
 
 TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
@@ -304,7 +324,7 @@ TEST_F(Player, PlayHandOver) {
   start();
   app->press("PlayButton");
   EXPECT_EQ(app->engine().scene_name(), "SelectMovie") << "an empty timeline is never played";
-  EXPECT_EQ(player::PlayBt::loaded_calls, 0);
+  EXPECT_EQ(player::PlayBt::loaded_calls(app->engine()), 0);
   add(75, 'L');
   SelectBt::BgmNum = -1;
   play();
@@ -315,7 +335,7 @@ TEST_F(Player, PlayHandOver) {
   app->step(2);
   play();
   play_to_end();
-  EXPECT_EQ(player::PlayBt::loaded_calls, 2) << "the scene-loaded handler runs once per press";
+  EXPECT_EQ(player::PlayBt::loaded_calls(app->engine()), 2) << "the scene-loaded handler runs once per press";
   EXPECT_NE(app->engine().find("ActBts1_A"), nullptr);
 }
 

@@ -1,9 +1,10 @@
-// Widgets: the input field's limit, pointer routing to the topmost control, scrolling, and a
-// headless picture with Japanese text.
+// Widgets: the input field's limit, pointer routing to the topmost control, scrolling, a
+// headless picture with Japanese text, and pictures that go in one of two engines.
 #include <cmath>
 
 #include "engine_fixture.h"
 #include "scene/backend/backend.h"
+#include "scene/backend/sdl_renderer.h"
 #include "scene/platform.h"
 #include "scene/ui_system.h"
 #include "scene/widgets.h"
@@ -194,6 +195,42 @@ TEST_F(Widgets, HeadlessScreenshotDrawsJapaneseGlyphs) {
   int differ = 0;
   for (int i = 0; i < 600; ++i) differ += std::abs(ca[i] - cb[i]);
   EXPECT_GT(differ, 600) << "the two texts show different glyphs";
+}
+
+// Each renderer hears only of its own pictures going. Two engines in one process used to share
+// one list: whichever drew next took the other's ids, and the other renderer kept its copies.
+TEST_F(Widgets, APictureThatGoesIsDroppedByTheRendererThatDrewIt) {
+  std::string error;
+  std::unique_ptr<Backend> backends[2];
+  for (auto& b : backends) {
+    b = make_headless_backend(error);
+    ASSERT_TRUE(b) << error;
+  }
+  EngineOptions options;
+  options.asset_dir = dir.path.string();
+  Engine second(options);
+  Engine* engines[] = {engine.get(), &second};
+  ImageView* views[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    engines[i]->set_renderer(&backends[i]->renderer());
+    Object* o = engines[i]->create_object("Picture");
+    o->set_size({100, 100});
+    views[i] = o->add_component<ImageView>();
+    views[i]->texture = std::make_shared<Texture>("picture", Image(8, 8, Image::argb(255, 255, 0, 0)));
+    engines[i]->step();
+    engines[i]->render();
+  }
+  auto copies = [&](int i) { return dynamic_cast<SdlRenderer&>(backends[i]->renderer()).cached_textures(); };
+  ASSERT_EQ(copies(0), 1u);
+  ASSERT_EQ(copies(1), 1u);
+
+  for (ImageView* v : views) v->texture = nullptr;
+  engines[0]->render();
+  EXPECT_EQ(copies(0), 0u);
+  EXPECT_EQ(copies(1), 1u) << "the second renderer has not drawn since";
+  engines[1]->render();
+  EXPECT_EQ(copies(1), 0u) << "the second renderer drops its own copy when it draws next";
+  engine->set_renderer(nullptr);
 }
 
 }  // namespace

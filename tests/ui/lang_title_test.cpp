@@ -80,7 +80,7 @@ TEST_P(LabelTable, EnglishUnlessJapanese) {
   auto lang_now = f.dump()["LangChange"]["Lang_Now"];
   EXPECT_EQ(lang_now, GetParam().lang_now);
   bool jp = std::string(GetParam().lang_now) == "Japanese";
-  const auto& texts = ui::label_texts(f.engine().resources().asset_dir());
+  const auto& texts = ui::label_texts(f.engine());
   ASSERT_TRUE(texts.error.empty()) << texts.error;
   ASSERT_EQ(texts.rows.size(), 53u);
   for (const auto& row : texts.rows) {
@@ -118,7 +118,7 @@ TEST(LabelTable, EnglishWordsAsTheUserSeesThem) {
 }
 
 TEST(LabelTable, JapaneseInfoTextFollowsTheOutline) {
-  const auto& t = ui::label_texts(VANTOREL_ASSET_DIR);
+  const auto t = ui::read_label_texts(VANTOREL_ASSET_DIR);
   EXPECT_EQ(t.info_ja.rfind("棒人間を戦わせバトルムービーを作ろう。", 0), 0u);
   for (const char* s : {"--操作説明--", "--録画方法-- (Android対応)", "--更新情報--", "2022 / 7 / 30", "9 / 22 /"})
     EXPECT_NE(t.info_ja.find(s), std::string::npos) << s;

@@ -180,7 +180,9 @@ void SdlRenderer::apply_clip() {
 void SdlRenderer::forget_texture(std::uint64_t texture_id) { textures_.erase(texture_id); }
 
 SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied, bool mirrored) {
-  CachedTexture& entry = textures_[texture.id()];
+  auto [slot, added] = textures_.try_emplace(texture.id());
+  if (added) keep_copy_of(texture);
+  CachedTexture& entry = slot->second;
   SdlTextureHandle& handle = entry.handles[premultiplied][mirrored];
   std::uint64_t& revision = entry.revisions[premultiplied][mirrored];
   if (handle && revision == texture.revision()) return handle.get();

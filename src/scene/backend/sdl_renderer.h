@@ -45,6 +45,8 @@ class SdlRenderer final : public Renderer {
   // such as a growing log, would otherwise pile up hundreds of large pictures).
   static constexpr std::size_t kTextCacheBytes = std::size_t(64) << 20;
   std::size_t text_cache_bytes() const { return text_bytes_; }
+  // Textures it holds copies of.
+  std::size_t cached_textures() const { return textures_.size(); }
 
  private:
   struct CachedTexture {
