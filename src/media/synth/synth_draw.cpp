@@ -27,10 +27,8 @@ void draw_stage(cairo_t* cr, const Plan& plan, double t, int index) {
     cairo_rectangle(cr, -2000, -2000, 5280, 2000 + kGroundY);
     cairo_clip(cr);
   }
-  if (plan.show_target) {
-    draw_figure(cr, s.target, kTargetInk);
-    draw_prop(cr, s.target, plan.target_prop, kTargetInk);
-  }
+  draw_figure(cr, s.target, kTargetInk);
+  draw_prop(cr, s.target, plan.target_prop, kTargetInk);
   draw_figure(cr, s.actor, kActorInk);
   draw_prop(cr, s.actor, plan.actor_prop, kActorInk);
   if (plan.clip_ground) cairo_restore(cr);

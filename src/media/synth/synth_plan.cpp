@@ -75,7 +75,7 @@ Ctx read_row(const catalogue::CatalogueRow& row, bool japanese) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Which planner draws which kind
+// Which planner plans which kind
 
 using Planner = void (*)(Plan&, const Ctx&);
 

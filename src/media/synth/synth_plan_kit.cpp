@@ -4,6 +4,9 @@
 
 namespace vantorel::media::synth::planning {
 
+// ---------------------------------------------------------------------------------------------
+// Poses
+
 Pose with(Pose p, std::initializer_list<std::pair<int, float>> edits) {
   for (auto [f, v] : edits) p[f] = v;
   return p;
@@ -88,6 +91,9 @@ Pose walk(float x, int phase) {
   return p;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Tracks and effects
+
 void react(Track& tr, float tc, int strength, bool fall, Pose base) {
   tr.at(0, base).at(tc, base);
   if (fall) {
@@ -144,6 +150,9 @@ void set_places(Plan& p, bool start_close, bool end_close) {
 }
 
 float reach(const Plan& p) { return (p.target_x0 - p.actor_x0) - 260.f; }
+
+// ---------------------------------------------------------------------------------------------
+// Strikes
 
 void strikes(Plan& p, int hits, const std::function<Pose(int)>& hit_pose, const std::function<Pose(int)>& wind,
              const std::function<Anchor(int)>& where) {

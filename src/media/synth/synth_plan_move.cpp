@@ -211,7 +211,8 @@ void landing_template(Plan& p) {
   hold(p.target);
 }
 
-// Moves that stay in one place, chosen by the words of the name; the first match wins.
+// Moves that keep the distance between the figures, chosen by the words of the name; the first
+// match wins.
 void plan_step(Plan& p, const Ctx& c) {
   if (c.has("approach")) { approach_template(p, c); return; }
   if (c.has("2daction")) { action2d_template(p, c); p.frames = 60; return; }
