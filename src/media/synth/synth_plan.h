@@ -85,7 +85,6 @@ struct Plan {
   float actor_y0 = 0, actor_y1 = 0, target_y0 = 0, target_y1 = 0;
   bool clip_ground = false;  // hide what goes below the ground line (holes, manholes)
   Track actor, target;
-  bool show_target = true;
   Prop actor_prop = Prop::None, target_prop = Prop::None;
   Rig rig = Rig::None;
   float rig_t0 = 0, rig_t1 = 1;  // when the rig is on stage

@@ -1,0 +1,128 @@
+// Planners of the whole-screen kinds: faces, maps, explosions, endings, word cards and speech.
+#include <algorithm>
+#include <cstring>
+
+#include "media/synth/synth_planners.h"
+
+namespace vantorel::media::synth::planning {
+namespace {
+
+FaceLook face_for(const Ctx& c) {
+  FaceLook f;
+  using E = FaceLook;
+  if (c.has("point")) { f.point = true; f.eyes = E::Angry; f.mouth = E::Open; }
+  else if (c.any("smile2")) { f.eyes = E::Narrow; f.mouth = E::Teeth; }
+  else if (c.any("smile3")) { f.eyes = E::Narrow; f.mouth = E::Smile; f.blush = true; }
+  else if (c.has("smile")) { f.eyes = E::Happy; f.mouth = E::Smile; }
+  else if (c.has("gaze")) { f.eyes = E::Narrow; f.mouth = E::Line; }
+  else if (c.has("surprise")) { f.eyes = E::Wide; f.mouth = E::Open; }
+  else if (c.has("impatience")) { f.eyes = E::Wide; f.mouth = E::Wavy; f.sweat = true; }
+  else if (c.has("amazed")) { f.eyes = E::Narrow; f.mouth = E::Small; f.sweat = true; }
+  else if (c.has("cry")) { f.eyes = c.has("crying") ? E::Closed : E::Sad; f.mouth = E::Open; f.tears = true; }
+  else if (c.has("puzzled")) { f.eyes = E::Spiral; f.mouth = E::Wavy; }
+  else if (c.has("painful")) { f.eyes = E::Closed; f.mouth = E::Teeth; f.sweat = true; }
+  else if (c.any("funny3")) { f.eyes = E::Wide; f.mouth = E::Teeth; f.tremble = true; }
+  else if (c.any("funny")) { f.eyes = E::Spiral; f.mouth = E::Tongue; }
+  else if (c.has("emotion")) { f.eyes = E::Tears; f.mouth = E::Smile; f.shine = true; }
+  else if (c.has("true face")) { f.eyes = E::Dots; f.mouth = E::Line; }
+  else if (c.has("anger")) { f.eyes = E::Angry; f.mouth = E::Teeth; f.tremble = true; }
+  else if (c.has("embarrassed")) { f.eyes = E::Happy; f.mouth = E::Wavy; f.blush = true; }
+  else if (c.has("tension")) { f.eyes = E::Wide; f.mouth = E::Line; f.sweat = true; f.tremble = true; }
+  else if (c.has("dark")) { f.eyes = E::Angry; f.mouth = E::Grin; f.dark = true; }
+  else if (c.has("bright")) { f.eyes = E::Happy; f.mouth = E::Grin; f.shine = true; }
+  else if (c.has("disgust")) { f.eyes = E::Narrow; f.mouth = E::Frown; }
+  else if (c.has("fear")) { f.eyes = E::Wide; f.mouth = E::Wavy; f.tremble = true; f.sweat = true; }
+  else if (c.has("strange")) { f.eyes = E::Spiral; f.mouth = E::Open; }
+  else if (c.has("clench")) { f.eyes = E::Angry; f.mouth = E::Teeth; }
+  return f;
+}
+
+// Drops a leading "Text " / "テキスト " style label that names the clip rather than the words.
+std::string strip_label(std::string s) {
+  static const char* prefixes[] = {"テキスト ", "テキスト　", "テキスト_", "テキスト", "Text ", "text "};
+  for (const char* pre : prefixes) {
+    std::size_t n = std::strlen(pre);
+    if (s.size() > n && s.compare(0, n, pre) == 0) return s.substr(n);
+  }
+  return s;
+}
+
+std::string after_label(const std::string& s, const char* sep) {
+  std::size_t at = s.find(sep);
+  return at == std::string::npos ? s : s.substr(at + std::strlen(sep));
+}
+
+std::string digits_of(const std::string& s) {
+  std::string d;
+  for (char ch : s)
+    if (ch >= '0' && ch <= '9') d += ch;
+  return d;
+}
+
+// The words a card or a line of speech shows, in the clip's language.
+std::string shown_words(const Ctx& c) { return c.japanese ? c.ja : c.row->video_name_En.value_or(""); }
+
+}  // namespace
+
+void plan_face(Plan& p, const Ctx& c) {
+  p.layout = Layout::Face;
+  p.face = face_for(c);
+}
+
+void plan_map(Plan& p, const Ctx& c) {
+  p.layout = Layout::Map;
+  p.frames = 60;
+  const char* places[] = {"city", "tower", "cave", "school", "castle", "plant", "tomb", "house", "mountain"};
+  for (int i = 0; i < 9; ++i)
+    if (c.has(places[i])) p.variant = i;
+  p.caption = c.japanese ? after_label(after_label(c.ja, "地図移動"), "_") : after_label(c.row->video_name_En.value_or(""), "Move-Map ");
+  if (c.japanese && p.caption.rfind("　", 0) == 0) p.caption = p.caption.substr(std::strlen("　"));
+}
+
+void plan_bomb(Plan& p, const Ctx& c) {
+  p.layout = Layout::Bomb;
+  p.variant = c.has("3") ? 2 : c.has("2") ? 1 : 0;
+  p.frames = 45 + 10 * p.variant;
+}
+
+void plan_end(Plan& p, const Ctx& c) {
+  p.layout = Layout::End;
+  p.variant = c.has("3") ? 2 : c.has("2") ? 1 : 0;
+  p.frames = 75;
+  p.text = c.japanese ? "おわり" : "THE END";
+}
+
+void plan_text(Plan& p, const Ctx& c) {
+  p.layout = Layout::TextCard;
+  p.frames = 60;
+  if (c.has("damage")) {
+    p.variant = 1;
+    p.text = digits_of(c.name);
+    p.caption = c.japanese ? "ダメージ" : "DAMAGE";
+    p.frames = 30 + 10 * int(p.text.size());
+  } else {
+    p.variant = 0;
+    p.text = strip_label(shown_words(c));
+  }
+}
+
+void plan_lines(Plan& p, const Ctx& c) {
+  p.layout = Layout::Lines;
+  p.text = strip_label(shown_words(c));
+  p.frames = std::clamp(40 + int(p.text.size()), 45, 75);
+}
+
+void plan_input_text(Plan& p, const Ctx&) {
+  // The user's own words are drawn over the clip by the player and the frame preview; the
+  // clip itself shows the left figure talking with its hands, the other one listening.
+  set_places(p, false, false);
+  p.frames = 60;
+  Pose open_hand = with(relaxed(), {{ShA, 80}, {ElA, 35}});
+  Pose point = with(relaxed(), {{ShA, 100}, {ElA, 5}, {Lean, 4}});
+  p.actor.at(0, relaxed());
+  for (int i = 0; i < 3; ++i) p.actor.at(0.15f + 0.25f * float(i), open_hand).at(0.27f + 0.25f * float(i), point);
+  p.actor.at(1, relaxed());
+  hold(p.target, relaxed());
+}
+
+}  // namespace vantorel::media::synth::planning

@@ -1,0 +1,43 @@
+#pragma once
+// One planner per catalogue kind, and the few templates that more than one kind uses. Each
+// planner fills a plan that already holds the row's seed, strength variant, 45 frames and the
+// figures' places for its distance class.
+#include "media/synth/synth_plan_kit.h"
+
+namespace vantorel::media::synth::planning {
+
+// Whole-screen scenes and words (synth_plan_screen.cpp).
+void plan_face(Plan& p, const Ctx& c);
+void plan_map(Plan& p, const Ctx& c);
+void plan_bomb(Plan& p, const Ctx& c);
+void plan_end(Plan& p, const Ctx& c);
+void plan_text(Plan& p, const Ctx& c);
+void plan_lines(Plan& p, const Ctx& c);
+void plan_input_text(Plan& p, const Ctx& c);
+
+// Answers to an attack (synth_plan_answer.cpp).
+void plan_hit(Plan& p, const Ctx& c);
+void plan_defense(Plan& p, const Ctx& c);
+void plan_avoid(Plan& p, const Ctx& c);
+void plan_damage(Plan& p, const Ctx& c);
+
+// Moving (synth_plan_move.cpp) and performances (synth_plan_show.cpp).
+void plan_move(Plan& p, const Ctx& c);
+void plan_show(Plan& p, const Ctx& c);
+
+// Energy (synth_plan_energy.cpp) and weapons (synth_plan_weapon.cpp).
+void plan_magic(Plan& p, const Ctx& c);
+void plan_beam(Plan& p, const Ctx& c);
+void plan_weapon(Plan& p, const Ctx& c);
+
+// Fights (synth_plan_combat.cpp). Combat rows may also be knock-backs or approaches; plan_fight
+// takes every other kind too.
+void plan_combat(Plan& p, const Ctx& c);
+void plan_fight(Plan& p, const Ctx& c);
+
+// Templates shared between kinds.
+void rush_template(Plan& p, const Ctx& c, Prop prop = Prop::None);  // dash in and strike
+void beam_template(Plan& p, const Ctx& c);                           // charge and release energy
+void phased_template(Plan& p, const Ctx& c, int phase);              // sit, sleep, fall: start, middle or end
+
+}  // namespace vantorel::media::synth::planning
