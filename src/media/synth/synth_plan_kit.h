@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/catalogue_table.h"
+#include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_plan.h"
 
 namespace vantorel::media::synth::planning {
