@@ -92,6 +92,7 @@ struct Plan {
   // Faces, maps, cards.
   FaceLook face;
   int variant = 0;
+  int chapter = 0, part = 0;  // story cards: which picture goes with the words, and where
   std::string text;        // words drawn on cards and in speech
   std::string caption;     // small second line (map place names, damage label)
 };

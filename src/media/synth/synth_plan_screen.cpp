@@ -102,7 +102,8 @@ void plan_text(Plan& p, const Ctx& c) {
     p.frames = 30 + 10 * int(p.text.size());
   } else {
     p.variant = 0;
-    p.text = strip_label(shown_words(c));
+    // A story card tells its own line; its catalogue name is only a label.
+    if (!story_line(c, p.text, p.chapter, p.part)) p.text = strip_label(shown_words(c));
   }
 }
 
