@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/table/catalogue_table.h"
+#include "media/synth/synth_clips.h"
 #include "media/synth/synth_plan.h"
 
 namespace vantorel::media::synth {
@@ -41,6 +42,59 @@ TEST(SynthRows, StoryCardsTellTheirOwnLineNeverTheirName) {
     EXPECT_EQ(ja.text, c.ja);
     EXPECT_EQ(ja.chapter, c.chapter);
     EXPECT_EQ(ja.part, c.part);
+  }
+}
+
+// Pixels of frame `index` of a row's clip at 160x90.
+std::vector<std::uint32_t> frame_of(const catalogue::CatalogueRow& row, int index) {
+  std::vector<std::uint32_t> px(160 * 90);
+  auto s = make_synth_clip(row, false)->open();
+  std::string error;
+  EXPECT_TRUE(s->prepare(160, 90, error)) << error;
+  EXPECT_TRUE(s->read_frame(index, px.data(), 160 * 4, error)) << error;
+  return px;
+}
+
+int changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+TEST(SynthRows, FacesMoveEachByItsOwnLook) {
+  using F = FaceLook;
+  struct Case {
+    int row;
+    const char* name;
+    F::Motion motion;
+    F::Brows brows;
+  } cases[] = {
+      {45, "Face Smile", F::Nod, F::Raised},        {46, "Face Gaze", F::Zoom, F::Frowning},
+      {204, "face surprise", F::Shrink, F::Raised}, {208, "face Crying", F::Sob, F::Worried},
+      {209, "face Puzzled", F::Tilt, F::Worried},   {243, "face True face", F::Still, F::Flat},
+      {245, "face Embarrassed", F::LookAside, F::Worried}, {250, "face Disgust", F::Shrink, F::Frowning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto row = row_of(c.row, "Other", "Face", c.name, "表情");
+    const Plan p = plan_for_row(row, false);
+    EXPECT_EQ(p.face.motion, c.motion);
+    EXPECT_EQ(p.face.brows, c.brows);
+    // The face is not a still picture: the start and the middle differ.
+    EXPECT_GT(changed(frame_of(row, 0), frame_of(row, p.frames / 2)), 100);
+  }
+}
+
+TEST(SynthRows, WinLoseAndDrawShowTheirOutcome) {
+  struct Case {
+    const char* name;
+    int field;
+    float value;  // of the actor's pose in the middle of the clip
+  } cases[] = {{"Winorlose win", ShA, 175}, {"Winorlose Lose", Lean, 40}, {"Winorlose draw", Lean, 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plan p = plan_for_row(row_of(59, "Long", "Show", c.name, "勝敗"), false);
+    EXPECT_FLOAT_EQ(p.actor.sample(0.6f)[c.field], c.value);
   }
 }
 

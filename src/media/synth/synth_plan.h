@@ -71,6 +71,9 @@ struct FaceLook {
   enum Eyes : unsigned char { Dots, Happy, Wide, Angry, Closed, Tears, Spiral, Narrow, Sad } eyes = Dots;
   enum Mouth : unsigned char { Line, Smile, Grin, Open, Frown, Wavy, Teeth, Tongue, Small } mouth = Line;
   bool blush = false, sweat = false, tears = false, dark = false, shine = false, point = false, tremble = false;
+  // How the head moves over the clip, and the brows over the eyes.
+  enum Motion : unsigned char { Still, Nod, Tilt, Shrink, Zoom, Droop, LookAside, Bounce, Sob } motion = Still;
+  enum Brows : unsigned char { NoBrows, Raised, Frowning, Worried, Flat } brows = NoBrows;
 };
 
 struct Plan {
