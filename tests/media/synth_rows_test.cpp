@@ -98,5 +98,31 @@ TEST(SynthRows, WinLoseAndDrawShowTheirOutcome) {
   }
 }
 
+TEST(SynthRows, DistanceChangeVariantsGrowFromWalkToDash) {
+  struct Case {
+    int row;
+    const char* range;
+    const char* name;
+    bool speed_lines;
+    float rot_mid;  // whole-body turn of the actor at 45% of the clip
+    float lean_mid; // and its torso lean then
+  } cases[] = {
+      {119, "LongShort", "DistanceChange1", false, 0, 0},
+      {120, "LongShort", "DistanceChange2", false, 0, 18},
+      {121, "LongShort", "DistanceChange3", true, 0, 34},
+      {128, "Long", "DistanceChange far1", false, 0, -6},
+      {130, "Long", "DistanceChange far3", false, -180, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plan p = plan_for_row(row_of(c.row, c.range, "Move", c.name, "距離変更"), false);
+    bool speed = false;
+    for (const Fx& f : p.fx) speed = speed || f.kind == FxKind::Speed;
+    EXPECT_EQ(speed, c.speed_lines);
+    EXPECT_NEAR(p.actor.sample(0.45f)[Rot], c.rot_mid, 0.5f);
+    EXPECT_NEAR(p.actor.sample(0.45f)[Lean], c.lean_mid, 0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::media::synth

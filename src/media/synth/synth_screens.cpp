@@ -39,7 +39,7 @@ void tower(cairo_t* cr, P c, int, int) {
 }
 
 // Mountain with a snowy top, or with a cave mouth at its foot.
-void peak(cairo_t* cr, P c, int variant, int) {
+void peak(cairo_t* cr, P c, int variant, int frame) {
   cairo_move_to(cr, c.x - 150, c.y + 60);
   cairo_line_to(cr, c.x - 20, c.y - 130);
   cairo_line_to(cr, c.x + 150, c.y + 60);
@@ -49,7 +49,17 @@ void peak(cairo_t* cr, P c, int variant, int) {
     cairo_arc(cr, c.x, c.y + 60, 45, kPi, 2 * kPi);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_fill(cr);
+    // A torch by the cave mouth.
+    cairo_set_source_rgb(cr, 1, 0.55, 0.1);
+    star(cr, {c.x + 80, c.y - 10}, 26, 10, 6, frame * 0.2);
+    cairo_fill(cr);
   } else {
+    // The mountain stands in a range.
+    cairo_move_to(cr, c.x + 40, c.y + 60);
+    cairo_line_to(cr, c.x + 150, c.y - 70);
+    cairo_line_to(cr, c.x + 250, c.y + 60);
+    cairo_close_path(cr);
+    outline(cr, 0.5, 0.45, 0.4);
     cairo_move_to(cr, c.x - 60, c.y - 45);
     cairo_line_to(cr, c.x - 20, c.y - 130);
     cairo_line_to(cr, c.x + 25, c.y - 60);
@@ -68,8 +78,25 @@ void house(cairo_t* cr, P c, int variant, int) {
   cairo_close_path(cr);
   outline(cr, 0.75, 0.3, 0.25);
   if (variant == 3) {
+    // The school: a clock, rows of windows and a flag.
     cairo_arc(cr, c.x, c.y - 70, 20, 0, 2 * kPi);
     outline(cr, 1, 1, 1);
+    for (int i = 0; i < 4; ++i) {
+      cairo_rectangle(cr, c.x - 95 + i * 50, c.y - 20, 30, 30);
+      outline(cr, 0.6, 0.8, 1);
+    }
+    line(cr, {c.x + 150, c.y + 70}, {c.x + 150, c.y - 170});
+    cairo_stroke(cr);
+    cairo_rectangle(cr, c.x + 150, c.y - 170, 60, 36);
+    outline(cr, 0.9, 0.2, 0.2);
+  } else {
+    // The home: a door, a chimney and a tree beside it.
+    cairo_rectangle(cr, c.x - 25, c.y + 10, 50, 60);
+    outline(cr, 0.5, 0.3, 0.15);
+    cairo_rectangle(cr, c.x + 60, c.y - 130, 30, 60);
+    outline(cr, 0.6, 0.3, 0.25);
+    cairo_arc(cr, c.x - 190, c.y - 30, 55, 0, 2 * kPi);
+    outline(cr, 0.3, 0.65, 0.3);
   }
 }
 
@@ -314,11 +341,12 @@ void story_card(cairo_t* cr, const Plan& p, double t, int frame, const TextLayou
   cairo_stroke(cr);
   const int chapter = p.chapter >= 0 && p.chapter < int(std::size(kChapterPictures)) ? p.chapter : 0;
   const bool left = p.part % 2 == 0;
-  const double pic_x = left ? 310 : 970, pic_y = 400 + 50 * ((p.part / 2) % 3) - 80 * (1 - in);
+  const double pic_x = left ? 310 : 970, pic_y = 380 + 36 * p.part - 80 * (1 - in);
   cairo_save(cr);
   cairo_rectangle(cr, 100, 130, 1080, 460);
   cairo_clip(cr);
   cairo_translate(cr, pic_x, pic_y);
+  cairo_scale(cr, 0.8 + 0.08 * p.part, 0.8 + 0.08 * p.part);
   cairo_set_line_width(cr, 6);
   kChapterPictures[chapter](cr, {0, 0}, chapter == 2 ? 8 : 0, frame);
   cairo_restore(cr);
