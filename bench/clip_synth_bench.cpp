@@ -1,12 +1,15 @@
 // One frame of a busy built-in clip (a gun firing, with the hit effects) at the player's sizes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_clips.h"
+#include "scene/asset_dir.h"
 
 namespace {
 
@@ -43,5 +46,43 @@ void BM_SynthFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SynthFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+
+// Every catalogue row, 8 frames each, the best of 3 passes so that a busy machine does not pick
+// the slowest row: the mean time per frame over all rows, and the slowest row's ("slowest_ms",
+// with its number in "slowest_row").
+void BM_SynthEveryRow(benchmark::State& state) {
+  const int w = int(state.range(0)), h = w * 9 / 16;
+  vantorel::catalogue::CatalogueTable table;
+  std::string assets, error;
+  if (!vantorel::scene::find_asset_dir(assets, error) ||
+      !vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(assets), table, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<std::uint32_t> px(std::size_t(w) * h);
+  double slowest = 0, total = 0;
+  int slowest_row = -1, frames = 0;
+  for (auto _ : state) {
+    for (const auto& row : table.rows) {
+      auto stream = vantorel::media::make_synth_clip(row, false)->open();
+      if (!stream->prepare(w, h, error)) continue;
+      const int n = stream->frame_count();
+      double ms = 1e9;
+      for (int pass = 0; pass < 3; ++pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < 8; ++k) stream->read_frame(k * (n - 1) / 7, px.data(), w * 4, error);
+        ms = std::min(ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 8);
+        benchmark::DoNotOptimize(px.data());
+      }
+      total += ms;
+      ++frames;
+      if (ms > slowest) slowest = ms, slowest_row = row.row;
+    }
+  }
+  state.counters["mean_ms"] = frames ? total / frames : 0;
+  state.counters["slowest_ms"] = slowest;
+  state.counters["slowest_row"] = slowest_row;
+}
+BENCHMARK(BM_SynthEveryRow)->Arg(640)->Arg(1280)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
