@@ -26,27 +26,6 @@ vantorel::catalogue::CatalogueRow busy_row() {
   return r;
 }
 
-void BM_SynthFrame(benchmark::State& state) {
-  const int w = int(state.range(0)), h = w * 9 / 16;
-  auto media = vantorel::media::make_synth_clip(busy_row(), false);
-  auto stream = media->open();
-  std::string error;
-  if (!stream->prepare(w, h, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  std::vector<std::uint32_t> px(std::size_t(w) * h);
-  const int n = stream->frame_count();
-  int i = n / 3;
-  for (auto _ : state) {
-    stream->read_frame(i, px.data(), w * 4, error);
-    benchmark::DoNotOptimize(px.data());
-    // Stay in the busy middle of the clip, where shots and sparks are on screen.
-    i = i + 1 < 2 * n / 3 ? i + 1 : n / 3;
-  }
-}
-BENCHMARK(BM_SynthFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
-
 // Every catalogue row, 8 frames each, the best of 3 passes so that a busy machine does not pick
 // the slowest row: the mean time per frame over all rows, and the slowest row's ("slowest_ms",
 // with its number in "slowest_row").
@@ -84,5 +63,26 @@ void BM_SynthEveryRow(benchmark::State& state) {
   state.counters["slowest_row"] = slowest_row;
 }
 BENCHMARK(BM_SynthEveryRow)->Arg(640)->Arg(1280)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SynthFrame(benchmark::State& state) {
+  const int w = int(state.range(0)), h = w * 9 / 16;
+  auto media = vantorel::media::make_synth_clip(busy_row(), false);
+  auto stream = media->open();
+  std::string error;
+  if (!stream->prepare(w, h, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<std::uint32_t> px(std::size_t(w) * h);
+  const int n = stream->frame_count();
+  int i = n / 3;
+  for (auto _ : state) {
+    stream->read_frame(i, px.data(), w * 4, error);
+    benchmark::DoNotOptimize(px.data());
+    // Stay in the busy middle of the clip, where shots and sparks are on screen.
+    i = i + 1 < 2 * n / 3 ? i + 1 : n / 3;
+  }
+}
+BENCHMARK(BM_SynthFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
