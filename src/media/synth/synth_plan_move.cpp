@@ -35,7 +35,7 @@ void air_move_template(Plan& p, const Ctx& c) {
 
 void jump_template(Plan& p, const Ctx& c) {
   int v = c.has("3") ? 3 : c.has("2") ? 2 : 1;
-  Pose air = v == 2 ? with(tuck(220), {{Rot, -180}}) : v == 3 ? with(relaxed(), {{Y, 260}, {ShA, 160}, {ShB, 150}, {HpA, 40}, {HpB, -40}}) : tuck(180);
+  Pose air = v == 2 ? with(tuck(220), {{Rot, -180}}) : v == 3 ? with(relaxed(), {{Y, 170}, {ShA, 160}, {ShB, 150}, {HpA, 40}, {HpB, -40}}) : tuck(180);
   Pose air2 = v == 2 ? with(tuck(120), {{Rot, -360}}) : with(air, {{Y, 100}});
   p.actor.at(0, stance()).at(0.18f, crouch()).at(0.45f, air).at(0.7f, air2, v == 2 ? Ease::Linear : Ease::Smooth);
   p.actor.at(0.78f, with(crouch(), {{Rot, v == 2 ? -360.f : 0.f}})).at(0.7801f, crouch(), Ease::Hold).at(1, stance());
@@ -61,7 +61,18 @@ void away_and_back(Plan& p, float dx, float dy, Rig rig, float lean = 0) {
 
 void walk_template(Plan& p, const Ctx& c) {
   float dir = c.any("back", "retreat") ? -1.f : 1.f;
-  float dist = c.has("retreat") ? 200.f : 150.f;
+  if (c.has("retreat")) {
+    // A quick guarded shuffle back, a wary wait, and a step in again.
+    Pose g = with(guard(), {{Lean, -10}});
+    p.actor.at(0, stance()).at(0.1f, with(g, {{X, -50}, {HpA, 30}, {HpB, -10}})).at(0.2f, with(g, {{X, -60}}));
+    p.actor.at(0.3f, with(g, {{X, -80}, {HpA, 30}, {HpB, -10}})).at(0.4f, with(g, {{X, -90}})).at(0.7f, with(g, {{X, -90}, {Lean, -4}}));
+    p.actor.at(0.85f, with(walk(-50, 1), {{Lean, 6}})).at(1, stance());
+    p.fx.push_back(fx(FxKind::Dust, 0.05f, 0.4f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 0.7f));
+    hold(p.target);
+    return;
+  }
+  // Backing off stays inside the picture: the actor starts near the left edge.
+  float dist = dir > 0 ? 150.f : 80.f;
   p.actor.at(0, stance());
   for (int i = 1; i <= 4; ++i) p.actor.at(0.1f * float(i), walk(dir * dist * float(i) / 4.f, i), Ease::Linear);
   for (int i = 1; i <= 4; ++i) p.actor.at(0.45f + 0.1f * float(i), walk(dir * dist * (1.f - float(i) / 4.f), i), Ease::Linear);
@@ -86,7 +97,7 @@ void change_distance_template(Plan& p, const Ctx& c, bool closer) {
     p.move_t1 = 0.85f;
   } else if (c.has("up_jump")) {
     // Straight up, arms high, and down onto the new place.
-    p.actor.at(0.4f, with(relaxed(), {{Y, 340}, {ShA, 170}, {ShB, 165}, {HpA, 10}, {HpB, -10}})).at(0.62f, tuck(220)).at(0.8f, crouch());
+    p.actor.at(0.4f, with(relaxed(), {{Y, 150}, {ShA, 170}, {ShB, 165}, {HpA, 10}, {HpB, -10}})).at(0.62f, tuck(180)).at(0.8f, crouch());
     p.move_t0 = 0.3f;
   } else if (c.has("fwup")) {
     // A long forward dive through the air.
@@ -175,12 +186,12 @@ void crawl_template(Plan& p, const Ctx& c) {
   bool supine = c.has("supine");
   bool prone = c.has("prone");
   Pose base = prone ? with(relaxed(), {{Rot, 84}, {ShA, 170}, {ElA, -40}, {ShB, 140}, {ElB, -20}, {HpA, 0}, {HpB, 10}})
-                    : supine ? with(lying_back(), {{ShA, 160}, {HpA, 60}, {KnA, 80}})
+                    : supine ? with(lying_back(), {{ShA, 160}, {HpA, 60}, {KnA, 80}, {X, 110}})
                              : with(crouch(), {{Rot, 40}, {HpA, 120}, {KnA, 170}, {HpB, 90}, {KnB, 120}, {ShA, 150}, {ElA, -30}});
   p.actor.at(0, stance()).at(0.12f, base);
   for (int i = 0; i < 6; ++i) {
     Pose s = base;
-    s[X] = 25.f * float(i + 1);
+    s[X] = base[X] + 25.f * float(i + 1);
     s[ShA] += (i % 2 ? 30.f : -30.f);
     s[HpA] += (i % 2 ? -20.f : 20.f);
     p.actor.at(0.12f + 0.1f * float(i + 1), s);
@@ -195,7 +206,7 @@ void action2d_template(Plan& p, const Ctx& c) {
     p.rig = Rig::Cliff;
     int n = c.has("small") ? 3 : c.has("big") ? 2 : 1;
     // Climbing jumps land higher each time; jumps down the cliff start on top.
-    const float rise = c.has("climbing") ? 200.f : 0.f, top = 0.f;
+    const float rise = c.has("climbing") ? 150.f : 0.f, top = 0.f;
     // Jumping down from the cliff turns over forward on the way.
     const float turn = c.has("down") ? 360.f : 0.f;
     p.actor.at(0, with(stance(), {{Y, top}}));

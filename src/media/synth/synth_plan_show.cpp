@@ -83,7 +83,7 @@ void training_template(Plan& p, const Ctx& c) {
     a = with(relaxed(), {{ShA, 90}, {ElA, 0}, {ShB, 90}, {ElB, 0}});
     b = with(crouch(), {{ShA, 90}, {ElA, 0}, {ShB, 90}, {ElB, 0}, {Lean, 20}});
   } else {
-    a = with(lying_back(), {{HpA, 60}, {KnA, 100}, {HpB, 60}, {KnB, 100}, {ShA, 160}, {ElA, 140}});
+    a = with(lying_back(), {{HpA, 60}, {KnA, 100}, {HpB, 60}, {KnB, 100}, {ShA, 160}, {ElA, 140}, {X, 60}});
     b = with(a, {{Lean, 70}});
   }
   p.actor.at(0, stance()).at(0.12f, a);
