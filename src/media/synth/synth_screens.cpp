@@ -341,16 +341,16 @@ void story_card(cairo_t* cr, const Plan& p, double t, int frame, const TextLayou
   cairo_stroke(cr);
   const int chapter = p.chapter >= 0 && p.chapter < int(std::size(kChapterPictures)) ? p.chapter : 0;
   const bool left = p.part % 2 == 0;
-  const double pic_x = left ? 310 : 970, pic_y = 380 + 36 * p.part - 80 * (1 - in);
+  const double pic_x = left ? 310 : 970, pic_y = 360 + 28 * p.part - 80 * (1 - in);
   cairo_save(cr);
   cairo_rectangle(cr, 100, 130, 1080, 460);
   cairo_clip(cr);
   cairo_translate(cr, pic_x, pic_y);
-  cairo_scale(cr, 0.8 + 0.08 * p.part, 0.8 + 0.08 * p.part);
+  cairo_scale(cr, 0.75 + 0.06 * p.part, 0.75 + 0.06 * p.part);
   cairo_set_line_width(cr, 6);
   kChapterPictures[chapter](cr, {0, 0}, chapter == 2 ? 8 : 0, frame);
   cairo_restore(cr);
-  const double text_x = left ? 820 : 460, text_y = 260 + 36 * p.part;
+  const double text_x = left ? 840 : 440, text_y = 260 + 36 * p.part;
   show_lines(cr, text, text_x, text_y + 40 * (1 - in), in, 0xFF1E1E1E);
 }
 

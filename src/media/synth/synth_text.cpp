@@ -51,7 +51,7 @@ void fit_text(cairo_t* cr, const Plan& p, TextLayout& out) {
   if (p.layout == Layout::Lines) max_w = 860, start = 120;
   if (p.layout == Layout::TextCard && p.variant == 1) start = 190, max_w = 460;
   // Story cards share the card with a picture.
-  if (p.layout == Layout::TextCard && p.variant == 0) start = 64, max_w = 620, min = 40, max_lines = 3;
+  if (p.layout == Layout::TextCard && p.variant == 0) start = 64, max_w = 600, min = 40, max_lines = 3;
   if (p.layout == Layout::End) start = 120;
   const bool spaced = words.find(' ') != std::string::npos;
   for (double size = start; size >= min; size -= 8) {
