@@ -145,19 +145,22 @@ void change_distance_template(Plan& p, const Ctx& c, bool closer) {
 }
 
 void roll_template(Plan& p, const Ctx& c) {
-  bool back = c.has("back");
-  float turn = back ? -360.f : 360.f;
+  const bool back = c.has("back"), low_end = c.has("crouching");
+  const float turn = back ? -360.f : 360.f;
+  // Ending low, the roll is short and quick and stops in a deep crouch, hands on the ground;
+  // otherwise it rolls farther and springs up with the arms raised.
+  const float dx = (back ? -140.f : 60.f) * (low_end ? 0.6f : 1.f), t_up = low_end ? 0.45f : 0.6f;
   Pose ball = with(crouch(), {{HpA, 120}, {KnA, 150}, {HpB, 115}, {KnB, 150}, {Lean, 40}, {ShA, 90}, {ElA, 90}});
-  p.actor.at(0, stance()).at(0.15f, crouch()).at(0.2f, ball).at(0.6f, with(ball, {{Rot, turn}, {X, back ? -140.f : 60.f}}), Ease::Linear);
-  p.actor.at(0.6001f, with(ball, {{X, back ? -140.f : 60.f}}), Ease::Hold);
-  // Ending low: the roll stops in a deep crouch, hands on the ground, and rises late.
-  if (c.has("crouching")) {
-    Pose low = with(crouch(), {{X, back ? -140.f : 60.f}, {Lean, 50}, {ShA, 20}, {ElA, 0}, {ShB, 10}, {ElB, 0}});
-    p.actor.at(0.7f, low).at(0.88f, low);
-    p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.2f));
+  p.actor.at(0, stance()).at(0.15f, crouch()).at(0.2f, ball).at(t_up, with(ball, {{Rot, turn}, {X, dx}}), Ease::Linear);
+  p.actor.at(t_up + 0.0001f, with(ball, {{X, dx}}), Ease::Hold);
+  if (low_end) {
+    Pose low = with(crouch(), {{X, dx}, {Lean, 50}, {ShA, 20}, {ElA, 0}, {ShB, 10}, {ElB, 0}});
+    p.actor.at(0.52f, low).at(0.9f, low);
+    p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.7f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.2f));
+  } else {
+    p.actor.at(0.75f, with(relaxed(), {{X, dx * 0.7f}, {Y, 40}, {ShA, 165}, {ShB, 160}, {ElA, 10}, {ElB, 10}}));
   }
-  else p.actor.at(0.75f, with(relaxed(), {{X, back ? -100.f : 40.f}, {ShA, 165}, {ShB, 160}, {ElA, 10}, {ElB, 10}}));
-  p.actor.at(0.92f, stance()).at(1, stance());
+  p.actor.at(0.94f, stance()).at(1, stance());
   hold(p.target);
 }
 
@@ -214,7 +217,7 @@ void action2d_template(Plan& p, const Ctx& c) {
       float t = 0.1f + 0.6f * float(i) / float(n);
       float dt = 0.6f / float(n);
       const float y0 = top + rise * float(i), y1 = top + rise * float(i + 1);
-      p.actor.at(t + dt * 0.2f, with(crouch(), {{X, 120.f * float(i)}, {Y, y0}})).at(t + dt * 0.6f, with(tuck(std::max(y0, y1) + (c.has("big") ? 260.f : 180.f)), {{X, 120.f * (float(i) + 0.5f)}, {Rot, turn * 0.5f}}));
+      p.actor.at(t + dt * 0.2f, with(crouch(), {{X, 120.f * float(i)}, {Y, y0}})).at(t + dt * 0.6f, with(tuck(std::max(y0, y1) + (c.has("big") ? 260.f : turn != 0 ? 240.f : 180.f)), {{X, 120.f * (float(i) + 0.5f)}, {Rot, turn * 0.5f}}));
       // Climbing catches the ledge with both hands before pulling up.
       if (rise > 0) p.actor.at(t + dt * 0.8f, with(relaxed(), {{X, 120.f * float(i + 1)}, {Y, y1 - 120}, {ShA, 175}, {ShB, 170}, {ElA, 0}, {ElB, 0}}));
       p.actor.at(t + dt, with(crouch(), {{X, 120.f * float(i + 1)}, {Y, y1}, {Rot, turn}}));
