@@ -12,12 +12,7 @@ using namespace drawing;
 // The two figures with what they hold, their rig and their effects. Auras glow behind the
 // figures, everything else is drawn over them.
 void draw_stage(cairo_t* cr, const Plan& plan, double t, int index) {
-  const double m = ease(clamp01((t - plan.move_t0) / std::max(1e-3f, plan.move_t1 - plan.move_t0)));
-  Stage s;
-  s.actor = place(plan.actor.sample(float(t)), plan.actor_x0 + (plan.actor_x1 - plan.actor_x0) * m,
-                  plan.actor_y0 + (plan.actor_y1 - plan.actor_y0) * m, 1);
-  s.target = place(plan.target.sample(float(t)), plan.target_x0 + (plan.target_x1 - plan.target_x0) * m,
-                   plan.target_y0 + (plan.target_y1 - plan.target_y0) * m, -1);
+  const Stage s = stage_at(plan, t);
   draw_rig(cr, plan, s.actor, t, false);
   for (const Fx& f : plan.fx)
     if (f.kind == FxKind::Aura) draw_fx(cr, f, s, t, plan.seed, index);
@@ -38,6 +33,20 @@ void draw_stage(cairo_t* cr, const Plan& plan, double t, int index) {
 }
 
 }  // namespace
+
+namespace drawing {
+
+Stage stage_at(const Plan& plan, double t) {
+  const double m = ease(clamp01((t - plan.move_t0) / std::max(1e-3f, plan.move_t1 - plan.move_t0)));
+  Stage s;
+  s.actor = place(plan.actor.sample(float(t)), plan.actor_x0 + (plan.actor_x1 - plan.actor_x0) * m,
+                  plan.actor_y0 + (plan.actor_y1 - plan.actor_y0) * m, 1);
+  s.target = place(plan.target.sample(float(t)), plan.target_x0 + (plan.target_x1 - plan.target_x0) * m,
+                   plan.target_y0 + (plan.target_y1 - plan.target_y0) * m, -1);
+  return s;
+}
+
+}  // namespace drawing
 
 void draw_frame(cairo_t* cr, int width, int height, const Plan& plan, int index, TextLayout& text) {
   cairo_save(cr);

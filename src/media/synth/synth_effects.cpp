@@ -18,7 +18,7 @@ struct FxFrame {
   int frame;
 };
 
-P anchor(const Stage& s, Anchor a) {
+P anchor(const Stage& s, const Fx& f, Anchor a) {
   switch (a) {
     case Anchor::ActorHand: return s.actor.hand(0);
     case Anchor::ActorBackHand: return s.actor.hand(1);
@@ -34,6 +34,8 @@ P anchor(const Stage& s, Anchor a) {
     case Anchor::TargetFeet: return s.target.feet();
     case Anchor::Sky: return {s.target.base_x, -60};
     case Anchor::Ahead: return {s.actor.base_x + s.actor.facing * 1400, s.actor.chest().y};
+    case Anchor::ActorGuard: return guard_point(s.actor);
+    case Anchor::Spot: return {f.at.x, f.at.y};
   }
   return {};
 }
@@ -290,12 +292,12 @@ void shield(cairo_t* cr, const FxFrame& now) {
   const P c = b;
   double fade = 1 - clamp01((u - 0.7) / 0.3);
   rgba(cr, f.colour, 0.3 * fade);
-  cairo_arc(cr, c.x, c.y - 40, 210, 0, 2 * kPi);
+  cairo_arc(cr, c.x, c.y - kGuardLift, kGuardR, 0, 2 * kPi);
   cairo_fill(cr);
   rgba(cr, f.colour, 0.9 * fade);
   cairo_set_line_width(cr, 10);
   double m = dir > 0 ? 0 : kPi;
-  cairo_arc(cr, c.x, c.y - 40, 210, m - 0.9, m + 0.9);
+  cairo_arc(cr, c.x, c.y - kGuardLift, kGuardR, m - 0.9, m + 0.9);
   cairo_stroke(cr);
 }
 
@@ -454,7 +456,7 @@ void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed) {
 void draw_fx(cairo_t* cr, const Fx& f, const Stage& s, double t, std::uint32_t seed, int frame) {
   if (t < f.t0 || t > f.t1 + 0.0001) return;
   double u = f.t1 > f.t0 ? (t - f.t0) / (f.t1 - f.t0) : 1;
-  const FxFrame now{f, s, anchor(s, f.from), anchor(s, f.to), u, s.actor.facing, seed, frame};
+  const FxFrame now{f, s, anchor(s, f, f.from), anchor(s, f, f.to), u, s.actor.facing, seed, frame};
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   switch (f.kind) {

@@ -112,6 +112,7 @@ Plan plan_for_row(const catalogue::CatalogueRow& row, bool japanese) {
   p.frames = 45;
   planning::set_places(p, c.close, c.close);
   planner_for(c.kind)(p, c);
+  planning::settle_contacts(p);
   return p;
 }
 

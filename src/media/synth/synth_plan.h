@@ -54,7 +54,11 @@ enum class FxKind : unsigned char {
 enum class Shape : unsigned char { Orb, Bullet, Arrow, Missile, Rock, Knife, Ball, Grenade, Drop, Tub, Slipper };
 
 // Where an effect starts or ends.
-enum class Anchor : unsigned char { ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead };
+// ActorGuard: the front of the guard bubble; Spot: the fixed stage point `at` (where a blow landed).
+enum class Anchor : unsigned char {
+  ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead,
+  ActorGuard, Spot
+};
 
 struct Fx {
   FxKind kind = FxKind::Spark;
@@ -65,6 +69,7 @@ struct Fx {
   int count = 1;
   Shape shape = Shape::Orb;
   float arc = 0;  // height of a thrown projectile's curve
+  Vec2 at;        // stage point of Anchor::Spot, design space, y down
 };
 
 struct FaceLook {

@@ -106,6 +106,8 @@ void attack_fx(Plan& p, const Incoming& in, Answer kind) {
   if (in.kind == FxKind::Wave) f.from = Anchor::TargetFeet, f.to = Anchor::ActorFeet;
   if (in.kind == FxKind::Beam) f.t1 = 0.7f;
   if (in.kind == FxKind::Flame) f.t1 = 0.7f;
+  // A guarded attack stops at the guard, in front of the body.
+  if (kind == Answer::Defend && in.kind != FxKind::Bolt) f.to = Anchor::ActorGuard;
   if (!in.melee && in.kind != FxKind::Spark) {
     if (kind == Answer::Avoid && (in.kind == FxKind::Shot || in.kind == FxKind::Tornado)) {
       // Misses: carries on past the dodging figure.
@@ -144,7 +146,7 @@ void defend(Plan& p, const Ctx& c, const Incoming& in) {
   p.actor.at(0, stance()).at(0.2f, g).at(tc, g).at(tc + 0.05f, with(g, {{X, -40}})).at(0.8f, g).at(1, stance());
   p.fx.push_back(fx(FxKind::Shield, tc - 0.08f, tc + 0.3f, Anchor::ActorChest, Anchor::ActorChest,
                     in.kind == FxKind::Beam || in.colour == 0xFF40B0FF ? 0xFF40B0FF : 0xFF909090, 1.0f));
-  p.fx.push_back(spark(tc, Anchor::ActorHand, 1.1f));
+  p.fx.push_back(spark(tc, Anchor::ActorGuard, 1.1f));
   if (c.any("rubble")) p.fx.push_back(fx(FxKind::Dust, tc, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
 }
 

@@ -13,11 +13,13 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
     Pose a = with(stance(), {{ShA, 90}, {ElA, 0}});
     Pose b = with(a, {{ShA, 90 + 720}, {X, 40}});
     if (c.has("rotation")) {
-      b = with(tuck(150), {{Rot, 360}, {ShA, 150}, {ElA, 0}, {X, 60}});
+      b = with(tuck(50), {{Rot, 360}, {ShA, 450}, {ElA, 0}, {X, 60}});
       a = with(crouch(), {{ShA, 150}, {ElA, 0}});
     }
-    p.actor.at(0, stance()).at(0.15f, a).at(0.6f, b, Ease::Linear).at(0.6001f, with(b, {{Rot, 0}, {ShA, 90}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
-    p.fx.push_back(fx(FxKind::Slash, 0.3f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, slash, 1.2f, 2));
+    // The spin ends with the blade forward: that is when it cuts.
+    p.actor.at(0, stance()).at(0.15f, a).at(0.45f, b, Ease::Linear).at(0.6f, b).at(0.6001f, with(b, {{Rot, 0}, {ShA, 90}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
+    p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.63f, Anchor::TargetChest, Anchor::TargetChest, slash, 1.2f, 2));
+    p.fx.push_back(spark(0.45f, Anchor::TargetChest, 0.9f));
     react(p.target, 0.45f, c.strength);
     return;
   }
