@@ -133,3 +133,110 @@ TEST(SynthContact, StrikingPointMeetsTheStruckBodyInTheImpactPicture) {
 
 }  // namespace
 }  // namespace vantorel::media::synth
+
+namespace vantorel::media::synth {
+namespace {
+
+struct Consequence {
+  double back = 0;  // farthest the struck hip is driven from where it stood
+  int hurt = 0;     // pictures it spends more than 10 px from there
+  bool down = false;
+  double end_off = 0;
+};
+
+Consequence consequence_of(int row) {
+  const Plan p = plan_for_row(table().rows[row], false);
+  Consequence c;
+  const double x0 = drawing::stage_at(p, 0).target.world(drawing::stage_at(p, 0).target.j.hip).x;
+  for (int i = 0; i < p.frames; ++i) {
+    drawing::Stage s = drawing::stage_at(p, picture_time(p, i));
+    double d = s.target.world(s.target.j.hip).x - x0;
+    c.back = std::max(c.back, d);
+    c.hurt += d > 10;
+    c.down = c.down || s.target.pose[Rot] < -60;
+    if (i == p.frames - 1) c.end_off = std::fabs(d);
+  }
+  return c;
+}
+
+TEST(SynthContact, BiggerVariantsDriveTheTargetFartherAndLonger) {
+  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  struct Family {
+    int small, medium, large;
+    bool large_knocks_down;
+  };
+  const Family families[] = {
+      {74, 75, 76, true},      // punch
+      {189, 190, 191, true},   // jump kick
+      {137, 138, 139, true},   // axe
+      {180, 181, 182, false},  // continuous slashing: the last of five cuts comes late
+      {279, 430, 431, false},  // knock back: thrown off, lands on the feet
+  };
+  for (const Family& f : families) {
+    SCOPED_TRACE("rows " + std::to_string(f.small) + ", " + std::to_string(f.medium) + ", " + std::to_string(f.large));
+    const Consequence s = consequence_of(f.small), m = consequence_of(f.medium), l = consequence_of(f.large);
+    EXPECT_LT(s.back + 20, m.back);
+    EXPECT_LT(m.back + 20, l.back);
+    EXPECT_LT(s.hurt, m.hurt);
+    EXPECT_LT(m.hurt, l.hurt);
+    EXPECT_FALSE(s.down);
+    EXPECT_EQ(l.down, f.large_knocks_down);
+    // Up again and back where it stood, so the next clip joins.
+    for (const Consequence& c : {s, m, l}) EXPECT_LT(c.end_off, 1.0);
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::media::synth
+
+namespace vantorel::media::synth {
+namespace {
+
+struct Extent {
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  void add(P q, double r) {
+    left = std::min(left, q.x - r), right = std::max(right, q.x + r);
+    top = std::min(top, q.y - r), bottom = std::max(bottom, q.y + r);
+  }
+};
+
+// Every point of a visible figure and what it holds, with the stroke's half width.
+void add_figure(Extent& e, const Figure& f, Prop prop) {
+  if (f.pose[Alpha] < 0.05f) return;
+  const auto& j = f.j;
+  const double r = kLine * 0.5 * f.pose[Size];
+  for (Vec2 v : {j.hip, j.neck, j.elbow[0], j.elbow[1], j.hand[0], j.hand[1], j.knee[0], j.knee[1], j.foot[0], j.foot[1]})
+    e.add(f.world(v), r);
+  e.add(f.head(), j.head_r);
+  if (prop != Prop::None) e.add(drawing::prop_tip(f, prop), 2);
+}
+
+TEST(SynthContact, FiguresStayInsideThePicture) {
+  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  int out = 0;
+  for (const auto& row : table().rows) {
+    const Plan p = plan_for_row(row, false);
+    if (p.layout != Layout::Stage) continue;
+    Extent worst;
+    for (int i = 0; i < p.frames; ++i) {
+      drawing::Stage s = drawing::stage_at(p, picture_time(p, i));
+      add_figure(worst, s.actor, p.actor_prop);
+      add_figure(worst, s.target, p.target_prop);
+    }
+    // Entrances and exits cross the edge on purpose; figures in holes are hidden below the ground.
+    const std::string name = row.video_name_En.value_or("");
+    bool exit = false;
+    for (const char* w : {"entry", "Appearance", "Hide", "hole", "elevator"}) exit = exit || name.find(w) != std::string::npos;
+    if (exit) continue;
+    if (p.clip_ground) worst.bottom = std::min(worst.bottom, double(kGroundY));
+    if (worst.left < 0 || worst.right > 1280 || worst.top < 0 || worst.bottom > 720) {
+      ++out;
+      std::printf("%d\t%s\t%s\t%.0f %.0f %.0f %.0f\n", row.row, row.video_acttype.value_or("").c_str(), row.video_name_En.value_or("").c_str(),
+                  worst.left, worst.right, worst.top, worst.bottom);
+    }
+  }
+  EXPECT_EQ(out, 0);
+}
+
+}  // namespace
+}  // namespace vantorel::media::synth

@@ -113,6 +113,7 @@ Plan plan_for_row(const catalogue::CatalogueRow& row, bool japanese) {
   planning::set_places(p, c.close, c.close);
   planner_for(c.kind)(p, c);
   planning::settle_contacts(p);
+  planning::keep_in_picture(p, c);
   return p;
 }
 

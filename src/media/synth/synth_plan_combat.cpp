@@ -111,7 +111,7 @@ void push_template(Plan& p, const Ctx& c) {
   p.actor.at(0, stance()).at(0.2f, kick ? chamber() : windup()).at(0.32f, hit, Ease::Linear).at(0.5f, hit).at(0.75f, stance()).at(1, stance());
   p.fx.push_back(spark(0.32f, Anchor::TargetChest, 1.3f));
   float up = c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f;
-  Pose fly = with(hurt(3), {{X, -220.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
+  Pose fly = with(hurt(3), {{X, -100.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
   p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, with(crouch(), {{X, -200}})).at(0.8f, walk(-100, 1)).at(0.9f, walk(-40, 0)).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
 }

@@ -250,3 +250,79 @@ void settle_contacts(Plan& p) {
 }
 
 }  // namespace vantorel::media::synth::planning
+
+namespace vantorel::media::synth::planning {
+namespace {
+
+struct Box {
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+};
+
+Box extent(const drawing::Figure& f, Prop prop) {
+  Box b;
+  auto add = [&](drawing::P q, double r) {
+    b.left = std::min(b.left, q.x - r), b.right = std::max(b.right, q.x + r);
+    b.top = std::min(b.top, q.y - r), b.bottom = std::max(b.bottom, q.y + r);
+  };
+  const auto& j = f.j;
+  const double r = kLine * 0.5 * f.pose[Size];
+  for (Vec2 v : {j.hip, j.neck, j.elbow[0], j.elbow[1], j.hand[0], j.hand[1], j.knee[0], j.knee[1], j.foot[0], j.foot[1]})
+    add(f.world(v), r);
+  add(f.head(), j.head_r);
+  if (prop != Prop::None) add(drawing::prop_tip(f, prop), 2);
+  return b;
+}
+
+constexpr double kMargin = 6;
+
+// How far the figure reaches out of the picture: sideways (signed, world x) and over the top.
+void overflow(const Plan& p, const drawing::Figure& f, Prop prop, double& side, double& over_top, double& under) {
+  Box b = extent(f, prop);
+  side = b.left < kMargin ? kMargin - b.left : b.right > 1280 - kMargin ? (1280 - kMargin) - b.right : 0;
+  over_top = b.top < kMargin ? kMargin - b.top : 0;
+  under = !p.clip_ground && b.bottom > 720 - kMargin ? b.bottom - (720 - kMargin) : 0;
+}
+
+}  // namespace
+
+void keep_in_picture(Plan& p, const Ctx& c) {
+  if (p.layout != Layout::Stage || p.frames < 2) return;
+  // Entrances and exits come in or go out through the edge on purpose.
+  if (c.any("entry", "appearance", "exit", "escape", "hide", "hole", "elevator", "pipe", "leave")) return;
+  const float last = float(p.frames - 1);
+  for (bool actor : {true, false}) {
+    Track& tr = actor ? p.actor : p.target;
+    const Prop prop = actor ? p.actor_prop : p.target_prop;
+    for (int i = 0; i < p.frames; ++i) {
+      const float t = float(i) / last;
+      drawing::Stage st = drawing::stage_at(p, t);
+      drawing::Figure f = actor ? st.actor : st.target;
+      if (f.pose[Alpha] < 0.05f) continue;
+      double side, top, under;
+      overflow(p, f, prop, side, top, under);
+      if (side == 0 && top == 0 && under == 0) continue;
+      Pose q = f.pose;
+      // Sideways: step in. Over the top: fly lower, then bring raised arms forward.
+      for (int n = 0; n < 200 && (side != 0 || top > 0 || under > 0); ++n) {
+        q[X] += float(side * f.facing);
+        if (top > 0 && q[Y] > 0) q[Y] = std::max(0.f, q[Y] - float(top));
+        else if (top > 0 || under > 0) {
+          for (int sh : {ShA, ShB}) {
+            float a = std::fmod(q[sh] - q[Rot], 360.f);
+            if (a < 0) a += 360;
+            // Arms pointing up come toward forward; arms pointing down come up toward it.
+            float to = 100.f;
+            q[sh] += a > to && a < 280 ? -4.f : a < to ? 4.f : 0.f;
+          }
+          if (under > 0) q[Y] += 2;
+          if (top > 0 && q[ElA] > 0) q[ElA] = std::max(0.f, q[ElA] - 4.f);
+        }
+        drawing::Figure g = drawing::place(q, f.base_x, f.base_y, f.facing);
+        overflow(p, g, prop, side, top, under);
+      }
+      key_at(tr, t, [&](Pose& k) { k = q; });
+    }
+  }
+}
+
+}  // namespace vantorel::media::synth::planning
