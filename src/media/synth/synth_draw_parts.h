@@ -20,6 +20,10 @@ Stage stage_at(const Plan& plan, double t);
 // (synth_rigs.cpp). Rigs are drawn twice: behind the figures, then in front of them.
 void draw_prop(cairo_t* cr, const Figure& f, Prop prop, std::uint32_t ink);
 void draw_rig(cairo_t* cr, const Plan& plan, const Figure& a, double t, bool front);
+// How long a rig takes to come on stage (fraction of the clip), and whether it rises out of
+// the ground (set pieces) rather than fading (machines, which come in smoke).
+inline constexpr double kRigArrive = 0.08;
+bool rises(Rig r);
 // The far end of a held weapon that strikes (blade point, axe or hammer head, whip tip); the
 // hand itself for props that do not strike.
 P prop_tip(const Figure& f, Prop prop);

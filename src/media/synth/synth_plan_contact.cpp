@@ -247,6 +247,16 @@ void settle_contacts(Plan& p) {
       }
   }
   keep_weapons_out(p);
+  // Set pieces come up and go down in a puff of dust where they stand.
+  if (drawing::rises(p.rig)) {
+    for (float t : {p.rig_t0, p.rig_t1 - float(drawing::kRigArrive)}) {
+      if (t < -0.01f || t > 1.f) continue;
+      drawing::Stage st = drawing::stage_at(p, std::clamp(t, 0.f, 1.f));
+      Fx d = fx(FxKind::Dust, std::max(0.f, t - 0.02f), std::min(1.f, t + 0.16f), Anchor::Spot, Anchor::Spot, 0xFFB0A080, 1.6f);
+      d.at = {float(st.actor.base_x + st.actor.facing * 60), float(kGroundY)};
+      p.fx.push_back(d);
+    }
+  }
 }
 
 }  // namespace vantorel::media::synth::planning

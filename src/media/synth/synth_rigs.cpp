@@ -339,14 +339,30 @@ RigLook look_of(Rig rig) {
 
 }  // namespace
 
+bool rises(Rig r) {
+  switch (r) {
+    case Rig::Tank: case Rig::Helicopter: case Rig::Fighter: case Rig::Buggy: case Rig::Truck: case Rig::Cloak:
+    case Rig::BackCannon: case Rig::Hole: case Rig::Manhole: case Rig::None: case Rig::Mat: return false;
+    default: return true;
+  }
+}
+
 void draw_rig(cairo_t* cr, const Plan& plan, const Figure& a, double t, bool front) {
   const RigLook look = look_of(plan.rig);
   if (!look.draw || look.front != front) return;
-  double in = clamp01((t - plan.rig_t0) / 0.08) * clamp01((plan.rig_t1 - t) / 0.08);
+  double in = clamp01((t - plan.rig_t0) / kRigArrive) * clamp01((plan.rig_t1 - t) / kRigArrive);
   if (in <= 0) return;
   cairo_save(cr);
   cairo_set_line_width(cr, 6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Set pieces rise out of the ground in a puff of dust and sink back into it; only machines
+  // (which come in smoke) and the cloak fade.
+  if (rises(plan.rig)) {
+    cairo_translate(cr, 0, kGroundY);
+    cairo_scale(cr, 1, std::max(0.02, ease(in)));
+    cairo_translate(cr, 0, -kGroundY);
+    in = 1;
+  }
   look.draw(RigPen{cr, plan, a, t, in, a.facing, a.base_x, kGroundY});
   cairo_restore(cr);
 }
