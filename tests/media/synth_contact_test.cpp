@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/table/catalogue_table.h"
+#include "media/synth/synth_clips.h"
 #include "media/synth/synth_draw_parts.h"
 #include "media/synth/synth_plan.h"
 
@@ -74,8 +75,27 @@ Impact first_impact(const Plan& p) {
       t = f.t0;
       out.at = {f.at.x, f.at.y};
     }
-  if (t <= 1) out.picture = int(std::lround(t * (p.frames - 1)));
+  // The first picture that shows it.
+  if (t <= 1) out.picture = int(std::ceil(t * (p.frames - 1)));
   return out;
+}
+
+// Whether the drawn picture shows the warm colour of a spark (not ink, white, or the blue guard) near the mark.
+bool marked(const catalogue::CatalogueRow& row, const Impact& hit) {
+  auto media = make_synth_clip(row, false);
+  auto s = media->open();
+  std::string error;
+  std::vector<std::uint32_t> px(640 * 360);
+  if (!s->prepare(640, 360, error) || !s->read_frame(hit.picture, px.data(), 640 * 4, error)) return false;
+  const int cx = int(hit.at.x / 2), cy = int(hit.at.y / 2);
+  // A spark is bright in the middle and coloured around it: look within a few pixels.
+  for (int y = std::max(0, cy - 10); y <= std::min(359, cy + 10); ++y)
+    for (int x = std::max(0, cx - 10); x <= std::min(639, cx + 10); ++x) {
+      std::uint32_t c = px[std::size_t(y) * 640 + x];
+      int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+      if (r - b > 120 && g > 80) return true;
+    }
+  return false;
 }
 
 enum class Striker { Hand, Foot, Weapon };
@@ -124,8 +144,9 @@ TEST(SynthContact, StrikingPointMeetsTheStruckBodyInTheImpactPicture) {
     // Touching: within a few pixels of the outline, not sunk into the body.
     EXPECT_LT(g, 4.0);
     EXPECT_GT(g, -kLine);
-    // The mark sits on the struck body.
+    // The mark sits on the struck body, and the drawn picture shows it there.
     EXPECT_LT(to_body(hit.at, now.target), 4.0);
+    EXPECT_TRUE(marked(table().rows[c.row], hit));
     // The struck figure gives way in that very picture, away from the blow.
     EXPECT_GT(now.target.world(now.target.j.hip).x - before.target.world(before.target.j.hip).x, 0.0) << "not pushed back";
   }
@@ -136,6 +157,39 @@ TEST(SynthContact, StrikingPointMeetsTheStruckBodyInTheImpactPicture) {
 
 namespace vantorel::media::synth {
 namespace {
+
+// A guarded blow or beam sparks on the guard bubble in front of the defender (the figure on the
+// left) and leaves the defender standing.
+TEST(SynthContact, BlocksSparkOnTheGuardAndLeaveTheDefenderUnharmed) {
+  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  for (int row : {255, 296, 314, 317}) {  // energy, sword, arrow, small rush
+    SCOPED_TRACE("row " + std::to_string(row));
+    const Plan p = plan_for_row(table().rows[row], false);
+    double t = 2;
+    P mark;
+    for (const Fx& f : p.fx)
+      if (f.kind == FxKind::Spark && f.t0 < t) {
+        t = f.t0;
+        drawing::Stage s = drawing::stage_at(p, f.t0 + 1e-3);
+        mark = f.to == Anchor::Spot ? P{f.at.x, f.at.y} : drawing::guard_point(s.actor);
+      }
+    ASSERT_LE(t, 1.0);
+    const int picture = int(std::ceil(t * (p.frames - 1)));
+    drawing::Stage s = drawing::stage_at(p, picture_time(p, picture));
+    P centre = s.actor.chest();
+    centre.y -= drawing::kGuardLift;
+    // On the bubble's edge, toward the attacker, well away from the defender's body.
+    EXPECT_NEAR(std::hypot(mark.x - centre.x, mark.y - centre.y), drawing::kGuardR, 6.0);
+    EXPECT_GT(mark.x, centre.x);
+    EXPECT_GT(to_body(mark, s.actor), 100.0);
+    EXPECT_TRUE(marked(table().rows[row], {picture, mark}));
+    for (int i = 0; i < p.frames; ++i) {
+      const Pose q = drawing::stage_at(p, picture_time(p, i)).actor.pose;
+      EXPECT_GT(q[Lean], -15.f) << "picture " << i;  // never thrown back in pain
+      EXPECT_EQ(q[Rot], 0.f) << "picture " << i;
+    }
+  }
+}
 
 struct Consequence {
   double back = 0;  // farthest the struck hip is driven from where it stood

@@ -232,8 +232,9 @@ void settle_contacts(Plan& p) {
     const float t0 = f.t0;
     const Anchor before = f.to;
     const float ti = std::ceil(t0 * last - 1e-3f) / last;
+    // A hair early, so the picture at ti shows it whatever the rounding.
     f.t1 += ti - t0;
-    f.t0 = ti;
+    f.t0 = ti - 1e-4f;
     settle_blow(p, f, ti);
     settled[i] = true;
     // A slash or spark drawn with this one lands where it does.
@@ -241,7 +242,7 @@ void settle_contacts(Plan& p) {
       if (!settled[k] && std::fabs(p.fx[k].t0 - t0) < 1e-5f && p.fx[k].to == before) {
         Fx& o = p.fx[k];
         o.t1 += ti - t0;
-        o.t0 = ti;
+        o.t0 = ti - 1e-4f;
         o.to = f.to, o.at = f.at;
         settled[k] = true;
       }
