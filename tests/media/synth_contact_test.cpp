@@ -158,6 +158,59 @@ TEST(SynthContact, StrikingPointMeetsTheStruckBodyInTheImpactPicture) {
 namespace vantorel::media::synth {
 namespace {
 
+// Shots, beams and shells: they leave from the attacker's side (its hand, or its machine's gun),
+// the impact mark lands on the struck body and the struck figure gives way in that picture.
+struct ShotCase {
+  int row;
+  bool struck_left;  // answer clips: the figure on the left is hit
+  Rig machine;
+};
+
+TEST(SynthContact, ShotsLeaveTheAttackerAndLandOnTheStruckBody) {
+  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  const ShotCase cases[] = {
+      {40, false, Rig::None},   // handgun
+      {1, false, Rig::None},    // energy bullet
+      {122, false, Rig::None},  // energy release (a beam)
+      {550, false, Rig::Tank},  // tank gun
+      {551, true, Rig::Tank},   // its hit clip: the tank is there too
+      {342, true, Rig::None},   // hit by big bullets
+  };
+  for (const ShotCase& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    const Plan p = plan_for_row(table().rows[c.row], false);
+    EXPECT_EQ(p.rig, c.machine);
+    const Fx* shot = nullptr;
+    const Fx* mark = nullptr;
+    for (const Fx& f : p.fx) {
+      if (!shot && (f.kind == FxKind::Shot || f.kind == FxKind::Beam)) shot = &f;
+      const bool on_struck = c.struck_left ? (f.to == Anchor::ActorChest || f.to == Anchor::ActorHead)
+                                           : (f.to == Anchor::TargetChest || f.to == Anchor::TargetHead);
+      if (!mark && (f.kind == FxKind::Spark || f.kind == FxKind::Blast) && on_struck) mark = &f;
+    }
+    ASSERT_NE(shot, nullptr);
+    ASSERT_NE(mark, nullptr);
+    drawing::Stage first = drawing::stage_at(p, shot->t0 + 1e-3);
+    const double from_x = shot->from == Anchor::Muzzle ? first.muzzle.x
+                          : shot->from == Anchor::ActorHead ? first.actor.head().x
+                          : c.struck_left ? first.target.hand(0).x : first.actor.hand(0).x;
+    EXPECT_TRUE(c.struck_left ? from_x > 640 : from_x < 640) << from_x;
+    if (c.machine != Rig::None) {
+      EXPECT_EQ(shot->from, Anchor::Muzzle);
+    }
+    const int picture = int(std::ceil(mark->t0 * (p.frames - 1)));
+    drawing::Stage now = drawing::stage_at(p, picture_time(p, picture));
+    drawing::Stage before = drawing::stage_at(p, picture_time(p, picture - 1));
+    const Figure& struck = c.struck_left ? now.actor : now.target;
+    const Figure& was = c.struck_left ? before.actor : before.target;
+    const P at = mark->to == Anchor::ActorHead || mark->to == Anchor::TargetHead ? struck.head() : struck.chest();
+    EXPECT_LT(to_body(at, struck), 4.0);
+    // Driven away from the attacker: the left figure goes left, the right one right.
+    const double moved = struck.world(struck.j.hip).x - was.world(was.j.hip).x;
+    EXPECT_TRUE(c.struck_left ? moved < 0 : moved > 0) << moved;
+  }
+}
+
 // A guarded blow or beam sparks on the guard bubble in front of the defender (the figure on the
 // left) and leaves the defender standing.
 TEST(SynthContact, BlocksSparkOnTheGuardAndLeaveTheDefenderUnharmed) {

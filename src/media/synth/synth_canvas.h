@@ -86,6 +86,7 @@ inline P guard_point(const Figure& f) {
 // Both figures of a stage frame.
 struct Stage {
   Figure actor, target;
+  P muzzle;  // where the rig's gun fires from
 };
 
 }  // namespace vantorel::media::synth::drawing

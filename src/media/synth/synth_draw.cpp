@@ -13,7 +13,8 @@ using namespace drawing;
 // figures, everything else is drawn over them.
 void draw_stage(cairo_t* cr, const Plan& plan, double t, int index) {
   const Stage s = stage_at(plan, t);
-  draw_rig(cr, plan, s.actor, t, false);
+  const Figure& owner = plan.rig_by_target ? s.target : s.actor;
+  draw_rig(cr, plan, owner, t, false);
   for (const Fx& f : plan.fx)
     if (f.kind == FxKind::Aura) draw_fx(cr, f, s, t, plan.seed, index);
   // Figures climbing out of holes are hidden below the ground line.
@@ -27,7 +28,7 @@ void draw_stage(cairo_t* cr, const Plan& plan, double t, int index) {
   draw_figure(cr, s.actor, kActorInk);
   draw_prop(cr, s.actor, plan.actor_prop, kActorInk);
   if (plan.clip_ground) cairo_restore(cr);
-  draw_rig(cr, plan, s.actor, t, true);
+  draw_rig(cr, plan, owner, t, true);
   for (const Fx& f : plan.fx)
     if (f.kind != FxKind::Aura) draw_fx(cr, f, s, t, plan.seed, index);
 }
@@ -43,6 +44,7 @@ Stage stage_at(const Plan& plan, double t) {
                   plan.actor_y0 + (plan.actor_y1 - plan.actor_y0) * m, 1);
   s.target = place(plan.target.sample(float(t)), plan.target_x0 + (plan.target_x1 - plan.target_x0) * m,
                    plan.target_y0 + (plan.target_y1 - plan.target_y0) * m, -1);
+  s.muzzle = rig_muzzle(plan, plan.rig_by_target ? s.target : s.actor, t);
   return s;
 }
 

@@ -24,6 +24,8 @@ void draw_rig(cairo_t* cr, const Plan& plan, const Figure& a, double t, bool fro
 // the ground (set pieces) rather than fading (machines, which come in smoke).
 inline constexpr double kRigArrive = 0.08;
 bool rises(Rig r);
+// Where a rig's gun fires from at time t (the owner's hand when the rig has none).
+P rig_muzzle(const Plan& plan, const Figure& owner, double t);
 // The far end of a held weapon that strikes (blade point, axe or hammer head, whip tip); the
 // hand itself for props that do not strike.
 P prop_tip(const Figure& f, Prop prop);

@@ -36,6 +36,7 @@ P anchor(const Stage& s, const Fx& f, Anchor a) {
     case Anchor::Ahead: return {s.actor.base_x + s.actor.facing * 1400, s.actor.chest().y};
     case Anchor::ActorGuard: return guard_point(s.actor);
     case Anchor::Spot: return {f.at.x, f.at.y};
+    case Anchor::Muzzle: return s.muzzle;
   }
   return {};
 }
@@ -184,7 +185,8 @@ void flame(cairo_t* cr, const FxFrame& now) {
     rgba(cr, f.colour, 0.75 * fade * (1 - 0.5 * v));
     cairo_arc(cr, q.x, q.y, r, 0, 2 * kPi);
     cairo_fill(cr);
-    if (f.colour == 0xFFFF6010) {
+    // The hot core shows near the nozzle only; farther out it would be too faint to see.
+    if (f.colour == 0xFFFF6010 && v < 0.6) {
       cairo_set_source_rgba(cr, 1, 0.9, 0.3, 0.7 * fade * (1 - v));
       cairo_arc(cr, q.x, q.y, r * 0.5, 0, 2 * kPi);
       cairo_fill(cr);

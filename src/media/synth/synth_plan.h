@@ -54,10 +54,11 @@ enum class FxKind : unsigned char {
 enum class Shape : unsigned char { Orb, Bullet, Arrow, Missile, Rock, Knife, Ball, Grenade, Drop, Tub, Slipper };
 
 // Where an effect starts or ends.
-// ActorGuard: the front of the guard bubble; Spot: the fixed stage point `at` (where a blow landed).
+// ActorGuard: the front of the guard bubble; Spot: the fixed stage point `at` (where a blow landed);
+// Muzzle: the gun of the rig (or the hand of the figure that has it).
 enum class Anchor : unsigned char {
   ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead,
-  ActorGuard, Spot
+  ActorGuard, Spot, Muzzle
 };
 
 struct Fx {
@@ -93,6 +94,7 @@ struct Plan {
   Prop actor_prop = Prop::None, target_prop = Prop::None;
   Rig rig = Rig::None;
   float rig_t0 = 0, rig_t1 = 1;  // when the rig is on stage
+  bool rig_by_target = false;    // the rig is the right figure's (an attacker answered on the left)
   std::vector<Fx> fx;
   // Faces, maps, cards.
   FaceLook face;

@@ -174,8 +174,23 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
     case Answer::Defend: defend(p, c, in); break;
     case Answer::Avoid: avoid(p, in); break;
   }
-  // An attacker firing from a machine holds nothing in its hand.
-  if (in.rig != Rig::None && !in.melee) p.target_prop = Prop::None;
+  // The attacker's machine is on stage with it, and fires from its gun; a vehicle hides its
+  // driver and comes and goes in smoke.
+  if (in.rig != Rig::None) {
+    p.rig = in.rig;
+    p.rig_by_target = true;
+    if (!in.melee) p.target_prop = Prop::None;
+    for (Fx& f : p.fx)
+      if (f.from == Anchor::TargetHand) f.from = Anchor::Muzzle;
+    if (in.rig != Rig::Cannon && in.rig != Rig::MissilePod) {
+      p.target = Track{};
+      p.target.at(0, stance()).at(0.1f, with(relaxed(), {{Alpha, 0}})).at(0.88f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
+      p.rig_t0 = 0.06f;
+      p.rig_t1 = 0.92f;
+      p.fx.push_back(fx(FxKind::Smoke, 0.03f, 0.18f, Anchor::TargetChest, Anchor::TargetChest, 0xFFB0B0B0, 1.0f));
+      p.fx.push_back(fx(FxKind::Smoke, 0.84f, 0.99f, Anchor::TargetChest, Anchor::TargetChest, 0xFFB0B0B0, 1.0f));
+    }
+  }
 }
 
 }  // namespace

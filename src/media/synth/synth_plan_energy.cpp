@@ -96,9 +96,10 @@ void beam_template(Plan& p, const Ctx& c) {
   if (from_head) fire = with(stance(), {{Lean, 14}, {X, 10}});
   p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.8f, fire).at(1, stance());
   p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40B0FF, 0.5f + 0.2f * float(s)));
-  const float hit = release_fx(p, c, from_head ? Anchor::ActorHead : Anchor::ActorHand);
+  const Anchor from = p.rig == Rig::BackCannon ? Anchor::Muzzle : from_head ? Anchor::ActorHead : Anchor::ActorHand;
+  const float hit = release_fx(p, c, from);
   p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, 0xFF80D0FF));
-  p.target.at(0, stance()).at(hit, stance()).at(std::min(0.95f, hit + 0.06f), hurt(c.range == "Short" ? 2 : 1)).at(1, stance());
+  react(p.target, hit, c.range == "Short" ? 2 : 1);
 }
 
 void plan_magic(Plan& p, const Ctx& c) {
