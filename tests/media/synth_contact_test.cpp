@@ -211,6 +211,45 @@ TEST(SynthContact, ShotsLeaveTheAttackerAndLandOnTheStruckBody) {
   }
 }
 
+// Breath comes out of the mouth and eye beams out of the eyes, and everything the attack shows
+// (the glow while charging, the stream, the flash where it lands) is in its element's colour.
+TEST(SynthContact, ElementsKeepTheirColourAndComeFromTheNamedPlace) {
+  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  enum Hue { Red, Blue, Purple };
+  struct Case {
+    int row;
+    Anchor from;  // where the stream starts; Anchor::Sky: not checked
+    Hue hue;
+  };
+  const Case cases[] = {
+      {613, Anchor::ActorMouth, Red},   // blow fire
+      {619, Anchor::ActorMouth, Blue},  // blow water
+      {616, Anchor::ActorEyes, Red},    // eye beam
+      {300, Anchor::Sky, Purple},       // hit by dark magic
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    const Plan p = plan_for_row(table().rows[c.row], false);
+    int checked = 0;
+    for (const Fx& f : p.fx) {
+      if (f.kind != FxKind::Aura && f.kind != FxKind::Flame && f.kind != FxKind::Beam && f.kind != FxKind::Spark &&
+          f.kind != FxKind::Blast && f.kind != FxKind::Shot)
+        continue;
+      if (c.from != Anchor::Sky && (f.kind == FxKind::Flame || f.kind == FxKind::Beam)) {
+        EXPECT_EQ(f.from, c.from);
+      }
+      const int r = (f.colour >> 16) & 255, g = (f.colour >> 8) & 255, b = f.colour & 255;
+      ++checked;
+      switch (c.hue) {
+        case Red: EXPECT_GT(r, b + 100) << std::hex << f.colour; break;
+        case Blue: EXPECT_GT(b, r + 100) << std::hex << f.colour; break;
+        case Purple: EXPECT_TRUE(r > g && b > g && b > 120) << std::hex << f.colour; break;
+      }
+    }
+    EXPECT_GE(checked, 2);
+  }
+}
+
 // A guarded blow or beam sparks on the guard bubble in front of the defender (the figure on the
 // left) and leaves the defender standing.
 TEST(SynthContact, BlocksSparkOnTheGuardAndLeaveTheDefenderUnharmed) {

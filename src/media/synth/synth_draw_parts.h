@@ -32,7 +32,7 @@ P prop_tip(const Figure& f, Prop prop);
 
 // Effects (synth_effects.cpp) and the things shots carry (synth_projectiles.cpp).
 void draw_fx(cairo_t* cr, const Fx& f, const Stage& s, double t, std::uint32_t seed, int frame);
-void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed);
+void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed, std::uint32_t tint = 0xFFFF9000);
 void projectile(cairo_t* cr, Shape shape, P at, double angle, double size, std::uint32_t colour);
 
 // Whole-screen scenes (synth_face.cpp, synth_screens.cpp).

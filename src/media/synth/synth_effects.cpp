@@ -37,6 +37,14 @@ P anchor(const Stage& s, const Fx& f, Anchor a) {
     case Anchor::ActorGuard: return guard_point(s.actor);
     case Anchor::Spot: return {f.at.x, f.at.y};
     case Anchor::Muzzle: return s.muzzle;
+    case Anchor::ActorMouth: {
+      P h = s.actor.head();
+      return {h.x + s.actor.facing * s.actor.j.head_r * 0.8, h.y + s.actor.j.head_r * 0.4};
+    }
+    case Anchor::ActorEyes: {
+      P h = s.actor.head();
+      return {h.x + s.actor.facing * s.actor.j.head_r * 0.45, h.y - s.actor.j.head_r * 0.15};
+    }
   }
   return {};
 }
@@ -433,13 +441,18 @@ void signs(cairo_t* cr, const FxFrame& now, int n, Sign sign) {
 
 }  // namespace
 
-void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed) {
+void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed, std::uint32_t tint) {
   double r = (60 + 140 * ease(clamp01(u * 1.6))) * size;
   double fade = 1 - clamp01((u - 0.5) / 0.5);
-  cairo_set_source_rgba(cr, 1.0, 0.55, 0.1, 0.85 * fade);
+  // Fire burns orange and yellow; other elements (dark magic, energy) burst in their own colour.
+  const double tr = ((tint >> 16) & 255) / 255.0, tg = ((tint >> 8) & 255) / 255.0, tb = (tint & 255) / 255.0;
+  const bool fire = tr > 0.8 && tb < 0.4;
+  if (fire) cairo_set_source_rgba(cr, 1.0, 0.55, 0.1, 0.85 * fade);
+  else cairo_set_source_rgba(cr, tr, tg, tb, 0.85 * fade);
   star(cr, c, r, r * 0.62, 11, seed * 0.37);
   cairo_fill(cr);
-  cairo_set_source_rgba(cr, 1.0, 0.85, 0.2, 0.95 * fade);
+  if (fire) cairo_set_source_rgba(cr, 1.0, 0.85, 0.2, 0.95 * fade);
+  else cairo_set_source_rgba(cr, 0.5 + tr * 0.5, 0.5 + tg * 0.5, 0.5 + tb * 0.5, 0.95 * fade);
   star(cr, c, r * 0.68, r * 0.42, 9, seed * 0.11 + 0.3);
   cairo_fill(cr);
   cairo_set_source_rgba(cr, 1, 1, 0.85, fade);
@@ -465,7 +478,7 @@ void draw_fx(cairo_t* cr, const Fx& f, const Stage& s, double t, std::uint32_t s
     case FxKind::Spark: spark(cr, now); break;
     case FxKind::Shot: shots(cr, now); break;
     case FxKind::Beam: beam(cr, now); break;
-    case FxKind::Blast: blast(cr, now.b, u, f.size, seed); break;
+    case FxKind::Blast: blast(cr, now.b, u, f.size, seed, f.colour); break;
     case FxKind::Aura: aura(cr, now); break;
     case FxKind::Flame: flame(cr, now); break;
     case FxKind::Bolt: bolts(cr, now); break;

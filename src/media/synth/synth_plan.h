@@ -55,10 +55,11 @@ enum class Shape : unsigned char { Orb, Bullet, Arrow, Missile, Rock, Knife, Bal
 
 // Where an effect starts or ends.
 // ActorGuard: the front of the guard bubble; Spot: the fixed stage point `at` (where a blow landed);
-// Muzzle: the gun of the rig (or the hand of the figure that has it).
+// Muzzle: the gun of the rig (or the hand of the figure that has it); ActorMouth, ActorEyes: on the
+// front of the actor's face.
 enum class Anchor : unsigned char {
   ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead,
-  ActorGuard, Spot, Muzzle
+  ActorGuard, Spot, Muzzle, ActorMouth, ActorEyes
 };
 
 struct Fx {

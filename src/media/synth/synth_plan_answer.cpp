@@ -133,7 +133,10 @@ void take_hit(Plan& p, const Ctx& c, const Incoming& in, Answer kind) {
   } else if (in.melee && in.prop == Prop::Sword) {
     p.fx.push_back(fx(FxKind::Slash, tc, tc + 0.18f, Anchor::ActorChest, Anchor::ActorChest, 0xFF4090FF, 1.2f));
   } else {
-    p.fx.push_back(spark(tc, Anchor::ActorChest, 1.3f, in.kind == FxKind::Shot && in.shape == Shape::Orb ? 0xFF80D0FF : 0xFFFFB000));
+    // Elements strike in their own colour: water splashes blue, dark magic bursts purple.
+    std::uint32_t col = in.kind == FxKind::Shot && in.shape == Shape::Orb ? 0xFF80D0FF : 0xFFFFB000;
+    if (in.kind == FxKind::Wave || in.colour == 0xFF6020A0) col = in.colour;
+    p.fx.push_back(spark(tc, Anchor::ActorChest, 1.3f, col));
   }
   if (in.kind == FxKind::Flame || in.colour == 0xFFFF6010)
     p.fx.push_back(fx(FxKind::Smoke, tc + 0.1f, 0.9f, Anchor::ActorHead, Anchor::ActorHead, 0xFF808080, 0.6f));

@@ -36,7 +36,7 @@ float release_fx(Plan& p, const Ctx& c, Anchor from) {
   } else if (c.has("ground")) {
     p.actor_y0 = p.actor_y1 = 230;
     p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::TargetFeet, 0xFF40B0FF, 0.8f));
-    p.fx.push_back(fx(FxKind::Blast, 0.6f, 0.9f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFFF9000, 1.0f));
+    p.fx.push_back(fx(FxKind::Blast, 0.6f, 0.9f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFF40B0FF, 1.0f));
   } else if (c.has("anti-air")) {
     p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::Sky, 0xFF40B0FF, 0.8f));
   } else {
@@ -95,10 +95,15 @@ void beam_template(Plan& p, const Ctx& c) {
   const bool from_head = c.any("blow", "eye");
   if (from_head) fire = with(stance(), {{Lean, 14}, {X, 10}});
   p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.8f, fire).at(1, stance());
-  p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40B0FF, 0.5f + 0.2f * float(s)));
-  const Anchor from = p.rig == Rig::BackCannon ? Anchor::Muzzle : from_head ? Anchor::ActorHead : Anchor::ActorHand;
+  // The glow while charging and the flash on the target share the element's colour.
+  const std::uint32_t element = c.has("fire") ? 0xFFFF6010 : c.has("water") ? 0xFF3090FF : c.has("smoke") ? 0xFFA0A0A0
+                                : c.any("heatray", "eye") ? 0xFFFF2020 : 0xFF40B0FF;
+  p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, element, 0.5f + 0.2f * float(s)));
+  // Breath comes from the mouth, eye beams from the eyes.
+  const Anchor face = c.has("eye") ? Anchor::ActorEyes : Anchor::ActorMouth;
+  const Anchor from = p.rig == Rig::BackCannon ? Anchor::Muzzle : from_head ? face : Anchor::ActorHand;
   const float hit = release_fx(p, c, from);
-  p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, 0xFF80D0FF));
+  p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, element == 0xFF40B0FF ? 0xFF80D0FF : element));
   react(p.target, hit, c.range == "Short" ? 2 : 1);
 }
 
