@@ -9,10 +9,17 @@ namespace {
 // One eye, side -1 (left) or 1 (right), in the face's ink.
 void eye(cairo_t* cr, const FaceLook& f, int side, bool blink, int frame) {
   double ex = side * 100, ey = -50;
+  const bool can_blink = f.eyes == FaceLook::Dots || f.eyes == FaceLook::Wide || f.eyes == FaceLook::Narrow ||
+                         f.eyes == FaceLook::Angry || f.eyes == FaceLook::Sad;
+  if (blink && can_blink) {
+    line(cr, {ex - 30, ey}, {ex + 30, ey});
+    cairo_stroke(cr);
+    return;
+  }
   switch (f.eyes) {
     case FaceLook::Dots:
-      if (blink) { line(cr, {ex - 25, ey}, {ex + 25, ey}); cairo_stroke(cr); }
-      else { cairo_arc(cr, ex, ey, 24, 0, 2 * kPi); cairo_fill(cr); }
+      cairo_arc(cr, ex, ey, 24, 0, 2 * kPi);
+      cairo_fill(cr);
       break;
     case FaceLook::Happy:
       cairo_arc(cr, ex, ey + 10, 34, kPi * 1.1, kPi * 1.9);
@@ -63,11 +70,13 @@ void eye(cairo_t* cr, const FaceLook& f, int side, bool blink, int frame) {
   }
 }
 
-void mouth(cairo_t* cr, const FaceLook& f, int frame) {
+void mouth(cairo_t* cr, const FaceLook& f, double t, int frame) {
   double my = 110;
+  // The mouth settles into the look over the first half of the clip.
+  const double grow = ease(clamp01(t / 0.5));
   switch (f.mouth) {
     case FaceLook::Line: line(cr, {-70, my}, {70, my}); cairo_stroke(cr); break;
-    case FaceLook::Smile: cairo_arc(cr, 0, my - 60, 100, kPi * 0.2, kPi * 0.8); cairo_stroke(cr); break;
+    case FaceLook::Smile: cairo_arc(cr, 0, my - 60, 100, kPi * (0.35 - 0.15 * grow), kPi * (0.65 + 0.15 * grow)); cairo_stroke(cr); break;
     case FaceLook::Grin:
       cairo_move_to(cr, -110, my - 20);
       cairo_curve_to(cr, -60, my + 70, 60, my + 70, 110, my - 20);
@@ -84,10 +93,10 @@ void mouth(cairo_t* cr, const FaceLook& f, int frame) {
       cairo_fill(cr);
       break;
     }
-    case FaceLook::Frown: cairo_arc_negative(cr, 0, my + 80, 90, -kPi * 0.2, -kPi * 0.8); cairo_stroke(cr); break;
+    case FaceLook::Frown: cairo_arc_negative(cr, 0, my + 80, 90, -kPi * (0.35 - 0.15 * grow), -kPi * (0.65 + 0.15 * grow)); cairo_stroke(cr); break;
     case FaceLook::Wavy:
       cairo_move_to(cr, -90, my);
-      for (int i = 1; i <= 6; ++i) cairo_line_to(cr, -90 + i * 30, my + (i % 2 ? -18 : 18));
+      for (int i = 1; i <= 6; ++i) cairo_line_to(cr, -90 + i * 30, my + ((i + frame / 4) % 2 ? -18 : 18));
       cairo_stroke(cr);
       break;
     case FaceLook::Teeth:
@@ -105,7 +114,7 @@ void mouth(cairo_t* cr, const FaceLook& f, int frame) {
       cairo_arc(cr, 20, my + 55, 30, 0, kPi);
       cairo_fill(cr);
       break;
-    case FaceLook::Small: cairo_arc(cr, 0, my, 16, 0, 2 * kPi); cairo_fill(cr); break;
+    case FaceLook::Small: cairo_arc(cr, 0, my, 12 + 10 * grow, 0, 2 * kPi); cairo_fill(cr); break;
   }
 }
 
@@ -149,6 +158,49 @@ void marks(cairo_t* cr, const FaceLook& f, double t) {
   }
 }
 
+// Brows over both eyes; angry eyes carry their own.
+void brows(cairo_t* cr, const FaceLook& f, double t) {
+  if (f.brows == FaceLook::NoBrows || f.eyes == FaceLook::Angry) return;
+  const double lift = f.brows == FaceLook::Raised ? 25 * ease(clamp01(t / 0.3)) : 0;
+  for (int side = -1; side <= 1; side += 2) {
+    const double ex = side * 100, ey = -140 - lift;
+    switch (f.brows) {
+      case FaceLook::Raised: cairo_arc(cr, ex, ey + 30, 50, kPi * 1.2, kPi * 1.8); break;
+      case FaceLook::Frowning: line(cr, {ex + side * 45, ey - 20}, {ex - side * 40, ey + 15}); break;
+      case FaceLook::Worried: line(cr, {ex + side * 45, ey + 15}, {ex - side * 40, ey - 20}); break;
+      default: line(cr, {ex - 45, ey}, {ex + 45, ey}); break;
+    }
+    cairo_stroke(cr);
+  }
+}
+
+// How far the features slide inside the face when it looks aside.
+double aside(const FaceLook& f, double t) { return f.motion == FaceLook::LookAside ? -90 * ease(clamp01((t - 0.1) / 0.4)) : 0; }
+
+// Moves the whole head by its look's motion.
+void move_head(cairo_t* cr, const FaceLook& f, double t) {
+  switch (f.motion) {
+    case FaceLook::Nod: cairo_translate(cr, 0, 40 * std::sin(t * 4 * kPi)); break;
+    case FaceLook::Tilt: cairo_rotate(cr, 0.35 * ease(clamp01(t / 0.35)) + 0.04 * std::sin(t * 6 * kPi)); break;
+    case FaceLook::Shrink: {
+      const double k = 1 - 0.25 * ease(clamp01(t / 0.25));
+      cairo_translate(cr, 0, -60 * (1 - k) * 4);
+      cairo_scale(cr, k, k);
+      break;
+    }
+    case FaceLook::Zoom: {
+      const double k = 1 + 0.3 * ease(clamp01(t / 0.4));
+      cairo_scale(cr, k, k);
+      break;
+    }
+    case FaceLook::Droop: cairo_translate(cr, 0, 90 * ease(clamp01(t / 0.6))); cairo_rotate(cr, -0.12 * ease(clamp01(t / 0.6))); break;
+    case FaceLook::LookAside: cairo_rotate(cr, -0.08 * ease(clamp01(t / 0.5))); break;
+    case FaceLook::Bounce: cairo_translate(cr, 0, -70 * std::fabs(std::sin(t * 3 * kPi))); break;
+    case FaceLook::Sob: cairo_translate(cr, 0, 50 * ease(clamp01(t / 0.3)) + 14 * std::sin(t * 16 * kPi)); break;
+    default: break;
+  }
+}
+
 // A hand pointing at the viewer from below.
 void pointing_hand(cairo_t* cr, double t) {
   double v = ease(clamp01(t / 0.3));
@@ -171,6 +223,7 @@ void draw_face(cairo_t* cr, const Plan& p, double t, int frame) {
   cairo_save(cr);
   cairo_translate(cr, kCentreX + shake, 380);
   cairo_scale(cr, pop, pop);
+  move_head(cr, f, t);
   const double R = 270;
   if (f.dark) {
     cairo_set_source_rgb(cr, 0.25, 0.2, 0.3);
@@ -186,9 +239,15 @@ void draw_face(cairo_t* cr, const Plan& p, double t, int frame) {
   else cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_width(cr, 16);
-  const bool blink = f.eyes == FaceLook::Dots && std::fmod(t, 0.5) > 0.46;
+  // Two blinks a clip, at their own times for each seed.
+  const double b0 = 0.25 + 0.1 * noise(p.seed, 1), b1 = 0.65 + 0.1 * noise(p.seed, 2);
+  const bool blink = (t > b0 && t < b0 + 0.05) || (t > b1 && t < b1 + 0.05);
+  cairo_save(cr);
+  cairo_translate(cr, aside(f, t), 0);
   for (int side = -1; side <= 1; side += 2) eye(cr, f, side, blink, frame);
-  mouth(cr, f, frame);
+  brows(cr, f, t);
+  mouth(cr, f, t, frame);
+  cairo_restore(cr);
   marks(cr, f, t);
   cairo_restore(cr);
   if (f.point) pointing_hand(cr, t);

@@ -78,6 +78,9 @@ struct FaceLook {
   enum Eyes : unsigned char { Dots, Happy, Wide, Angry, Closed, Tears, Spiral, Narrow, Sad } eyes = Dots;
   enum Mouth : unsigned char { Line, Smile, Grin, Open, Frown, Wavy, Teeth, Tongue, Small } mouth = Line;
   bool blush = false, sweat = false, tears = false, dark = false, shine = false, point = false, tremble = false;
+  // How the head moves over the clip, and the brows over the eyes.
+  enum Motion : unsigned char { Still, Nod, Tilt, Shrink, Zoom, Droop, LookAside, Bounce, Sob } motion = Still;
+  enum Brows : unsigned char { NoBrows, Raised, Frowning, Worried, Flat } brows = NoBrows;
 };
 
 struct Plan {
@@ -100,6 +103,7 @@ struct Plan {
   // Faces, maps, cards.
   FaceLook face;
   int variant = 0;
+  int chapter = 0, part = 0;  // story cards: which picture goes with the words, and where
   std::string text;        // words drawn on cards and in speech
   std::string caption;     // small second line (map place names, damage label)
 };

@@ -212,7 +212,8 @@ void transform_template(Plan& p, const Ctx& c) {
   if (c.has("big")) changed[Size] = 1.6f;
   if (c.has("arm")) changed[ArmBig] = 1;
   if (c.has("cat")) changed[Cat] = 1;
-  if (c.has("fat")) changed[Fat] = 0.35f * float(c.strength);
+  // "Small fat" is short and round, "high fat" a round giant.
+  if (c.has("fat")) changed[Fat] = 1, changed[Size] = 0.5f + 0.3f * float(c.strength);
   if (c.has("firethunder")) aura = c.strength == 2 ? 0xFFFFE040 : 0xFFFF5020;
   Pose after = with(changed, {{ShA, 40}, {ElA, 105}, {ShB, 20}, {ElB, 120}, {Lean, 6}});
   p.actor.at(0, stance()).at(0.15f, power).at(0.35f, changed);
@@ -281,7 +282,11 @@ void plan_close_fight(Plan& p, const Ctx& c) {
   if (c.has("charge")) { charge_punch_template(p, c); return; }
   if (c.any("knock back", "blasted", "kickoff", "catch up", "bomb")) {
     push_template(p, c);
-    if (c.has("bomb")) p.fx.push_back(fx(FxKind::Blast, 0.32f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 0.5f + 0.2f * float(c.strength)));
+    if (c.has("bomb")) {
+      // The bomb is lobbed from the hand and goes off on the target.
+      p.fx.push_back(fx(FxKind::Shot, 0.16f, 0.32f, Anchor::ActorHand, Anchor::TargetChest, 0xFF202020, 0.8f + 0.3f * float(c.strength), 1, Shape::Grenade, 60));
+      p.fx.push_back(fx(FxKind::Blast, 0.32f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 0.5f + 0.2f * float(c.strength)));
+    }
     return;
   }
   if (c.has("upper") && !c.has("kick")) { uppercut_template(p, c); return; }

@@ -1,5 +1,7 @@
 // Planner of the moving kinds: walking, jumping, rolling, crawling, closing in and parting, and
 // the little platform scenes.
+#include <algorithm>
+
 #include "media/synth/synth_planners.h"
 
 namespace vantorel::media::synth::planning {
@@ -42,12 +44,13 @@ void jump_template(Plan& p, const Ctx& c) {
 }
 
 // Walk somewhere, vanish, and come back into the start place.
-void away_and_back(Plan& p, float dx, float dy, Rig rig) {
+void away_and_back(Plan& p, float dx, float dy, Rig rig, float lean = 0) {
   p.rig = rig;
   p.actor.at(0, stance());
   for (int i = 1; i <= 5; ++i) {
     Pose w = walk(dx * float(i) / 5.f, i);
     w[Y] = dy * float(i) / 5.f;
+    w[Lean] = lean;
     p.actor.at(0.1f * float(i), w, Ease::Linear);
   }
   Pose gone = with(walk(dx, 0), {{Y, dy}, {Alpha, 0}});
@@ -71,18 +74,46 @@ void change_distance_template(Plan& p, const Ctx& c, bool closer) {
   set_places(p, !closer, closer);
   p.move_t0 = 0.15f;
   p.move_t1 = 0.8f;
-  bool jump = c.has("jump") || c.any("fwup", "fwdown", "up") || c.has("flip");
+  bool jump = c.has("jump") || c.any("fwup", "up") || c.has("flip");
   bool dash = c.has("dash");
   p.actor.at(0, stance()).at(0.15f, crouch());
   if (c.has("flip")) {
     p.actor.at(0.47f, with(tuck(200), {{Rot, -180}}), Ease::Linear).at(0.8f, with(crouch(), {{Rot, -360}}), Ease::Linear).at(0.8001f, crouch(), Ease::Hold);
+  } else if (c.has("longjump")) {
+    // A long flat leap backwards, legs stretched out in front.
+    Pose sail = with(relaxed(), {{Y, 110}, {Lean, -20}, {HpA, 80}, {KnA, 5}, {HpB, 70}, {KnB, 10}, {ShA, -60}, {ShB, -70}});
+    p.actor.at(0.4f, sail).at(0.7f, with(sail, {{Y, 60}})).at(0.85f, crouch());
+    p.move_t1 = 0.85f;
+  } else if (c.has("up_jump")) {
+    // Straight up, arms high, and down onto the new place.
+    p.actor.at(0.4f, with(relaxed(), {{Y, 340}, {ShA, 170}, {ShB, 165}, {HpA, 10}, {HpB, -10}})).at(0.62f, tuck(220)).at(0.8f, crouch());
+    p.move_t0 = 0.3f;
+  } else if (c.has("fwup")) {
+    // A long forward dive through the air.
+    p.actor.at(0.55f, with(relaxed(), {{Y, 230}, {Rot, 40}, {ShA, 160}, {ShB, 150}, {HpA, -20}, {HpB, -40}, {KnB, 40}})).at(0.8f, crouch());
+  } else if (c.has("fwdown")) {
+    // A low, crouched run.
+    Pose low = with(crouch(), {{Lean, 55}, {ShA, -50}, {ShB, -60}});
+    p.actor.at(0.3f, low).at(0.45f, with(low, {{HpA, 60}, {HpB, 110}})).at(0.6f, low).at(0.75f, with(low, {{HpA, 60}, {HpB, 110}}));
+    p.fx.push_back(fx(FxKind::Dust, 0.25f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 0.8f));
   } else if (jump) {
-    float h = c.has("up_jump") || c.has("fwup") ? 300.f : c.has("fwdown") ? 90.f : 180.f;
+    float h = c.has("back") ? 180.f : 150.f;
     p.actor.at(0.47f, tuck(h)).at(0.8f, crouch());
-  } else if (dash) {
+  } else if (dash || (closer && c.strength == 3)) {
     Pose d = with(stance(), {{Lean, 34}, {ShA, -40}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
     p.actor.at(0.3f, d).at(0.7f, d);
-    p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.75f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+    p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.75f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090, dash ? 1.f : 1.4f));
+    if (!dash) p.move_t0 = 0.25f, p.move_t1 = 0.6f;
+  } else if (c.strength == 3) {
+    // Parting far: a back flip away.
+    p.actor.at(0.45f, with(tuck(240), {{Rot, -180}}), Ease::Linear).at(0.75f, with(crouch(), {{Rot, -360}}), Ease::Linear).at(0.7501f, crouch(), Ease::Hold);
+  } else if (c.strength == 2) {
+    // Running: longer strides, leaning into it, two hops' worth of time.
+    for (int i = 0; i < 6; ++i) {
+      Pose w = with(walk(0, i), {{Lean, closer ? 18.f : -12.f}, {HpA, i % 2 ? -50.f : 50.f}, {HpB, i % 2 ? 50.f : -50.f}, {KnA, 60}, {KnB, 60}, {ElA, 90}, {ElB, 90}});
+      p.actor.at(0.2f + 0.1f * float(i), w, Ease::Linear);
+    }
+    p.move_t1 = 0.7f;
   } else {
     for (int i = 0; i < 6; ++i) {
       Pose w = walk(0, i);
@@ -108,7 +139,13 @@ void roll_template(Plan& p, const Ctx& c) {
   Pose ball = with(crouch(), {{HpA, 120}, {KnA, 150}, {HpB, 115}, {KnB, 150}, {Lean, 40}, {ShA, 90}, {ElA, 90}});
   p.actor.at(0, stance()).at(0.15f, crouch()).at(0.2f, ball).at(0.6f, with(ball, {{Rot, turn}, {X, back ? -140.f : 60.f}}), Ease::Linear);
   p.actor.at(0.6001f, with(ball, {{X, back ? -140.f : 60.f}}), Ease::Hold);
-  if (c.has("crouching")) p.actor.at(0.75f, with(crouch(), {{X, back ? -140.f : 60.f}})).at(0.85f, with(crouch(), {{X, back ? -140.f : 60.f}}));
+  // Ending low: the roll stops in a deep crouch, hands on the ground, and rises late.
+  if (c.has("crouching")) {
+    Pose low = with(crouch(), {{X, back ? -140.f : 60.f}, {Lean, 50}, {ShA, 20}, {ElA, 0}, {ShB, 10}, {ElB, 0}});
+    p.actor.at(0.7f, low).at(0.88f, low);
+    p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.2f));
+  }
+  else p.actor.at(0.75f, with(relaxed(), {{X, back ? -100.f : 40.f}, {ShA, 165}, {ShB, 160}, {ElA, 10}, {ElB, 10}}));
   p.actor.at(0.92f, stance()).at(1, stance());
   hold(p.target);
 }
@@ -122,9 +159,12 @@ void hop_template(Plan& p, const Ctx& c) {
     p.actor.at(0.55f, with(crouch(), {{X, gap * 1.3f}})).at(0.72f, with(tuck(300), {{X, gap * 0.6f}, {Rot, -360}}), Ease::Linear);
     p.actor.at(0.86f, crouch());
   } else {
-    float dx = c.has("back") ? -160.f : c.has("forward") ? 90.f : 0.f;
-    float h = c.has("up") ? 280.f : 150.f;
-    p.actor.at(0.4f, with(tuck(h), {{X, dx}})).at(0.6f, with(crouch(), {{X, dx}})).at(0.85f, walk(dx * 0.3f, 1));
+    const bool fwd_only = c.has("forward") && !c.has("up");
+    float dx = c.has("back") ? -160.f : fwd_only ? 200.f : c.has("forward") ? 90.f : 0.f;
+    float h = c.has("up") ? 280.f : fwd_only ? 110.f : 150.f;
+    Pose air = fwd_only ? with(relaxed(), {{Y, h}, {X, dx * 0.6f}, {Lean, 25}, {HpA, 70}, {KnA, 10}, {HpB, -40}, {KnB, 50}, {ShA, 150}, {ShB, -50}})
+                        : with(tuck(h), {{X, dx}});
+    p.actor.at(0.4f, air).at(0.6f, with(crouch(), {{X, dx}})).at(0.85f, walk(dx * 0.3f, 1));
   }
   p.actor.at(1, stance());
   p.fx.push_back(fx(FxKind::Dust, 0.12f, 0.3f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
@@ -154,12 +194,20 @@ void action2d_template(Plan& p, const Ctx& c) {
   if (c.has("cliff")) {
     p.rig = Rig::Cliff;
     int n = c.has("small") ? 3 : c.has("big") ? 2 : 1;
-    p.actor.at(0, stance());
+    // Climbing jumps land higher each time; jumps down the cliff start on top.
+    const float rise = c.has("climbing") ? 200.f : 0.f, top = 0.f;
+    // Jumping down from the cliff turns over forward on the way.
+    const float turn = c.has("down") ? 360.f : 0.f;
+    p.actor.at(0, with(stance(), {{Y, top}}));
     for (int i = 0; i < n; ++i) {
       float t = 0.1f + 0.6f * float(i) / float(n);
       float dt = 0.6f / float(n);
-      p.actor.at(t + dt * 0.2f, crouch()).at(t + dt * 0.6f, with(tuck(c.has("big") ? 260.f : 180.f), {{X, 120.f * (float(i) + 0.5f)}}));
-      p.actor.at(t + dt, with(crouch(), {{X, 120.f * float(i + 1)}}));
+      const float y0 = top + rise * float(i), y1 = top + rise * float(i + 1);
+      p.actor.at(t + dt * 0.2f, with(crouch(), {{X, 120.f * float(i)}, {Y, y0}})).at(t + dt * 0.6f, with(tuck(std::max(y0, y1) + (c.has("big") ? 260.f : 180.f)), {{X, 120.f * (float(i) + 0.5f)}, {Rot, turn * 0.5f}}));
+      // Climbing catches the ledge with both hands before pulling up.
+      if (rise > 0) p.actor.at(t + dt * 0.8f, with(relaxed(), {{X, 120.f * float(i + 1)}, {Y, y1 - 120}, {ShA, 175}, {ShB, 170}, {ElA, 0}, {ElB, 0}}));
+      p.actor.at(t + dt, with(crouch(), {{X, 120.f * float(i + 1)}, {Y, y1}, {Rot, turn}}));
+      if (turn != 0) p.actor.at(t + dt + 0.001f, with(crouch(), {{X, 120.f * float(i + 1)}, {Y, y1}}), Ease::Hold);
     }
     p.actor.at(0.8f, with(relaxed(), {{X, 120.f * float(n)}, {Alpha, 0}})).at(0.81f, with(relaxed(), {{Alpha, 0}}), Ease::Hold).at(0.95f, stance()).at(1, stance());
     hold(p.target);
@@ -173,7 +221,9 @@ void action2d_template(Plan& p, const Ctx& c) {
     return;
   }
   if (c.any("hill")) {
-    away_and_back(p, 260, c.has("down") ? -60.f : 120.f, Rig::Hill);
+    // Up the hill leaning into it; down it leaning back, arms out.
+    if (c.has("down")) away_and_back(p, 320, -80.f, Rig::Hill, -18);
+    else away_and_back(p, 220, 120.f, Rig::Hill, 22);
     return;
   }
   if (c.has("hole")) {
@@ -181,9 +231,18 @@ void action2d_template(Plan& p, const Ctx& c) {
     p.clip_ground = true;
     if (c.has("uphole")) {
       p.actor.at(0, with(tuck(-300), {{X, 100}})).at(0.4f, with(tuck(160), {{X, 100}})).at(0.6f, with(crouch(), {{X, 40}})).at(1, stance());
-    } else if (c.any("side", "sliding")) {
+    } else if (c.has("side")) {
+      // Walks up to the edge, leans over to look in, and steps back.
+      Pose peek = with(relaxed(), {{X, 60}, {Lean, 60}, {ShA, 20}, {ElA, 0}, {ShB, -40}});
+      p.actor.at(0, stance()).at(0.2f, walk(30, 1)).at(0.35f, with(peek, {{Lean, 30}})).at(0.5f, peek).at(0.7f, peek).at(0.85f, walk(20, 0)).at(1, stance());
+      p.fx.push_back(fx(FxKind::Sweat, 0.45f, 0.8f, Anchor::ActorHead, Anchor::ActorHead, 0xFF60A0FF));
+    } else if (c.has("sliding")) {
       Pose slide = with(stance(), {{Lean, 30}, {X, 120}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}, {ShA, 140}, {ElA, 20}});
-      p.actor.at(0, stance()).at(0.2f, crouch()).at(0.5f, slide).at(0.55f, with(slide, {{Alpha, 0}, {X, 200}})).at(0.56f, with(stance(), {{Alpha, 0}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
+      // Slides feet first across the hole and out the far side, then walks back.
+      p.actor.at(0, stance()).at(0.15f, crouch()).at(0.3f, slide).at(0.55f, with(slide, {{X, 330}}), Ease::Linear).at(0.65f, with(crouch(), {{X, 340}}));
+      for (int i = 1; i <= 3; ++i) p.actor.at(0.65f + 0.08f * float(i), walk(340.f * (1 - float(i) / 3.f), i), Ease::Linear);
+      p.actor.at(1, stance());
+      p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.6f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
     } else {
       p.actor.at(0, stance()).at(0.15f, walk(60, 1)).at(0.3f, with(tuck(40), {{X, 100}})).at(0.55f, with(tuck(-380), {{X, 100}}), Ease::Linear);
       p.actor.at(0.56f, with(stance(), {{Alpha, 0}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
@@ -201,7 +260,10 @@ void part_template(Plan& p, const Ctx& c, bool leap) {
   p.actor = Track{};
   float h = c.has("up") ? 260.f : c.has("down") ? 0.f : 80.f;
   Pose air = c.has("down") ? with(crouch(), {{Lean, 40}}) : tuck(h);
-  p.actor.at(0, stance()).at(0.15f, crouch()).at(0.5f, air).at(0.8f, crouch()).at(1, stance());
+  // Moving back turns the body over on the way: a flip up, a roll down.
+  if (c.has("back") && c.any("up", "down")) air = with(air, {{Rot, -180}});
+  p.actor.at(0, stance()).at(0.15f, crouch()).at(0.5f, air, c.has("back") ? Ease::Linear : Ease::Smooth);
+  p.actor.at(0.8f, with(crouch(), {{Rot, c.has("back") && c.any("up", "down") ? -360.f : 0.f}}), Ease::Linear).at(0.8001f, crouch(), Ease::Hold).at(1, stance());
 }
 
 // The landing after a parting jump.
@@ -231,6 +293,21 @@ void plan_step(Plan& p, const Ctx& c) {
 void plan_move(Plan& p, const Ctx& c) {
   const auto& row = *c.row;
   const bool apart_after = c.range == "Short" && row.video_My_x == -3 && row.video_Tgt_x == 3;
+  // The unnumbered parting rows: a leap back out of the face-to-face place, and its landing.
+  if (c.name == "distancechange far") {
+    if (!c.close) {
+      landing_template(p);
+      return;
+    }
+    // Pushes off and skids back low, dust under the feet.
+    part_template(p, c, false);
+    Pose skid = with(crouch(), {{Lean, 20}, {HpA, 70}, {KnA, 60}, {HpB, 20}, {KnB, 110}, {ShA, 70}, {ElA, 20}, {ShB, -30}});
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.12f, crouch()).at(0.25f, skid).at(0.75f, skid).at(1, stance());
+    p.fx.push_back(fx(FxKind::Dust, 0.2f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.3f));
+    p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.7f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+    return;
+  }
   if (apart_after || (c.has("distancechange") && c.any("far", "back"))) {
     part_template(p, c, apart_after);
   } else if (c.range == "LongShort") {

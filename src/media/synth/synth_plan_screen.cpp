@@ -10,30 +10,36 @@ namespace {
 FaceLook face_for(const Ctx& c) {
   FaceLook f;
   using E = FaceLook;
-  if (c.has("point")) { f.point = true; f.eyes = E::Angry; f.mouth = E::Open; }
-  else if (c.any("smile2")) { f.eyes = E::Narrow; f.mouth = E::Teeth; }
-  else if (c.any("smile3")) { f.eyes = E::Narrow; f.mouth = E::Smile; f.blush = true; }
-  else if (c.has("smile")) { f.eyes = E::Happy; f.mouth = E::Smile; }
-  else if (c.has("gaze")) { f.eyes = E::Narrow; f.mouth = E::Line; }
-  else if (c.has("surprise")) { f.eyes = E::Wide; f.mouth = E::Open; }
-  else if (c.has("impatience")) { f.eyes = E::Wide; f.mouth = E::Wavy; f.sweat = true; }
-  else if (c.has("amazed")) { f.eyes = E::Narrow; f.mouth = E::Small; f.sweat = true; }
-  else if (c.has("cry")) { f.eyes = c.has("crying") ? E::Closed : E::Sad; f.mouth = E::Open; f.tears = true; }
-  else if (c.has("puzzled")) { f.eyes = E::Spiral; f.mouth = E::Wavy; }
-  else if (c.has("painful")) { f.eyes = E::Closed; f.mouth = E::Teeth; f.sweat = true; }
-  else if (c.any("funny3")) { f.eyes = E::Wide; f.mouth = E::Teeth; f.tremble = true; }
-  else if (c.any("funny")) { f.eyes = E::Spiral; f.mouth = E::Tongue; }
-  else if (c.has("emotion")) { f.eyes = E::Tears; f.mouth = E::Smile; f.shine = true; }
-  else if (c.has("true face")) { f.eyes = E::Dots; f.mouth = E::Line; }
-  else if (c.has("anger")) { f.eyes = E::Angry; f.mouth = E::Teeth; f.tremble = true; }
-  else if (c.has("embarrassed")) { f.eyes = E::Happy; f.mouth = E::Wavy; f.blush = true; }
-  else if (c.has("tension")) { f.eyes = E::Wide; f.mouth = E::Line; f.sweat = true; f.tremble = true; }
-  else if (c.has("dark")) { f.eyes = E::Angry; f.mouth = E::Grin; f.dark = true; }
-  else if (c.has("bright")) { f.eyes = E::Happy; f.mouth = E::Grin; f.shine = true; }
-  else if (c.has("disgust")) { f.eyes = E::Narrow; f.mouth = E::Frown; }
-  else if (c.has("fear")) { f.eyes = E::Wide; f.mouth = E::Wavy; f.tremble = true; f.sweat = true; }
-  else if (c.has("strange")) { f.eyes = E::Spiral; f.mouth = E::Open; }
-  else if (c.has("clench")) { f.eyes = E::Angry; f.mouth = E::Teeth; }
+  auto look = [&f](E::Eyes eyes, E::Mouth mouth, E::Motion motion, E::Brows brows) {
+    f.eyes = eyes;
+    f.mouth = mouth;
+    f.motion = motion;
+    f.brows = brows;
+  };
+  if (c.has("point")) { look(E::Angry, E::Open, E::Zoom, E::Frowning); f.point = true; }
+  else if (c.any("smile2")) { look(E::Narrow, E::Teeth, E::Tilt, E::Flat); }
+  else if (c.any("smile3")) { look(E::Narrow, E::Smile, E::LookAside, E::Raised); f.blush = true; }
+  else if (c.has("smile")) { look(E::Happy, E::Smile, E::Nod, E::Raised); }
+  else if (c.has("gaze")) { look(E::Narrow, E::Line, E::Zoom, E::Frowning); }
+  else if (c.has("surprise")) { look(E::Wide, E::Open, E::Shrink, E::Raised); }
+  else if (c.has("impatience")) { look(E::Wide, E::Wavy, E::LookAside, E::Worried); f.sweat = true; }
+  else if (c.has("amazed")) { look(E::Narrow, E::Small, E::Tilt, E::Flat); f.sweat = true; }
+  else if (c.has("cry")) { look(c.has("crying") ? E::Closed : E::Sad, E::Open, E::Sob, E::Worried); f.tears = true; }
+  else if (c.has("puzzled")) { look(E::Spiral, E::Wavy, E::Tilt, E::Worried); }
+  else if (c.has("painful")) { look(E::Closed, E::Teeth, E::Droop, E::Worried); f.sweat = true; }
+  else if (c.any("funny3")) { look(E::Wide, E::Teeth, E::Zoom, E::Raised); f.tremble = true; }
+  else if (c.any("funny")) { look(E::Spiral, E::Tongue, E::Bounce, E::NoBrows); }
+  else if (c.has("emotion")) { look(E::Tears, E::Smile, E::Nod, E::Worried); f.shine = true; }
+  else if (c.has("true face")) { look(E::Dots, E::Line, E::Still, E::Flat); }
+  else if (c.has("anger")) { look(E::Angry, E::Teeth, E::Zoom, E::Frowning); f.tremble = true; }
+  else if (c.has("embarrassed")) { look(E::Happy, E::Wavy, E::LookAside, E::Worried); f.blush = true; }
+  else if (c.has("tension")) { look(E::Wide, E::Line, E::Still, E::Flat); f.sweat = true; f.tremble = true; }
+  else if (c.has("dark")) { look(E::Angry, E::Grin, E::Droop, E::Frowning); f.dark = true; }
+  else if (c.has("bright")) { look(E::Happy, E::Grin, E::Bounce, E::Raised); f.shine = true; }
+  else if (c.has("disgust")) { look(E::Narrow, E::Frown, E::Shrink, E::Frowning); }
+  else if (c.has("fear")) { look(E::Wide, E::Wavy, E::Shrink, E::Worried); f.tremble = true; f.sweat = true; }
+  else if (c.has("strange")) { look(E::Spiral, E::Open, E::Bounce, E::Raised); }
+  else if (c.has("clench")) { look(E::Angry, E::Teeth, E::Droop, E::Frowning); f.tremble = true; }
   return f;
 }
 
@@ -102,7 +108,8 @@ void plan_text(Plan& p, const Ctx& c) {
     p.frames = 30 + 10 * int(p.text.size());
   } else {
     p.variant = 0;
-    p.text = strip_label(shown_words(c));
+    // A story card tells its own line; its catalogue name is only a label.
+    if (!story_line(c, p.text, p.chapter, p.part)) p.text = strip_label(shown_words(c));
   }
 }
 

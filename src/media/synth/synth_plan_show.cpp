@@ -31,12 +31,15 @@ void entry_template(Plan& p, const Ctx& c) {
 }
 
 void result_template(Plan& p, const Ctx& c) {
-  if (c.has("win")) {
+  // "Winorlose" itself holds both words; the outcome is the word after it.
+  const std::size_t at = c.name.find("winorlose");
+  const std::string outcome = at == std::string::npos ? c.name : c.name.substr(at + 9);
+  if (outcome.find("win") != std::string::npos) {
     Pose v = with(relaxed(), {{ShA, 175}, {ElA, 0}, {ShB, -30}, {ElB, 100}});
     p.actor.at(0, stance()).at(0.2f, crouch()).at(0.35f, with(v, {{Y, 120}})).at(0.5f, v).at(0.9f, v).at(1, stance());
     p.fx.push_back(fx(FxKind::Sparkles, 0.35f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFFC020, 1.0f));
     p.target.at(0, stance()).at(0.3f, with(relaxed(), {{Lean, 30}, {ShA, 10}, {ShB, -5}})).at(0.9f, with(relaxed(), {{Lean, 30}})).at(1, stance());
-  } else if (c.has("lose")) {
+  } else if (outcome.find("lose") != std::string::npos) {
     Pose kneel = with(relaxed(), {{Lean, 40}, {HpA, 90}, {KnA, 90}, {HpB, -10}, {KnB, 100}, {ShA, 30}, {ElA, 10}, {ShB, 20}, {ElB, 10}});
     p.actor.at(0, stance()).at(0.3f, kneel).at(0.9f, kneel).at(1, stance());
     p.fx.push_back(fx(FxKind::Sweat, 0.3f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFF60A0FF));
@@ -112,13 +115,33 @@ void pray_template(Plan& p, const Ctx&) {
 }
 
 void eat_template(Plan& p, const Ctx& c) {
-  p.actor_prop = c.has("juice") ? Prop::Cup : c.has("herb") ? Prop::Herb : Prop::Burger;
-  Pose hold_it = with(relaxed(), {{ShA, 60}, {ElA, 90}});
-  Pose mouth = with(relaxed(), {{ShA, 60}, {ElA, 150}, {Lean, -8}});
-  p.actor.at(0, stance()).at(0.15f, hold_it);
-  for (int i = 0; i < 3; ++i) p.actor.at(0.28f + 0.18f * float(i), mouth).at(0.36f + 0.18f * float(i), hold_it);
-  p.actor.at(0.88f, hold_it).at(1, stance());
-  p.fx.push_back(fx(FxKind::Hearts, 0.5f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFF6080, 0.6f));
+  Track& a = p.actor;
+  if (c.has("juice")) {
+    // One long drink: the cup goes up and the head goes back.
+    p.actor_prop = Prop::Cup;
+    Pose hold_it = with(relaxed(), {{ShA, 50}, {ElA, 80}});
+    Pose drink = with(relaxed(), {{ShA, 120}, {ElA, 120}, {Lean, -22}});
+    a.at(0, stance()).at(0.15f, hold_it).at(0.3f, drink).at(0.7f, with(drink, {{Lean, -30}, {ShA, 135}})).at(0.82f, hold_it).at(1, stance());
+    p.fx.push_back(fx(FxKind::Notes, 0.75f, 0.98f, Anchor::ActorHead, Anchor::ActorHead, 0xFF40A0E0, 0.6f));
+  } else if (c.has("herb")) {
+    // Picks the herb from the ground, chews it and heals.
+    p.actor_prop = Prop::Herb;
+    Pose pick = with(crouch(), {{ShA, 20}, {ElA, 10}, {Lean, 50}});
+    Pose chew = with(relaxed(), {{ShA, 60}, {ElA, 150}, {Lean, 6}});
+    a.at(0, stance()).at(0.2f, pick).at(0.35f, relaxed()).at(0.45f, chew).at(0.52f, with(chew, {{ElA, 120}})).at(0.6f, chew);
+    a.at(0.8f, with(relaxed(), {{ShA, 160}, {ShB, 160}, {ElA, 20}, {ElB, 20}})).at(1, stance());
+    p.fx.push_back(fx(FxKind::Sparkles, 0.6f, 0.98f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40D060, 1.2f));
+    p.fx.push_back(fx(FxKind::Aura, 0.62f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF60E080, 1.0f));
+  } else {
+    // Three big bites held in both hands, leaning in.
+    p.actor_prop = Prop::Burger;
+    Pose hold_it = with(relaxed(), {{ShA, 60}, {ElA, 90}, {ShB, 55}, {ElB, 95}});
+    Pose bite = with(hold_it, {{ElA, 150}, {ElB, 150}, {Lean, 14}});
+    a.at(0, stance()).at(0.12f, hold_it);
+    for (int i = 0; i < 3; ++i) a.at(0.24f + 0.2f * float(i), bite).at(0.33f + 0.2f * float(i), hold_it);
+    a.at(0.9f, with(relaxed(), {{Fat, 0.4f}})).at(1, stance());
+    p.fx.push_back(fx(FxKind::Hearts, 0.5f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFF6080, 0.6f));
+  }
   hold(p.target);
 }
 
@@ -145,11 +168,23 @@ void friendly_template(Plan& p, const Ctx& c) {
   p.fx.push_back(fx(FxKind::Hearts, 0.35f, 0.95f, Anchor::ActorHead, Anchor::TargetHead, 0xFFFF6080, 0.8f));
 }
 
+// Going to bed and getting up: a yawn, sitting on the bed's edge, lying down curled; the end
+// part sits up and stretches.
+void sleep_track(Track& a, const Pose& held, int phase) {
+  Pose yawn = with(relaxed(), {{ShA, 170}, {ElA, 20}, {ShB, 165}, {ElB, 25}, {Lean, -10}});
+  Pose seated = with(relaxed(), {{X, 60}, {HpA, 90}, {KnA, 90}, {HpB, 85}, {KnB, 85}, {ShA, 20}, {ElA, 30}, {Lean, 10}});
+  if (phase == 0) {
+    a.at(0, stance()).at(0.2f, yawn).at(0.32f, relaxed()).at(0.5f, seated).at(0.62f, seated).at(0.85f, held).at(1, held);
+  } else {
+    a.at(0, held).at(0.2f, held).at(0.4f, seated).at(0.6f, with(seated, {{ShA, 165}, {ShB, 160}})).at(0.78f, yawn).at(1, stance());
+  }
+}
+
 // Which part of a sit, sleep, fall or crouch sequence a row shows.
 int phase_of(const Ctx& c) {
   int phase = c.any("middle", "-mid") ? 1 : c.has("-end") ? 2 : 0;
   // Unnamed middle and end parts of the close sequences follow their start row.
-  if (c.any("fall down 2people", "crouching") || (c.has("fall down") && c.close)) {
+  if (c.any("fall down 2people", "falldown 2people", "crouching") || (c.has("fall down") && c.close)) {
     static const int starts[] = {473, 476, 479};
     const int row = c.row->row;
     for (int s : starts)
@@ -170,7 +205,8 @@ void phased_template(Plan& p, const Ctx& c, int phase) {
     held = with(relaxed(), {{HpA, 90}, {KnA, 90}, {HpB, 85}, {KnB, 85}, {ShA, 40}, {ElA, 40}, {Lean, -4}, {X, -40}});
   } else if (c.has("sleep")) {
     p.rig = Rig::Bed;
-    held = with(lying_back(), {{ShA, 150}, {ElA, 60}, {ShB, 20}, {ElB, 40}, {X, 90}});
+    // Curled on the side, hands under the head.
+    held = with(lying_back(), {{ShA, 170}, {ElA, 150}, {ShB, 160}, {ElB, 130}, {HpA, 45}, {KnA, 70}, {HpB, 35}, {KnB, 60}, {X, 90}});
     extra = FxKind::Zzz;
     extra_on = true;
   } else if (c.has("crouch")) {
@@ -184,7 +220,11 @@ void phased_template(Plan& p, const Ctx& c, int phase) {
   Pose t_held = held;
   if (both) t_held = with(lying_back(), {{X, 90}});
   Track& a = p.actor;
-  if (phase == 0) {
+  const bool sleep = c.has("sleep");
+  if (sleep && phase != 1) {
+    sleep_track(a, held, phase);
+    if (phase == 0) p.fx.push_back(fx(FxKind::Zzz, 0.8f, 1, Anchor::ActorHead, Anchor::ActorHead, 0xFF6080C0));
+  } else if (phase == 0) {
     a.at(0, stance()).at(0.3f, c.has("fall") ? hurt(2) : relaxed()).at(0.7f, held).at(1, held);
     if (c.has("fall")) p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.85f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0A080));
   } else if (phase == 1) {

@@ -14,6 +14,9 @@ void plan_end(Plan& p, const Ctx& c);
 void plan_text(Plan& p, const Ctx& c);
 void plan_lines(Plan& p, const Ctx& c);
 void plan_input_text(Plan& p, const Ctx& c);
+// The line of a story card row in the clip's language, with its chapter (0 prologue, 1..6) and
+// part (0..5); false for rows that are no story card (synth_story.cpp).
+bool story_line(const Ctx& c, std::string& words, int& chapter, int& part);
 
 // Answers to an attack (synth_plan_answer.cpp).
 void plan_hit(Plan& p, const Ctx& c);

@@ -39,7 +39,7 @@ void tower(cairo_t* cr, P c, int, int) {
 }
 
 // Mountain with a snowy top, or with a cave mouth at its foot.
-void peak(cairo_t* cr, P c, int variant, int) {
+void peak(cairo_t* cr, P c, int variant, int frame) {
   cairo_move_to(cr, c.x - 150, c.y + 60);
   cairo_line_to(cr, c.x - 20, c.y - 130);
   cairo_line_to(cr, c.x + 150, c.y + 60);
@@ -49,7 +49,17 @@ void peak(cairo_t* cr, P c, int variant, int) {
     cairo_arc(cr, c.x, c.y + 60, 45, kPi, 2 * kPi);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_fill(cr);
+    // A torch by the cave mouth.
+    cairo_set_source_rgb(cr, 1, 0.55, 0.1);
+    star(cr, {c.x + 80, c.y - 10}, 26, 10, 6, frame * 0.2);
+    cairo_fill(cr);
   } else {
+    // The mountain stands in a range.
+    cairo_move_to(cr, c.x + 40, c.y + 60);
+    cairo_line_to(cr, c.x + 150, c.y - 70);
+    cairo_line_to(cr, c.x + 250, c.y + 60);
+    cairo_close_path(cr);
+    outline(cr, 0.5, 0.45, 0.4);
     cairo_move_to(cr, c.x - 60, c.y - 45);
     cairo_line_to(cr, c.x - 20, c.y - 130);
     cairo_line_to(cr, c.x + 25, c.y - 60);
@@ -68,8 +78,25 @@ void house(cairo_t* cr, P c, int variant, int) {
   cairo_close_path(cr);
   outline(cr, 0.75, 0.3, 0.25);
   if (variant == 3) {
+    // The school: a clock, rows of windows and a flag.
     cairo_arc(cr, c.x, c.y - 70, 20, 0, 2 * kPi);
     outline(cr, 1, 1, 1);
+    for (int i = 0; i < 4; ++i) {
+      cairo_rectangle(cr, c.x - 95 + i * 50, c.y - 20, 30, 30);
+      outline(cr, 0.6, 0.8, 1);
+    }
+    line(cr, {c.x + 150, c.y + 70}, {c.x + 150, c.y - 170});
+    cairo_stroke(cr);
+    cairo_rectangle(cr, c.x + 150, c.y - 170, 60, 36);
+    outline(cr, 0.9, 0.2, 0.2);
+  } else {
+    // The home: a door, a chimney and a tree beside it.
+    cairo_rectangle(cr, c.x - 25, c.y + 10, 50, 60);
+    outline(cr, 0.5, 0.3, 0.15);
+    cairo_rectangle(cr, c.x + 60, c.y - 130, 30, 60);
+    outline(cr, 0.6, 0.3, 0.25);
+    cairo_arc(cr, c.x - 190, c.y - 30, 55, 0, 2 * kPi);
+    outline(cr, 0.3, 0.65, 0.3);
   }
 }
 
@@ -223,6 +250,110 @@ void fallen_ending(cairo_t* cr, const Plan&, double t, int) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Story cards
+
+// Sea with an island and a palm tree.
+void island(cairo_t* cr, P c, int, int frame) {
+  cairo_arc(cr, c.x, c.y + 60, 110, kPi, 2 * kPi);
+  outline(cr, 0.9, 0.8, 0.5);
+  cairo_set_line_width(cr, 12);
+  cairo_set_source_rgb(cr, 0.45, 0.3, 0.15);
+  cairo_move_to(cr, c.x, c.y - 40);
+  cairo_curve_to(cr, c.x + 10, c.y - 100, c.x + 30, c.y - 140, c.x + 20, c.y - 180);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0.25, 0.6, 0.3);
+  for (int i = 0; i < 4; ++i) {
+    double a = kPi * (0.15 + 0.23 * i);
+    line(cr, {c.x + 20, c.y - 180}, {c.x + 20 - std::cos(a) * 90, c.y - 180 + std::sin(a) * 20 - 30});
+  }
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.5, 0.9);
+  cairo_set_line_width(cr, 8);
+  for (int i = 0; i < 3; ++i) {
+    double y = c.y + 70 + i * 22, sway = std::sin(frame * 0.25 + i) * 12;
+    cairo_move_to(cr, c.x - 170 + sway, y);
+    for (int k = 1; k <= 6; ++k) cairo_line_to(cr, c.x - 170 + sway + k * 56, y + (k % 2 ? -10 : 10));
+    cairo_stroke(cr);
+  }
+}
+
+// The old school at night under a moon.
+void night_school(cairo_t* cr, P c, int, int frame) {
+  house(cr, {c.x, c.y + 10}, 3, frame);
+  cairo_set_source_rgb(cr, 0.95, 0.85, 0.3);
+  cairo_arc(cr, c.x + 120, c.y - 170, 40, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_arc(cr, c.x + 138, c.y - 182, 34, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+// A light falling into a forest.
+void falling_star(cairo_t* cr, P c, int, int frame) {
+  for (int i = 0; i < 5; ++i) {
+    cairo_move_to(cr, c.x - 150 + i * 70, c.y + 70);
+    cairo_line_to(cr, c.x - 120 + i * 70, c.y - 20 - (i % 2) * 30);
+    cairo_line_to(cr, c.x - 90 + i * 70, c.y + 70);
+    cairo_close_path(cr);
+    outline(cr, 0.25, 0.55, 0.3);
+  }
+  const double fall = std::fmod(frame * 0.02, 1.0);
+  P s{c.x + 140 - 200 * fall, c.y - 230 + 200 * fall};
+  cairo_set_source_rgba(cr, 1, 0.8, 0.2, 0.6);
+  cairo_set_line_width(cr, 14);
+  line(cr, {s.x + 90, s.y - 90}, s);
+  cairo_stroke(cr);
+  cairo_set_source_rgb(cr, 1, 0.9, 0.3);
+  star(cr, s, 36, 14, 5, frame * 0.1);
+  cairo_fill(cr);
+}
+
+// Two small figures side by side: the prologue's heroes.
+void two_heroes(cairo_t* cr, P c, int, int frame) {
+  for (int side = -1; side <= 1; side += 2) {
+    Pose w = relaxed();
+    w[ShA] = float(side > 0 ? 40 + 30 * std::sin(frame * 0.3) : 150);
+    Figure f = place(w, 0, 0, -side);
+    cairo_save(cr);
+    cairo_translate(cr, c.x + side * 70, c.y + 70);
+    cairo_scale(cr, 0.45, 0.45);
+    cairo_translate(cr, 0, -kGroundY);
+    draw_figure(cr, f, side < 0 ? kActorInk : kTargetInk);
+    cairo_restore(cr);
+  }
+}
+
+// The picture of each chapter: prologue, city, mountains, castle, island, school, forest.
+constexpr PlaceDraw kChapterPictures[] = {two_heroes, city, peak, castle, island, night_school, falling_star};
+
+// Framed words with the chapter's picture beside them. The picture sits left or right and high,
+// middle or low by the card's part, and the words take the rest of the card.
+void story_card(cairo_t* cr, const Plan& p, double t, int frame, const TextLayout& text) {
+  // Never fully faded, so the first and last frames still show the card.
+  double in = 0.35 + 0.65 * ease(clamp01(t / 0.2));
+  cairo_set_source_rgba(cr, 0.15, 0.15, 0.15, in);
+  cairo_set_line_width(cr, 8);
+  cairo_rectangle(cr, 80, 110, 1120, 500);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 3);
+  cairo_rectangle(cr, 100, 130, 1080, 460);
+  cairo_stroke(cr);
+  const int chapter = p.chapter >= 0 && p.chapter < int(std::size(kChapterPictures)) ? p.chapter : 0;
+  const bool left = p.part % 2 == 0;
+  const double pic_x = left ? 310 : 970, pic_y = 380 + 36 * p.part - 80 * (1 - in);
+  cairo_save(cr);
+  cairo_rectangle(cr, 100, 130, 1080, 460);
+  cairo_clip(cr);
+  cairo_translate(cr, pic_x, pic_y);
+  cairo_scale(cr, 0.8 + 0.08 * p.part, 0.8 + 0.08 * p.part);
+  cairo_set_line_width(cr, 6);
+  kChapterPictures[chapter](cr, {0, 0}, chapter == 2 ? 8 : 0, frame);
+  cairo_restore(cr);
+  const double text_x = left ? 820 : 460, text_y = 260 + 36 * p.part;
+  show_lines(cr, text, text_x, text_y + 40 * (1 - in), in, 0xFF1E1E1E);
+}
+
 }  // namespace
 
 void draw_map(cairo_t* cr, const Plan& p, double t, int frame, const TextLayout& text) {
@@ -317,17 +448,7 @@ void draw_card(cairo_t* cr, const Plan& p, double t, int frame, const TextLayout
     cairo_restore(cr);
     return;
   }
-  // Story card: framed words sliding up into place.
-  // Never fully faded, so the first and last frames still show the card.
-  double in = 0.35 + 0.65 * ease(clamp01(t / 0.2));
-  cairo_set_source_rgba(cr, 0.15, 0.15, 0.15, in);
-  cairo_set_line_width(cr, 8);
-  cairo_rectangle(cr, 80, 110, 1120, 500);
-  cairo_stroke(cr);
-  cairo_set_line_width(cr, 3);
-  cairo_rectangle(cr, 100, 130, 1080, 460);
-  cairo_stroke(cr);
-  show_lines(cr, text, kCentreX, 360 + 40 * (1 - in), in, 0xFF1E1E1E);
+  story_card(cr, p, t, frame, text);
 }
 
 void draw_speech(cairo_t* cr, const Plan& p, double t, const TextLayout& text) {

@@ -23,7 +23,11 @@ std::vector<std::string> pieces(const std::string& s, bool words) {
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    out.push_back(s.substr(i, n));
+    std::string ch = s.substr(i, n);
+    // Closing marks never start a line: they stay with the character before them.
+    static const std::string closing = "。、！？」』）…ー!?";
+    if (!out.empty() && closing.find(ch) != std::string::npos) out.back() += ch;
+    else out.push_back(ch);
     i += n;
   }
   return out;
@@ -43,8 +47,11 @@ void fit_text(cairo_t* cr, const Plan& p, TextLayout& out) {
   std::string words = p.text;
   if (words.empty()) return;
   double max_w = 1000, start = 150, min = 56;
+  std::size_t max_lines = 2;
   if (p.layout == Layout::Lines) max_w = 860, start = 120;
   if (p.layout == Layout::TextCard && p.variant == 1) start = 190, max_w = 460;
+  // Story cards share the card with a picture.
+  if (p.layout == Layout::TextCard && p.variant == 0) start = 64, max_w = 620, min = 40, max_lines = 3;
   if (p.layout == Layout::End) start = 120;
   const bool spaced = words.find(' ') != std::string::npos;
   for (double size = start; size >= min; size -= 8) {
@@ -62,7 +69,7 @@ void fit_text(cairo_t* cr, const Plan& p, TextLayout& out) {
       }
     }
     if (!cur.empty()) lines.push_back(cur);
-    if (lines.size() <= 2 || size - 8 < min) {
+    if (lines.size() <= max_lines || size - 8 < min) {
       out.size = size;
       out.lines = lines;
       for (const auto& l : lines) out.widths.push_back(text_width(cr, l));
