@@ -14,6 +14,7 @@ struct Incoming {
   float arc = 0;
   Prop prop = Prop::None;
   bool melee = false;
+  bool ram = false, kick = false;  // melee by charging head first, or by a kick
   Rig rig = Rig::None;
 };
 
@@ -27,8 +28,12 @@ Incoming incoming_for(const Ctx& c) {
     in.size = sz;
     in.prop = Prop::Rifle;
   };
-  if (c.any("sword", "hummer", "hammer", "rush", "ramming", "punch", "kick", "wipe", "stretch")) {
+  // Balls are thrown or kicked from afar, even when the name says kick.
+  const bool ball = c.any("pitching", "ball");
+  if (!ball && c.any("sword", "hummer", "hammer", "rush", "ramming", "punch", "kick", "wipe", "stretch")) {
     in.melee = true;
+    in.ram = c.has("ramming");
+    in.kick = c.any("kick", "wipe");
     in.prop = c.has("sword") ? Prop::Sword : c.any("hummer", "hammer") ? Prop::Hammer : Prop::None;
     in.kind = FxKind::Spark;
   } else if (c.has("arrow")) {
@@ -90,6 +95,11 @@ void attacker_moves(Plan& p, const Incoming& in, Answer kind) {
     float d = reach(p);
     Pose hit = in.prop == Prop::None ? with(punch_pose(1), {{X, d}}) : with(punch_pose(1), {{X, d}, {ShA, 75}, {Lean, 24}});
     Pose run = with(stance(), {{X, d * 0.6f}, {Lean, 30}, {ShA, in.prop == Prop::None ? -40.f : 170.f}, {ElA, 20}});
+    if (in.kick) hit = with(kick_pose(1), {{X, d - 30}});
+    if (in.ram) {
+      run = with(stance(), {{X, d * 0.6f}, {Lean, 55}, {ShA, -30}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
+      hit = with(run, {{X, d + 20}, {Lean, 62}});
+    }
     p.target.at(0, stance()).at(0.15f, with(stance(), {{X, 20}})).at(0.35f, run).at(kLands, hit, Ease::Linear).at(0.6f, hit).at(0.85f, walk(d * 0.2f, 1)).at(1, stance());
   } else if (in.kind != FxKind::Spark || kind != Answer::Damage) {
     Pose a = aim();
@@ -116,6 +126,7 @@ void attack_fx(Plan& p, const Incoming& in, Answer kind) {
     }
     p.fx.push_back(f);
   }
+  if (in.ram) p.fx.push_back(fx(FxKind::Aura, 0.15f, kLands + 0.05f, Anchor::TargetChest, Anchor::TargetChest, 0xFF40A0FF, 0.8f));
   if (in.rig == Rig::Buggy && in.melee) {
     p.fx.push_back(fx(FxKind::Speed, 0.2f, kLands, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
   }
