@@ -15,6 +15,8 @@ struct Incoming {
   Prop prop = Prop::None;
   bool melee = false;
   bool ram = false, kick = false;  // melee by charging head first, or by a kick
+  bool stretch = false;            // an arm stretched across the stage
+  bool kicked = false;             // a ball kicked rather than thrown
   Rig rig = Rig::None;
 };
 
@@ -30,6 +32,14 @@ Incoming incoming_for(const Ctx& c) {
   };
   // Balls are thrown or kicked from afar, even when the name says kick.
   const bool ball = c.any("pitching", "ball");
+  if (c.has("stretch")) {
+    // The arm itself flies across: a long dark ray from the fist.
+    in.stretch = true;
+    in.kind = FxKind::Beam;
+    in.colour = 0xFF202020;
+    in.size = 0.35f;
+    return in;
+  }
   if (!ball && c.any("sword", "hummer", "hammer", "rush", "ramming", "punch", "kick", "wipe", "stretch")) {
     in.melee = true;
     in.ram = c.has("ramming");
@@ -66,7 +76,10 @@ Incoming incoming_for(const Ctx& c) {
     if (c.has("buggy")) in.rig = Rig::Buggy;
     if (c.has("aircraft")) in.rig = Rig::Cannon;
   } else if (c.any("pitching", "ball")) {
-    in.shape = Shape::Ball; in.colour = 0xFFFFFFFF; in.size = 1.2f; in.arc = c.has("upsky") ? 220.f : c.has("fwsky") ? 100.f : 20.f;
+    in.shape = Shape::Ball; in.colour = 0xFFFFFFFF; in.size = 1.2f;
+    // Lobbed high, thrown up, rolled under or pitched straight: each its own curve.
+    in.arc = c.has("upsky") ? 220.f : c.has("fwsky") ? 100.f : c.has("up") ? 140.f : c.has("under") ? -40.f : c.has("hspeed") ? 0.f : 20.f;
+    in.kicked = c.has("kickball");
     if (c.has("tornado")) { in.kind = FxKind::Tornado; in.colour = 0xFF8090A0; }
   } else if (c.has("buggy")) {
     in.melee = true; in.rig = Rig::Buggy;
@@ -104,6 +117,8 @@ void attacker_moves(Plan& p, const Incoming& in, Answer kind) {
   } else if (in.kind != FxKind::Spark || kind != Answer::Damage) {
     Pose a = aim();
     if (in.prop == Prop::None) a = in.kind == FxKind::Bolt ? cast_up() : cast_forward();
+    if (in.shape == Shape::Ball) a = in.kicked ? kick_pose(1) : punch_pose(in.arc > 100 ? 2 : in.arc < 0 ? 0 : 1);
+    if (in.stretch) a = punch_pose(1);
     p.target.at(0, stance()).at(0.12f, a).at(0.55f, a).at(0.8f, stance()).at(1, stance());
   }
 }
@@ -115,6 +130,7 @@ void attack_fx(Plan& p, const Incoming& in, Answer kind) {
   if (in.kind == FxKind::Bolt) f.from = Anchor::Sky, f.to = Anchor::ActorHead, f.t0 = 0.3f, f.t1 = 0.55f;
   if (in.kind == FxKind::Wave) f.from = Anchor::TargetFeet, f.to = Anchor::ActorFeet;
   if (in.kind == FxKind::Beam) f.t1 = 0.7f;
+  if (in.stretch) f.t1 = kLands + 0.06f;  // the arm snaps back once it lands
   if (in.kind == FxKind::Flame) f.t1 = 0.7f;
   // A guarded attack stops at the guard, in front of the body.
   if (kind == Answer::Defend && in.kind != FxKind::Bolt) f.to = Anchor::ActorGuard;
@@ -157,7 +173,9 @@ void take_hit(Plan& p, const Ctx& c, const Incoming& in, Answer kind) {
 void defend(Plan& p, const Ctx& c, const Incoming& in) {
   const float tc = kLands;
   Pose g = guard();
-  p.actor.at(0, stance()).at(0.2f, g).at(tc, g).at(tc + 0.05f, with(g, {{X, -40}})).at(0.8f, g).at(1, stance());
+  // A bigger attack drives the guard farther back.
+  const float slide = -15.f - 20.f * float(c.strength);
+  p.actor.at(0, stance()).at(0.2f, g).at(tc, g).at(tc + 0.05f, with(g, {{X, slide}})).at(0.8f, g).at(1, stance());
   p.fx.push_back(fx(FxKind::Shield, tc - 0.08f, tc + 0.3f, Anchor::ActorChest, Anchor::ActorChest,
                     in.kind == FxKind::Beam || in.colour == 0xFF40B0FF ? 0xFF40B0FF : 0xFF909090, 1.0f));
   p.fx.push_back(spark(tc, Anchor::ActorGuard, 1.1f));
