@@ -85,4 +85,39 @@ void BM_SynthFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
 
+// Every picture of one catalogue row in turn, at a player size: the rows that draw slowest
+// (flames, bombs, big beams, time stop, fighting from vehicles) against the 1.5 ms budget.
+void BM_SynthRow(benchmark::State& state) {
+  static const vantorel::catalogue::CatalogueTable table = [] {
+    vantorel::catalogue::CatalogueTable t;
+    std::string error;
+    vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(VANTOREL_ASSET_DIR), t, error);
+    return t;
+  }();
+  const int row = int(state.range(0)), w = int(state.range(1)), h = w * 9 / 16;
+  if (table.rows.size() <= std::size_t(row)) {
+    state.SkipWithError("no catalogue");
+    return;
+  }
+  auto media = vantorel::media::make_synth_clip(table.rows[std::size_t(row)], false);
+  auto stream = media->open();
+  std::string error;
+  if (!stream->prepare(w, h, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<std::uint32_t> px(std::size_t(w) * h);
+  const int n = stream->frame_count();
+  int i = 0;
+  for (auto _ : state) {
+    stream->read_frame(i, px.data(), w * 4, error);
+    benchmark::DoNotOptimize(px.data());
+    i = (i + 1) % n;
+  }
+}
+BENCHMARK(BM_SynthRow)
+    ->ArgsProduct({{52, 161, 288, 512, 513, 551}, {640, 1280}})
+    ->ArgNames({"row", "width"})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

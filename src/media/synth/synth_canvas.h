@@ -76,9 +76,17 @@ struct Figure {
   }
 };
 
+// The guard bubble around a figure's chest, and the point of it that meets a blow.
+constexpr double kGuardR = 210, kGuardLift = 40;
+inline P guard_point(const Figure& f) {
+  P c = f.chest();
+  return {c.x + f.facing * kGuardR, c.y - kGuardLift};
+}
+
 // Both figures of a stage frame.
 struct Stage {
   Figure actor, target;
+  P muzzle;  // where the rig's gun fires from
 };
 
 }  // namespace vantorel::media::synth::drawing

@@ -12,13 +12,9 @@ using namespace drawing;
 // The two figures with what they hold, their rig and their effects. Auras glow behind the
 // figures, everything else is drawn over them.
 void draw_stage(cairo_t* cr, const Plan& plan, double t, int index) {
-  const double m = ease(clamp01((t - plan.move_t0) / std::max(1e-3f, plan.move_t1 - plan.move_t0)));
-  Stage s;
-  s.actor = place(plan.actor.sample(float(t)), plan.actor_x0 + (plan.actor_x1 - plan.actor_x0) * m,
-                  plan.actor_y0 + (plan.actor_y1 - plan.actor_y0) * m, 1);
-  s.target = place(plan.target.sample(float(t)), plan.target_x0 + (plan.target_x1 - plan.target_x0) * m,
-                   plan.target_y0 + (plan.target_y1 - plan.target_y0) * m, -1);
-  draw_rig(cr, plan, s.actor, t, false);
+  const Stage s = stage_at(plan, t);
+  const Figure& owner = plan.rig_by_target ? s.target : s.actor;
+  draw_rig(cr, plan, owner, t, false);
   for (const Fx& f : plan.fx)
     if (f.kind == FxKind::Aura) draw_fx(cr, f, s, t, plan.seed, index);
   // Figures climbing out of holes are hidden below the ground line.
@@ -32,12 +28,27 @@ void draw_stage(cairo_t* cr, const Plan& plan, double t, int index) {
   draw_figure(cr, s.actor, kActorInk);
   draw_prop(cr, s.actor, plan.actor_prop, kActorInk);
   if (plan.clip_ground) cairo_restore(cr);
-  draw_rig(cr, plan, s.actor, t, true);
+  draw_rig(cr, plan, owner, t, true);
   for (const Fx& f : plan.fx)
     if (f.kind != FxKind::Aura) draw_fx(cr, f, s, t, plan.seed, index);
 }
 
 }  // namespace
+
+namespace drawing {
+
+Stage stage_at(const Plan& plan, double t) {
+  const double m = ease(clamp01((t - plan.move_t0) / std::max(1e-3f, plan.move_t1 - plan.move_t0)));
+  Stage s;
+  s.actor = place(plan.actor.sample(float(t)), plan.actor_x0 + (plan.actor_x1 - plan.actor_x0) * m,
+                  plan.actor_y0 + (plan.actor_y1 - plan.actor_y0) * m, 1);
+  s.target = place(plan.target.sample(float(t)), plan.target_x0 + (plan.target_x1 - plan.target_x0) * m,
+                   plan.target_y0 + (plan.target_y1 - plan.target_y0) * m, -1);
+  s.muzzle = rig_muzzle(plan, plan.rig_by_target ? s.target : s.actor, t);
+  return s;
+}
+
+}  // namespace drawing
 
 void draw_frame(cairo_t* cr, int width, int height, const Plan& plan, int index, TextLayout& text) {
   cairo_save(cr);

@@ -18,7 +18,7 @@ struct FxFrame {
   int frame;
 };
 
-P anchor(const Stage& s, Anchor a) {
+P anchor(const Stage& s, const Fx& f, Anchor a) {
   switch (a) {
     case Anchor::ActorHand: return s.actor.hand(0);
     case Anchor::ActorBackHand: return s.actor.hand(1);
@@ -34,6 +34,17 @@ P anchor(const Stage& s, Anchor a) {
     case Anchor::TargetFeet: return s.target.feet();
     case Anchor::Sky: return {s.target.base_x, -60};
     case Anchor::Ahead: return {s.actor.base_x + s.actor.facing * 1400, s.actor.chest().y};
+    case Anchor::ActorGuard: return guard_point(s.actor);
+    case Anchor::Spot: return {f.at.x, f.at.y};
+    case Anchor::Muzzle: return s.muzzle;
+    case Anchor::ActorMouth: {
+      P h = s.actor.head();
+      return {h.x + s.actor.facing * s.actor.j.head_r * 0.8, h.y + s.actor.j.head_r * 0.4};
+    }
+    case Anchor::ActorEyes: {
+      P h = s.actor.head();
+      return {h.x + s.actor.facing * s.actor.j.head_r * 0.45, h.y - s.actor.j.head_r * 0.15};
+    }
   }
   return {};
 }
@@ -182,7 +193,8 @@ void flame(cairo_t* cr, const FxFrame& now) {
     rgba(cr, f.colour, 0.75 * fade * (1 - 0.5 * v));
     cairo_arc(cr, q.x, q.y, r, 0, 2 * kPi);
     cairo_fill(cr);
-    if (f.colour == 0xFFFF6010) {
+    // The hot core shows near the nozzle only; farther out it would be too faint to see.
+    if (f.colour == 0xFFFF6010 && v < 0.6) {
       cairo_set_source_rgba(cr, 1, 0.9, 0.3, 0.7 * fade * (1 - v));
       cairo_arc(cr, q.x, q.y, r * 0.5, 0, 2 * kPi);
       cairo_fill(cr);
@@ -290,12 +302,12 @@ void shield(cairo_t* cr, const FxFrame& now) {
   const P c = b;
   double fade = 1 - clamp01((u - 0.7) / 0.3);
   rgba(cr, f.colour, 0.3 * fade);
-  cairo_arc(cr, c.x, c.y - 40, 210, 0, 2 * kPi);
+  cairo_arc(cr, c.x, c.y - kGuardLift, kGuardR, 0, 2 * kPi);
   cairo_fill(cr);
   rgba(cr, f.colour, 0.9 * fade);
   cairo_set_line_width(cr, 10);
   double m = dir > 0 ? 0 : kPi;
-  cairo_arc(cr, c.x, c.y - 40, 210, m - 0.9, m + 0.9);
+  cairo_arc(cr, c.x, c.y - kGuardLift, kGuardR, m - 0.9, m + 0.9);
   cairo_stroke(cr);
 }
 
@@ -429,13 +441,18 @@ void signs(cairo_t* cr, const FxFrame& now, int n, Sign sign) {
 
 }  // namespace
 
-void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed) {
+void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed, std::uint32_t tint) {
   double r = (60 + 140 * ease(clamp01(u * 1.6))) * size;
   double fade = 1 - clamp01((u - 0.5) / 0.5);
-  cairo_set_source_rgba(cr, 1.0, 0.55, 0.1, 0.85 * fade);
+  // Fire burns orange and yellow; other elements (dark magic, energy) burst in their own colour.
+  const double tr = ((tint >> 16) & 255) / 255.0, tg = ((tint >> 8) & 255) / 255.0, tb = (tint & 255) / 255.0;
+  const bool fire = tr > 0.8 && tb < 0.4;
+  if (fire) cairo_set_source_rgba(cr, 1.0, 0.55, 0.1, 0.85 * fade);
+  else cairo_set_source_rgba(cr, tr, tg, tb, 0.85 * fade);
   star(cr, c, r, r * 0.62, 11, seed * 0.37);
   cairo_fill(cr);
-  cairo_set_source_rgba(cr, 1.0, 0.85, 0.2, 0.95 * fade);
+  if (fire) cairo_set_source_rgba(cr, 1.0, 0.85, 0.2, 0.95 * fade);
+  else cairo_set_source_rgba(cr, 0.5 + tr * 0.5, 0.5 + tg * 0.5, 0.5 + tb * 0.5, 0.95 * fade);
   star(cr, c, r * 0.68, r * 0.42, 9, seed * 0.11 + 0.3);
   cairo_fill(cr);
   cairo_set_source_rgba(cr, 1, 1, 0.85, fade);
@@ -454,14 +471,14 @@ void blast(cairo_t* cr, P c, double u, double size, std::uint32_t seed) {
 void draw_fx(cairo_t* cr, const Fx& f, const Stage& s, double t, std::uint32_t seed, int frame) {
   if (t < f.t0 || t > f.t1 + 0.0001) return;
   double u = f.t1 > f.t0 ? (t - f.t0) / (f.t1 - f.t0) : 1;
-  const FxFrame now{f, s, anchor(s, f.from), anchor(s, f.to), u, s.actor.facing, seed, frame};
+  const FxFrame now{f, s, anchor(s, f, f.from), anchor(s, f, f.to), u, s.actor.facing, seed, frame};
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   switch (f.kind) {
     case FxKind::Spark: spark(cr, now); break;
     case FxKind::Shot: shots(cr, now); break;
     case FxKind::Beam: beam(cr, now); break;
-    case FxKind::Blast: blast(cr, now.b, u, f.size, seed); break;
+    case FxKind::Blast: blast(cr, now.b, u, f.size, seed, f.colour); break;
     case FxKind::Aura: aura(cr, now); break;
     case FxKind::Flame: flame(cr, now); break;
     case FxKind::Bolt: bolts(cr, now); break;

@@ -24,18 +24,29 @@ bool ends_with(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+// A word that starts at the front of the name or after a non-letter ("blow" is not "low").
+bool has_word(const std::string& n, const char* w) {
+  for (std::size_t at = n.find(w); at != std::string::npos; at = n.find(w, at + 1))
+    if (at == 0 || !std::isalpha(static_cast<unsigned char>(n[at - 1]))) return true;
+  return false;
+}
+
 int read_strength(const std::string& n) {
-  if (ends_with(n, "_s") || ends_with(n, " s") || ends_with(n, "1") || n.find("low") != std::string::npos ||
-      n.find("small") != std::string::npos || ends_with(n, "-s"))
-    return 1;
-  if (ends_with(n, "_l") || ends_with(n, " l") || ends_with(n, "3") || n.find("high") != std::string::npos ||
-      n.find("big") != std::string::npos || ends_with(n, "-l") || n.find(" l-") != std::string::npos)
+  // A size letter at the end decides first.
+  for (const char* t : {"_s", " s", "-s"})
+    if (ends_with(n, t)) return 1;
+  for (const char* t : {"_m", " m", "-m"})
+    if (ends_with(n, t)) return 2;
+  for (const char* t : {"_l", " l", "-l"})
+    if (ends_with(n, t)) return 3;
+  if (ends_with(n, "1") || has_word(n, "low") || n.find("small") != std::string::npos) return 1;
+  if (ends_with(n, "3") || has_word(n, "high") || n.find("big") != std::string::npos || n.find(" l-") != std::string::npos)
     return 3;
   return 2;
 }
 
 int read_height(const std::string& n) {
-  if (n.find("low") != std::string::npos || n.find("under") != std::string::npos || n.find("down") != std::string::npos)
+  if (has_word(n, "low") || n.find("under") != std::string::npos || n.find("down") != std::string::npos)
     return 0;
   if (n.find("upper") != std::string::npos || n.find("high") != std::string::npos || n.find("up") != std::string::npos)
     return 2;
@@ -112,6 +123,8 @@ Plan plan_for_row(const catalogue::CatalogueRow& row, bool japanese) {
   p.frames = 45;
   planning::set_places(p, c.close, c.close);
   planner_for(c.kind)(p, c);
+  planning::settle_contacts(p);
+  planning::keep_in_picture(p, c);
   return p;
 }
 

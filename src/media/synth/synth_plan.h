@@ -54,7 +54,13 @@ enum class FxKind : unsigned char {
 enum class Shape : unsigned char { Orb, Bullet, Arrow, Missile, Rock, Knife, Ball, Grenade, Drop, Tub, Slipper };
 
 // Where an effect starts or ends.
-enum class Anchor : unsigned char { ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead };
+// ActorGuard: the front of the guard bubble; Spot: the fixed stage point `at` (where a blow landed);
+// Muzzle: the gun of the rig (or the hand of the figure that has it); ActorMouth, ActorEyes: on the
+// front of the actor's face.
+enum class Anchor : unsigned char {
+  ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead,
+  ActorGuard, Spot, Muzzle, ActorMouth, ActorEyes
+};
 
 struct Fx {
   FxKind kind = FxKind::Spark;
@@ -65,6 +71,7 @@ struct Fx {
   int count = 1;
   Shape shape = Shape::Orb;
   float arc = 0;  // height of a thrown projectile's curve
+  Vec2 at;        // stage point of Anchor::Spot, design space, y down
 };
 
 struct FaceLook {
@@ -91,6 +98,7 @@ struct Plan {
   Prop actor_prop = Prop::None, target_prop = Prop::None;
   Rig rig = Rig::None;
   float rig_t0 = 0, rig_t1 = 1;  // when the rig is on stage
+  bool rig_by_target = false;    // the rig is the right figure's (an attacker answered on the left)
   std::vector<Fx> fx;
   // Faces, maps, cards.
   FaceLook face;

@@ -14,6 +14,9 @@ struct Incoming {
   float arc = 0;
   Prop prop = Prop::None;
   bool melee = false;
+  bool ram = false, kick = false;  // melee by charging head first, or by a kick
+  bool stretch = false;            // an arm stretched across the stage
+  bool kicked = false;             // a ball kicked rather than thrown
   Rig rig = Rig::None;
 };
 
@@ -27,8 +30,20 @@ Incoming incoming_for(const Ctx& c) {
     in.size = sz;
     in.prop = Prop::Rifle;
   };
-  if (c.any("sword", "hummer", "hammer", "rush", "ramming", "punch", "kick", "wipe", "stretch")) {
+  // Balls are thrown or kicked from afar, even when the name says kick.
+  const bool ball = c.any("pitching", "ball");
+  if (c.has("stretch")) {
+    // The arm itself flies across: a long dark ray from the fist.
+    in.stretch = true;
+    in.kind = FxKind::Beam;
+    in.colour = 0xFF202020;
+    in.size = 0.35f;
+    return in;
+  }
+  if (!ball && c.any("sword", "hummer", "hammer", "rush", "ramming", "punch", "kick", "wipe", "stretch")) {
     in.melee = true;
+    in.ram = c.has("ramming");
+    in.kick = c.any("kick", "wipe");
     in.prop = c.has("sword") ? Prop::Sword : c.any("hummer", "hammer") ? Prop::Hammer : Prop::None;
     in.kind = FxKind::Spark;
   } else if (c.has("arrow")) {
@@ -61,7 +76,10 @@ Incoming incoming_for(const Ctx& c) {
     if (c.has("buggy")) in.rig = Rig::Buggy;
     if (c.has("aircraft")) in.rig = Rig::Cannon;
   } else if (c.any("pitching", "ball")) {
-    in.shape = Shape::Ball; in.colour = 0xFFFFFFFF; in.size = 1.2f; in.arc = c.has("upsky") ? 220.f : c.has("fwsky") ? 100.f : 20.f;
+    in.shape = Shape::Ball; in.colour = 0xFFFFFFFF; in.size = 1.2f;
+    // Lobbed high, thrown up, rolled under or pitched straight: each its own curve.
+    in.arc = c.has("upsky") ? 220.f : c.has("fwsky") ? 100.f : c.has("up") ? 140.f : c.has("under") ? -40.f : c.has("hspeed") ? 0.f : 20.f;
+    in.kicked = c.has("kickball");
     if (c.has("tornado")) { in.kind = FxKind::Tornado; in.colour = 0xFF8090A0; }
   } else if (c.has("buggy")) {
     in.melee = true; in.rig = Rig::Buggy;
@@ -90,10 +108,17 @@ void attacker_moves(Plan& p, const Incoming& in, Answer kind) {
     float d = reach(p);
     Pose hit = in.prop == Prop::None ? with(punch_pose(1), {{X, d}}) : with(punch_pose(1), {{X, d}, {ShA, 75}, {Lean, 24}});
     Pose run = with(stance(), {{X, d * 0.6f}, {Lean, 30}, {ShA, in.prop == Prop::None ? -40.f : 170.f}, {ElA, 20}});
+    if (in.kick) hit = with(kick_pose(1), {{X, d - 30}});
+    if (in.ram) {
+      run = with(stance(), {{X, d * 0.6f}, {Lean, 55}, {ShA, -30}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
+      hit = with(run, {{X, d + 20}, {Lean, 62}});
+    }
     p.target.at(0, stance()).at(0.15f, with(stance(), {{X, 20}})).at(0.35f, run).at(kLands, hit, Ease::Linear).at(0.6f, hit).at(0.85f, walk(d * 0.2f, 1)).at(1, stance());
   } else if (in.kind != FxKind::Spark || kind != Answer::Damage) {
     Pose a = aim();
     if (in.prop == Prop::None) a = in.kind == FxKind::Bolt ? cast_up() : cast_forward();
+    if (in.shape == Shape::Ball) a = in.kicked ? kick_pose(1) : punch_pose(in.arc > 100 ? 2 : in.arc < 0 ? 0 : 1);
+    if (in.stretch) a = punch_pose(1);
     p.target.at(0, stance()).at(0.12f, a).at(0.55f, a).at(0.8f, stance()).at(1, stance());
   }
 }
@@ -105,7 +130,10 @@ void attack_fx(Plan& p, const Incoming& in, Answer kind) {
   if (in.kind == FxKind::Bolt) f.from = Anchor::Sky, f.to = Anchor::ActorHead, f.t0 = 0.3f, f.t1 = 0.55f;
   if (in.kind == FxKind::Wave) f.from = Anchor::TargetFeet, f.to = Anchor::ActorFeet;
   if (in.kind == FxKind::Beam) f.t1 = 0.7f;
+  if (in.stretch) f.t1 = kLands + 0.06f;  // the arm snaps back once it lands
   if (in.kind == FxKind::Flame) f.t1 = 0.7f;
+  // A guarded attack stops at the guard, in front of the body.
+  if (kind == Answer::Defend && in.kind != FxKind::Bolt) f.to = Anchor::ActorGuard;
   if (!in.melee && in.kind != FxKind::Spark) {
     if (kind == Answer::Avoid && (in.kind == FxKind::Shot || in.kind == FxKind::Tornado)) {
       // Misses: carries on past the dodging figure.
@@ -114,6 +142,7 @@ void attack_fx(Plan& p, const Incoming& in, Answer kind) {
     }
     p.fx.push_back(f);
   }
+  if (in.ram) p.fx.push_back(fx(FxKind::Aura, 0.15f, kLands + 0.05f, Anchor::TargetChest, Anchor::TargetChest, 0xFF40A0FF, 0.8f));
   if (in.rig == Rig::Buggy && in.melee) {
     p.fx.push_back(fx(FxKind::Speed, 0.2f, kLands, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
   }
@@ -131,7 +160,10 @@ void take_hit(Plan& p, const Ctx& c, const Incoming& in, Answer kind) {
   } else if (in.melee && in.prop == Prop::Sword) {
     p.fx.push_back(fx(FxKind::Slash, tc, tc + 0.18f, Anchor::ActorChest, Anchor::ActorChest, 0xFF4090FF, 1.2f));
   } else {
-    p.fx.push_back(spark(tc, Anchor::ActorChest, 1.3f, in.kind == FxKind::Shot && in.shape == Shape::Orb ? 0xFF80D0FF : 0xFFFFB000));
+    // Elements strike in their own colour: water splashes blue, dark magic bursts purple.
+    std::uint32_t col = in.kind == FxKind::Shot && in.shape == Shape::Orb ? 0xFF80D0FF : 0xFFFFB000;
+    if (in.kind == FxKind::Wave || in.colour == 0xFF6020A0) col = in.colour;
+    p.fx.push_back(spark(tc, Anchor::ActorChest, 1.3f, col));
   }
   if (in.kind == FxKind::Flame || in.colour == 0xFFFF6010)
     p.fx.push_back(fx(FxKind::Smoke, tc + 0.1f, 0.9f, Anchor::ActorHead, Anchor::ActorHead, 0xFF808080, 0.6f));
@@ -141,10 +173,12 @@ void take_hit(Plan& p, const Ctx& c, const Incoming& in, Answer kind) {
 void defend(Plan& p, const Ctx& c, const Incoming& in) {
   const float tc = kLands;
   Pose g = guard();
-  p.actor.at(0, stance()).at(0.2f, g).at(tc, g).at(tc + 0.05f, with(g, {{X, -40}})).at(0.8f, g).at(1, stance());
+  // A bigger attack drives the guard farther back.
+  const float slide = -15.f - 20.f * float(c.strength);
+  p.actor.at(0, stance()).at(0.2f, g).at(tc, g).at(tc + 0.05f, with(g, {{X, slide}})).at(0.8f, g).at(1, stance());
   p.fx.push_back(fx(FxKind::Shield, tc - 0.08f, tc + 0.3f, Anchor::ActorChest, Anchor::ActorChest,
                     in.kind == FxKind::Beam || in.colour == 0xFF40B0FF ? 0xFF40B0FF : 0xFF909090, 1.0f));
-  p.fx.push_back(spark(tc, Anchor::ActorHand, 1.1f));
+  p.fx.push_back(spark(tc, Anchor::ActorGuard, 1.1f));
   if (c.any("rubble")) p.fx.push_back(fx(FxKind::Dust, tc, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
 }
 
@@ -172,8 +206,23 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
     case Answer::Defend: defend(p, c, in); break;
     case Answer::Avoid: avoid(p, in); break;
   }
-  // An attacker firing from a machine holds nothing in its hand.
-  if (in.rig != Rig::None && !in.melee) p.target_prop = Prop::None;
+  // The attacker's machine is on stage with it, and fires from its gun; a vehicle hides its
+  // driver and comes and goes in smoke.
+  if (in.rig != Rig::None) {
+    p.rig = in.rig;
+    p.rig_by_target = true;
+    if (!in.melee) p.target_prop = Prop::None;
+    for (Fx& f : p.fx)
+      if (f.from == Anchor::TargetHand) f.from = Anchor::Muzzle;
+    if (in.rig != Rig::Cannon && in.rig != Rig::MissilePod) {
+      p.target = Track{};
+      p.target.at(0, stance()).at(0.1f, with(relaxed(), {{Alpha, 0}})).at(0.88f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
+      p.rig_t0 = 0.06f;
+      p.rig_t1 = 0.92f;
+      p.fx.push_back(fx(FxKind::Smoke, 0.03f, 0.18f, Anchor::TargetChest, Anchor::TargetChest, 0xFFB0B0B0, 1.0f));
+      p.fx.push_back(fx(FxKind::Smoke, 0.84f, 0.99f, Anchor::TargetChest, Anchor::TargetChest, 0xFFB0B0B0, 1.0f));
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ namespace {
 
 void punch_template(Plan& p, const Ctx& c) {
   int hits = c.has("punchs") ? 3 + c.strength : 1;
+  // The second level is a flurry: twice the blows, the fists a blur.
+  if (c.has("lv2")) {
+    hits = 6 + 2 * c.strength;
+    p.fx.push_back(fx(FxKind::Speed, 0.14f, 0.8f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090, 0.8f));
+  }
   int h = c.has("diagonal") ? 2 : c.height;
   strikes(
       p, hits, [&](int i) { return with(punch_pose(c.has("punchs") ? (i % 3) : h, i % 2 == 1), {{Rot, c.has("diagonal") ? 8.f : 0.f}}); },
@@ -42,7 +47,9 @@ void uppercut_template(Plan& p, const Ctx& c) {
   Pose up = with(stance(), {{X, 90}, {Y, 20.f + 20.f * float(c.strength)}, {Lean, -4}, {ShA, 168}, {ElA, 8}, {HpA, 10}, {KnA, 30}, {HpB, -20}, {KnB, 40}});
   p.actor.at(0, stance()).at(0.25f, low).at(0.38f, up, Ease::Linear).at(0.6f, with(up, {{Y, 0}})).at(0.92f, stance()).at(1, stance());
   p.fx.push_back(spark(0.36f, Anchor::TargetHead, 1.2f));
-  Pose fly = with(hurt(2), {{Y, 70.f + 60.f * float(c.strength)}, {Rot, -30}});
+  // A launching uppercut sends the target twice as high, turning over.
+  const float launch = c.has("launch") ? 2.f : 1.f;
+  Pose fly = with(hurt(2), {{Y, (70.f + 60.f * float(c.strength)) * launch}, {Rot, launch > 1 ? -70.f : -30.f}});
   p.target.at(0, stance()).at(0.36f, stance()).at(0.55f, fly).at(0.75f, with(crouch(), {{X, -30}})).at(1, stance());
 }
 
@@ -61,12 +68,16 @@ void flipkick_template(Plan& p, const Ctx& c) {
   // Somersaults and overhead kicks: a full backward turn with the legs leading.
   bool forward = c.any("forward kick", "forward rotation");
   float turn = forward ? 360.f : -360.f;
-  Pose start = crouch();
-  Pose mid = with(tuck(170), {{X, 40}, {Rot, turn * 0.5f}, {HpA, 150}, {KnA, 10}});
-  Pose end = with(tuck(40), {{X, 20}, {Rot, turn}, {HpA, 60}, {KnA, 80}});
-  p.actor.at(0, stance()).at(0.15f, start).at(0.45f, mid, Ease::Linear).at(0.7f, end, Ease::Linear).at(0.8f, with(crouch(), {{Rot, turn}}));
+  // An overhead kick flips in place with one leg leading; a somersault tucks both legs and
+  // travels in; a backflip kick springs from standing, kicks at the top and lands back.
+  const bool tucked = c.has("somersault"), backflip = c.has("backflip");
+  Pose start = backflip ? with(stance(), {{Lean, -10}, {KnA, 30}, {KnB, 30}}) : crouch();
+  Pose mid = with(tuck(backflip ? 200.f : 170.f), {{X, tucked ? 70.f : backflip ? -10.f : 40.f}, {Rot, turn * 0.5f}, {HpA, 150}, {KnA, 10}});
+  if (tucked) mid = with(mid, {{HpB, 150}, {KnB, 10}});
+  Pose end = with(tuck(40), {{X, tucked ? 50.f : backflip ? -40.f : 20.f}, {Rot, turn}, {HpA, 60}, {KnA, 80}});
+  p.actor.at(0, stance()).at(0.15f, start).at(0.45f, mid, Ease::Linear).at(0.7f, end, Ease::Linear).at(0.8f, with(crouch(), {{Rot, turn}, {X, end[X]}}));
   // Rot back to 0 without a visible turn: same angle modulo 360.
-  p.actor.at(0.8001f, crouch(), Ease::Hold).at(1, stance());
+  p.actor.at(0.8001f, with(crouch(), {{X, end[X]}}), Ease::Hold).at(1, stance());
   p.fx.push_back(spark(0.42f, Anchor::TargetHead, 1.1f));
   react(p.target, 0.42f, c.strength);
 }
@@ -80,11 +91,19 @@ void sweep_template(Plan& p, const Ctx& c) {
   react(p.target, 0.42f, c.strength, true);
 }
 
-void stomp_template(Plan& p, const Ctx&) {
-  // Knock down, jump, stamp.
-  p.actor.at(0, stance()).at(0.15f, punch_pose(0)).at(0.3f, stance()).at(0.45f, with(tuck(160), {{X, 80}}));
-  Pose stamp = with(stance(), {{X, 110}, {Y, 60}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}, {ShA, 120}, {ElA, 30}, {ShB, 130}, {ElB, 30}});
-  p.actor.at(0.58f, stamp, Ease::Linear).at(0.75f, with(stamp, {{Y, 0}})).at(1, stance());
+void stomp_template(Plan& p, const Ctx& c) {
+  // Knock down, then: jump and stamp (trampling), or kick the fallen figure from standing.
+  p.actor.at(0, stance()).at(0.15f, punch_pose(0)).at(0.3f, stance());
+  if (c.has("ground kick")) {
+    Pose low = with(kick_pose(0), {{X, 70}, {Lean, 10}, {HpA, 70}});
+    p.actor.at(0.45f, chamber()).at(0.58f, low, Ease::Linear).at(0.7f, low).at(1, stance());
+  } else {
+    // A trampling kick comes from higher than the plain trampling.
+    const float up = c.has("trampling kick") ? 240.f : 160.f;
+    p.actor.at(0.45f, with(tuck(up), {{X, 80}}));
+    Pose stamp = with(stance(), {{X, 110}, {Y, 60}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}, {ShA, 120}, {ElA, 30}, {ShB, 130}, {ElB, 30}});
+    p.actor.at(0.58f, stamp, Ease::Linear).at(0.75f, with(stamp, {{Y, 0}})).at(1, stance());
+  }
   p.fx.push_back(spark(0.16f, Anchor::TargetFeet));
   p.fx.push_back(spark(0.6f, Anchor::TargetChest, 1.3f));
   p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
@@ -111,7 +130,7 @@ void push_template(Plan& p, const Ctx& c) {
   p.actor.at(0, stance()).at(0.2f, kick ? chamber() : windup()).at(0.32f, hit, Ease::Linear).at(0.5f, hit).at(0.75f, stance()).at(1, stance());
   p.fx.push_back(spark(0.32f, Anchor::TargetChest, 1.3f));
   float up = c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f;
-  Pose fly = with(hurt(3), {{X, -220.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
+  Pose fly = with(hurt(3), {{X, -100.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
   p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, with(crouch(), {{X, -200}})).at(0.8f, walk(-100, 1)).at(0.9f, walk(-40, 0)).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
 }

@@ -20,31 +20,45 @@ void accumulate_template(Plan& p, const Ctx& c) {
 float release_fx(Plan& p, const Ctx& c, Anchor from) {
   const int s = c.strength;
   float size = 0.6f + 0.3f * float(s);
+  // Each returns the moment it reaches the target, early enough for the blow to be felt.
   if (c.has("ki bullet")) {
     int n = s == 2 ? 6 : 1;
-    p.fx.push_back(fx(FxKind::Shot, 0.46f, 0.8f, from, Anchor::TargetChest, 0xFF40B0FF, s == 3 ? 2.2f : 1.0f, n, Shape::Orb));
-  } else if (c.has("fire")) {
+    p.fx.push_back(fx(FxKind::Shot, 0.46f, 0.66f, from, Anchor::TargetChest, 0xFF40B0FF, s == 3 ? 2.2f : 1.0f, n, Shape::Orb));
+    return 0.66f;
+  }
+  if (c.has("fire")) {
     p.fx.push_back(fx(FxKind::Flame, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFFFF6010, size));
-  } else if (c.has("water")) {
+    return 0.58f;
+  }
+  if (c.has("water")) {
     p.fx.push_back(fx(FxKind::Flame, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFF3090FF, size));
-  } else if (c.has("smoke")) {
+    return 0.58f;
+  }
+  if (c.has("smoke")) {
     p.fx.push_back(fx(FxKind::Smoke, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFFA0A0A0, size));
-  } else if (c.has("tornado")) {
-    p.fx.push_back(fx(FxKind::Tornado, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFF8090A0, size));
-  } else if (c.any("heatray", "eye")) {
-    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.85f, from, Anchor::TargetHead, 0xFFFF2020, 0.3f + 0.1f * float(s)));
-  } else if (c.has("ground")) {
-    p.actor_y0 = p.actor_y1 = 230;
-    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::TargetFeet, 0xFF40B0FF, 0.8f));
-    p.fx.push_back(fx(FxKind::Blast, 0.6f, 0.9f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFFF9000, 1.0f));
-  } else if (c.has("anti-air")) {
-    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::Sky, 0xFF40B0FF, 0.8f));
-  } else {
-    // Energy releases: a big ray.
-    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFF40B0FF, 0.5f + 0.3f * float(s)));
+    return 0.7f;
+  }
+  if (c.has("tornado")) {
+    p.fx.push_back(fx(FxKind::Tornado, 0.46f, 0.7f, from, Anchor::TargetChest, 0xFF8090A0, size));
+    return 0.7f;
+  }
+  if (c.any("heatray", "eye")) {
+    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.85f, from, Anchor::TargetHead, 0xFFFF2020, 0.2f + 0.25f * float(s)));
     return 0.55f;
   }
-  return 0.8f;
+  if (c.has("ground")) {
+    p.actor_y0 = p.actor_y1 = 230;
+    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::TargetFeet, 0xFF40B0FF, 0.8f));
+    p.fx.push_back(fx(FxKind::Blast, 0.6f, 0.9f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFF40B0FF, 1.0f));
+    return 0.6f;
+  }
+  if (c.has("anti-air")) {
+    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::Sky, 0xFF40B0FF, 0.8f));
+    return 0.8f;
+  }
+  // Energy releases: a big ray.
+  p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFF40B0FF, 0.5f + 0.3f * float(s)));
+  return 0.55f;
 }
 
 void magic_template(Plan& p, const Ctx& c) {
@@ -95,10 +109,17 @@ void beam_template(Plan& p, const Ctx& c) {
   const bool from_head = c.any("blow", "eye");
   if (from_head) fire = with(stance(), {{Lean, 14}, {X, 10}});
   p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.8f, fire).at(1, stance());
-  p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40B0FF, 0.5f + 0.2f * float(s)));
-  const float hit = release_fx(p, c, from_head ? Anchor::ActorHead : Anchor::ActorHand);
-  p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, 0xFF80D0FF));
-  p.target.at(0, stance()).at(hit, stance()).at(std::min(0.95f, hit + 0.06f), hurt(c.range == "Short" ? 2 : 1)).at(1, stance());
+  // The glow while charging and the flash on the target share the element's colour.
+  const std::uint32_t element = c.has("fire") ? 0xFFFF6010 : c.has("water") ? 0xFF3090FF : c.has("smoke") ? 0xFFA0A0A0
+                                : c.any("heatray", "eye") ? 0xFFFF2020 : 0xFF40B0FF;
+  p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, element, 0.5f + 0.2f * float(s)));
+  // Breath comes from the mouth, eye beams from the eyes.
+  const Anchor face = c.has("eye") ? Anchor::ActorEyes : Anchor::ActorMouth;
+  const Anchor from = p.rig == Rig::BackCannon ? Anchor::Muzzle : from_head ? face : Anchor::ActorHand;
+  const float hit = release_fx(p, c, from);
+  p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, element == 0xFF40B0FF ? 0xFF80D0FF : element));
+  // The bigger the release, the farther the target is thrown; the biggest knock it down.
+  react(p.target, hit, c.strength + (c.range == "Short" ? 1 : 0));
 }
 
 void plan_magic(Plan& p, const Ctx& c) {

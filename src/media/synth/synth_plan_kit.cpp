@@ -94,18 +94,36 @@ Pose walk(float x, int phase) {
 // ---------------------------------------------------------------------------------------------
 // Tracks and effects
 
-void react(Track& tr, float tc, int strength, bool fall, Pose base) {
-  tr.at(0, base).at(tc, base);
-  if (fall) {
-    tr.at(tc + 0.08f, hurt(3));
-    tr.at(tc + 0.2f, with(lying_back(), {{X, -80}}));
-    tr.at(std::min(0.85f, tc + 0.45f), with(lying_back(), {{X, -80}}));
-    tr.at(0.93f, with(crouch(), {{X, -30}}));
+// How a blow of each strength moves the struck figure: how far it is driven back, how far it
+// bends, and for how much of the rest of the clip it stays hurt (or down).
+struct Knock {
+  float back, lean, hold;
+};
+constexpr Knock kKnock[4] = {{0, 0, 0}, {26, -22, 0.12f}, {70, -34, 0.26f}, {150, -40, 0.42f}};
+
+void knock(Track& tr, float tc, int strength, bool fall, Pose base) {
+  strength = std::clamp(strength, 1, 3);
+  const Knock k = kKnock[strength];
+  const float rest = 1.f - tc;
+  // Big blows knock the figure down when there is time left to get up again.
+  if ((fall || strength == 3) && rest > 0.3f) {
+    const float land = tc + 0.16f * rest, up = tc + (0.3f + 0.7f * k.hold) * rest;
+    tr.at(tc + 0.07f * rest, with(hurt(3), {{X, base[X] - k.back * 0.45f}, {Y, 30}, {Rot, -30}}));
+    tr.at(land, with(lying_back(), {{X, base[X] - k.back}}));
+    tr.at(up, with(lying_back(), {{X, base[X] - k.back}}));
+    tr.at(up + 0.12f * rest, with(crouch(), {{X, base[X] - k.back * 0.7f}}));
+    tr.at(tc + 0.9f * rest, with(walk(base[X] - k.back * 0.2f, 1), {{Lean, 0}}));
   } else {
-    tr.at(tc + 0.06f, hurt(strength));
-    tr.at(std::min(0.9f, tc + 0.28f), with(hurt(1), {{Lean, -10}}));
+    tr.at(tc + 0.06f * rest, with(hurt(strength), {{X, base[X] - k.back}, {Lean, k.lean}}));
+    tr.at(tc + (0.1f + k.hold) * rest, with(hurt(1), {{X, base[X] - k.back * 0.85f}, {Lean, k.lean * 0.5f}}));
+    tr.at(tc + (0.3f + k.hold) * rest, with(base, {{X, base[X] - k.back * 0.4f}}));
   }
   tr.at(1.0f, base);
+}
+
+void react(Track& tr, float tc, int strength, bool fall, Pose base) {
+  tr.at(0, base).at(tc, base);
+  knock(tr, tc, strength, fall, base);
 }
 
 void hold(Track& tr, const Pose& p) { tr.at(0, p).at(1, p); }
@@ -168,11 +186,15 @@ void strikes(Plan& p, int hits, const std::function<Pose(int)>& hit_pose, const 
   p.actor.at(0.92f, stance()).at(1, stance());
   float first = 0.16f + span * 0.45f;
   p.target.at(0, stance()).at(first, stance());
-  for (int i = 0; i < hits; ++i) {
+  // Each blow before the last makes the target flinch; the last one carries its full strength.
+  for (int i = 0; i + 1 < hits; ++i) {
     float t = 0.16f + span * float(i) + span * 0.45f;
-    p.target.at(t + span * 0.3f, hurt(1 + (i == hits - 1 ? p.variant : 0)));
+    p.target.at(t + span * 0.3f, with(hurt(1), {{X, -8.f * float(i + 1)}}));
+    p.target.at(t + span, with(stance(), {{X, -8.f * float(i + 1)}}));
   }
-  p.target.at(0.95f, stance()).at(1, stance());
+  float t_last = 0.16f + span * float(hits - 1) + span * 0.45f;
+  knock(p.target, t_last, 1 + p.variant, false, with(stance(), {{X, -8.f * float(hits - 1)}}));
+  p.target.keys.back().p = stance();
 }
 
 }  // namespace vantorel::media::synth::planning

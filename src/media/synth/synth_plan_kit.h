@@ -52,6 +52,10 @@ Pose walk(float x, int phase);
 
 // Hit-and-recover on a track starting from `base` at contact time tc.
 void react(Track& tr, float tc, int strength, bool fall = false, Pose base = stance());
+// The part of react after contact: driven back by the blow's strength (1..3), hurt or knocked
+// down for longer the bigger it is, back at `base` by the end. A figure that is knocked down
+// gets up in time.
+void knock(Track& tr, float tc, int strength, bool fall = false, Pose base = stance());
 void hold(Track& tr, const Pose& p = stance());
 
 // `hits` strikes between 0.18 and 0.8; each strike is a windup, a hit pose and a spark.

@@ -13,11 +13,13 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
     Pose a = with(stance(), {{ShA, 90}, {ElA, 0}});
     Pose b = with(a, {{ShA, 90 + 720}, {X, 40}});
     if (c.has("rotation")) {
-      b = with(tuck(150), {{Rot, 360}, {ShA, 150}, {ElA, 0}, {X, 60}});
+      b = with(tuck(50), {{Rot, 360}, {ShA, 450}, {ElA, 0}, {X, 60}});
       a = with(crouch(), {{ShA, 150}, {ElA, 0}});
     }
-    p.actor.at(0, stance()).at(0.15f, a).at(0.6f, b, Ease::Linear).at(0.6001f, with(b, {{Rot, 0}, {ShA, 90}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
-    p.fx.push_back(fx(FxKind::Slash, 0.3f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, slash, 1.2f, 2));
+    // The spin ends with the blade forward: that is when it cuts.
+    p.actor.at(0, stance()).at(0.15f, a).at(0.45f, b, Ease::Linear).at(0.6f, b).at(0.6001f, with(b, {{Rot, 0}, {ShA, 90}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
+    p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.63f, Anchor::TargetChest, Anchor::TargetChest, slash, 1.2f, 2));
+    p.fx.push_back(spark(0.45f, Anchor::TargetChest, 0.9f));
     react(p.target, 0.45f, c.strength);
     return;
   }
@@ -117,6 +119,8 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
   float t0 = throw_it ? 0.26f : 0.22f;
   float t1 = std::min(0.88f, t0 + (count > 1 ? 0.55f : 0.3f) + arc / 800.f);
   Anchor from = throw_it && c.has("kickball") ? Anchor::ActorFeet : Anchor::ActorHand;
+  // Guns on stands fire from their barrel, not from the hand beside them.
+  if (p.rig != Rig::None) from = Anchor::Muzzle;
   p.fx.push_back(fx(FxKind::Shot, t0, t1, from, Anchor::TargetChest, colour, size, count, shape, arc));
   if (prop != Prop::None && !throw_it) p.fx.push_back(spark(t0, Anchor::ActorHand, 0.5f, 0xFFFFE060));
   Fx end = fx(end_fx, t1, std::min(1.f, t1 + 0.2f), Anchor::TargetChest, Anchor::TargetChest, end_fx == FxKind::Smoke ? 0xFFA0A0A0 : 0xFFFF9000,
@@ -146,7 +150,7 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   }
   Shape s = missile ? Shape::Missile : gun ? Shape::Bullet : Shape::Orb;
   int n = gun ? 10 : missile ? 2 : 1;
-  p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.7f, Anchor::Ahead, Anchor::TargetChest, gun ? 0xFFFFB000 : 0xFF505050, gun ? 0.8f : 1.3f, n, s,
+  p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.7f, Anchor::Muzzle, Anchor::TargetChest, gun ? 0xFFFFB000 : 0xFF505050, gun ? 0.8f : 1.3f, n, s,
                     missile ? 80.f : 0.f));
   p.fx.push_back(fx(gun ? FxKind::Spark : FxKind::Blast, 0.7f, 0.88f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.0f));
   p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, hurt(1)).at(1, stance());

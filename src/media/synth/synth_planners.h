@@ -38,6 +38,12 @@ void plan_weapon(Plan& p, const Ctx& c);
 void plan_combat(Plan& p, const Ctx& c);
 void plan_fight(Plan& p, const Ctx& c);
 
+// After any stage planner (synth_plan_contact.cpp): impacts land on a picture with the striking
+// point on the struck body's surface and the struck figure giving way in that picture.
+void settle_contacts(Plan& p);
+// Then: no figure reaches out of the picture unless the row is an entrance or an exit.
+void keep_in_picture(Plan& p, const Ctx& c);
+
 // Templates shared between kinds.
 void rush_template(Plan& p, const Ctx& c, Prop prop = Prop::None);  // dash in and strike
 void beam_template(Plan& p, const Ctx& c);                           // charge and release energy

@@ -1,5 +1,7 @@
 // Objects a figure holds in its front hand, one drawing function per object. Each is drawn along
 // the forearm: +x points out of the hand.
+#include <cmath>
+
 #include "media/synth/synth_draw_parts.h"
 
 namespace vantorel::media::synth::drawing {
@@ -252,6 +254,26 @@ PropDraw drawing_of(Prop prop) {
 }
 
 }  // namespace
+
+P prop_tip(const Figure& f, Prop prop) {
+  // Tip in the prop's own drawing frame: x along the forearm, turned as the drawing turns it.
+  double x = 0, y = 0, turn = 0;
+  switch (prop) {
+    case Prop::Sword: x = 202, turn = -0.35; break;
+    case Prop::BigSword: x = 262, turn = -0.35; break;
+    case Prop::Dagger: x = 102, turn = -0.35; break;
+    case Prop::Axe: x = 180, y = -45, turn = -0.3; break;
+    case Prop::Hammer: x = 190, turn = -0.3; break;
+    case Prop::Stick: x = 170; break;
+    case Prop::Whip: x = 330, y = 10; break;
+    default: return f.hand(0);
+  }
+  const double c = std::cos(turn), s = std::sin(turn);
+  double lx = (x * c - y * s) * f.pose[Size], ly = (x * s + y * c) * f.pose[Size] * f.facing;
+  const double a = f.fore(0);
+  P h = f.hand(0);
+  return {h.x + lx * std::cos(a) - ly * std::sin(a), h.y + lx * std::sin(a) + ly * std::cos(a)};
+}
 
 void draw_prop(cairo_t* cr, const Figure& f, Prop prop, std::uint32_t ink) {
   PropDraw draw = drawing_of(prop);

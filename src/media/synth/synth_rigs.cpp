@@ -339,14 +339,48 @@ RigLook look_of(Rig rig) {
 
 }  // namespace
 
+P rig_muzzle(const Plan& plan, const Figure& a, double t) {
+  const double f = a.facing, x = a.base_x, g = kGroundY;
+  const double c = std::cos(0.35), s = std::sin(0.35);
+  switch (plan.rig) {
+    case Rig::Tank: return {x + f * 250, g - 121};
+    case Rig::Helicopter: return {x + f * 150, 220 + std::sin(t * 20) * 4};
+    case Rig::Fighter: return {x - f * 300 + f * 900 * t + f * 130, 150};
+    case Rig::Buggy: return {x + std::sin(t * kPi) * 300 * f + f * 110, g - 85};
+    case Rig::Cannon: return {x + f * (120 + 150 * c), g - 60 - 150 * s};
+    case Rig::MissilePod: return {x + f * (120 + 80 * c), g - 60 - 80 * s};
+    case Rig::BackCannon: {
+      P n = a.world(a.j.neck);
+      return {n.x - f * 20 + f * 100 * std::cos(0.15), n.y - 10 - 100 * std::sin(0.15)};
+    }
+    default: return a.hand(0);
+  }
+}
+
+bool rises(Rig r) {
+  switch (r) {
+    case Rig::Tank: case Rig::Helicopter: case Rig::Fighter: case Rig::Buggy: case Rig::Truck: case Rig::Cloak:
+    case Rig::BackCannon: case Rig::Hole: case Rig::Manhole: case Rig::None: case Rig::Mat: return false;
+    default: return true;
+  }
+}
+
 void draw_rig(cairo_t* cr, const Plan& plan, const Figure& a, double t, bool front) {
   const RigLook look = look_of(plan.rig);
   if (!look.draw || look.front != front) return;
-  double in = clamp01((t - plan.rig_t0) / 0.08) * clamp01((plan.rig_t1 - t) / 0.08);
+  double in = clamp01((t - plan.rig_t0) / kRigArrive) * clamp01((plan.rig_t1 - t) / kRigArrive);
   if (in <= 0) return;
   cairo_save(cr);
   cairo_set_line_width(cr, 6);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Set pieces rise out of the ground in a puff of dust and sink back into it; only machines
+  // (which come in smoke) and the cloak fade.
+  if (rises(plan.rig)) {
+    cairo_translate(cr, 0, kGroundY);
+    cairo_scale(cr, 1, std::max(0.02, ease(in)));
+    cairo_translate(cr, 0, -kGroundY);
+    in = 1;
+  }
   look.draw(RigPen{cr, plan, a, t, in, a.facing, a.base_x, kGroundY});
   cairo_restore(cr);
 }
