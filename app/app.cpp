@@ -57,9 +57,13 @@ bool App::init(std::string& error) {
   } else {
     backend_ = scene::make_window_backend(scene::WindowOptions{}, why);
     if (!backend_) {
+      // The example scripts sit beside the assets: share/doc/vantorel/examples.
+      std::filesystem::path tour = (std::filesystem::path(assets) / ".." / "doc" / "vantorel" / "examples" / "tour.txt").lexically_normal();
+      std::error_code ec;
+      const std::string script = std::filesystem::exists(tour, ec) ? tour.string() : "FILE";
       error = "cannot open a window (" + why + ").\n" +
               "There seems to be no display. Run headless instead, for example:\n"
-              "  vantorel --headless --script my-script.txt\n"
+              "  vantorel --headless --script " + script + "\n"
               "or give it a virtual display: xvfb-run -a -s \"-screen 0 1280x720x24\" vantorel";
       return false;
     }

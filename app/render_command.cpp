@@ -179,12 +179,13 @@ int run_render(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (std::string why = unusable_out(out); !why.empty()) {
-    std::fprintf(stderr, "vantorel render: --out %s%s\n", out.c_str(), why.c_str());
-    return 2;
-  }
+  // The data folder first: it is made when missing, and --out must not name it.
   if (!check_option_paths(o, error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+    return 2;
+  }
+  if (std::string why = unusable_out(out); !why.empty()) {
+    std::fprintf(stderr, "vantorel render: --out %s%s\n", out.c_str(), why.c_str());
     return 2;
   }
 
