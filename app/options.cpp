@@ -72,7 +72,7 @@ std::string default_gallery_dir() {
 
 bool parse_whole_number(const std::string& v, std::uint64_t max, std::uint64_t& out) {
   // Plain decimal digits only: no sign, no spaces, no 0x, no exponent.
-  if (v.empty() || v.size() > 20 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
   std::uint64_t n = 0;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || end != v.data() + v.size() || n > max) return false;
@@ -136,7 +136,15 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--data-dir") { if (!value(v)) return false; o.data_dir = v; }
     else if (a == "--lang") { if (!value(v)) return false; o.lang = v; }
     else if (a == "--clips") { if (!value(v)) return false; o.clips_dir = v; }
-    else if (a == "--scene") { if (!value(v)) return false; o.first_scene = v; }
+    else if (a == "--scene") {
+      if (!value(v)) return false;
+      // A scene document's name, never a path.
+      if (v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") != std::string::npos) {
+        error = "--scene needs a scene name such as Title, not \"" + v + "\"";
+        return false;
+      }
+      o.first_scene = v;
+    }
     else if (a == "--playback-log") { if (!value(v)) return false; o.playback_log = v; }
     else if (a == "--gallery") { if (!value(v)) return false; o.gallery_dir = v; }
     else if (a == "--ads-game-id") {
@@ -285,12 +293,25 @@ bool read_settings_file(const std::string& path, Options& o, std::string& error)
   }
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in, nullptr, false);
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    // Its text reads "[json.exception.parse_error.101] parse error at line 1, column 5: ...".
+    const std::string what = e.what();
+    const auto at = what.find("at line "), colon = what.find(':', at);
+    error = path + " is not valid JSON" +
+            (at == std::string::npos ? "" : " (" + what.substr(at + 3, colon - at - 3) + ")");
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+    const std::string what = e.what();
+    const auto end = what.find("] ");
+    error = path + " is not valid JSON (" + (end == std::string::npos ? what : what.substr(end + 2)) + ")";
+    return false;
   } catch (const std::exception& e) {
     error = path + " cannot be read (" + e.what() + ")";
     return false;
   }
-  if (j.is_discarded() || !j.is_object()) {
+  if (!j.is_object()) {
     error = path + ": not a JSON object";
     return false;
   }

@@ -238,7 +238,8 @@ int run_render(int argc, char** argv) {
   PartFile part(out);
   scene::FrameCapture capture(e, mp4_sink_factory()());
   if (!capture.start(part.path(), w, h, editor::SelectBt::BgmNum >= 0, error)) {
-    std::fprintf(stderr, "vantorel render: cannot write %s: %s\n", out.c_str(), error.c_str());
+    // The writer's message names the file it tried.
+    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
   if (!press_object(app, "PlayButton", error)) {

@@ -1,5 +1,6 @@
 #include "media/ffmpeg_decoder.h"
 
+#include <cctype>
 #include <cerrno>
 
 namespace vantorel::media {
@@ -30,12 +31,27 @@ bool open_input(const std::string& path, InputFormatPtr& format, std::string& er
   return true;
 }
 
+// The demuxer a clip file's extension names, to spare probing every container (most of a header
+// read); null when the extension names none.
+const AVInputFormat* format_by_extension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "mp4" || ext == "mov") return av_find_input_format("mov");
+  if (ext == "mkv" || ext == "webm") return av_find_input_format("matroska");
+  return nullptr;
+}
+
 }  // namespace
 
 bool read_picture_size(const std::string& path, int& width, int& height, std::string& error) {
   width = height = 0;
   InputFormatPtr format;
-  if (!open_input(path, format, error)) return false;
+  AVFormatContext* raw = nullptr;
+  if (const AVInputFormat* guess = format_by_extension(path); guess && avformat_open_input(&raw, path.c_str(), guess, nullptr) == 0)
+    format.reset(raw);
+  else if (!open_input(path, format, error))  // misnamed files are found by probing
+    return false;
   const int best = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (best < 0 || (format->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
     // Some containers only know their streams once packets are read; the decoder finds out.

@@ -91,6 +91,8 @@ TEST(BadInput, EachGetsAClearMessageAndItsExitStatus) {
        {"vantorel render: --resolution needs even WxH between 16x16 and 3840x2160, not \" 320x180\""}},
 
       // Empty values: never "the current folder".
+      {"scene as a path", script_run({"--scene", "../../etc/passwd"}), none, 2,
+       {"vantorel: --scene needs a scene name such as Title, not \"../../etc/passwd\""}},
       {"empty data folder", script_run({"--data-dir", ""}, false), none, 2,
        {"vantorel: --data-dir needs a folder name, not \"\""}},
       {"empty clips folder", script_run({"--clips", ""}), none, 2, {"vantorel: --clips needs a folder name, not \"\""}},
@@ -137,7 +139,10 @@ TEST(BadInput, EachGetsAClearMessageAndItsExitStatus) {
        [](const fs::path& d) { settings(d, [](const fs::path& f) { fs::create_symlink("settings.json", f); }); }, 1,
        {"vantorel: data/settings.json cannot be read (Too many levels of symbolic links)"}},
       {"settings file is no JSON", script_run({}),
-       [](const fs::path& d) { settings(d, [](const fs::path& f) { std::ofstream(f) << "ads = offline\n"; }); }, 1,
+       [](const fs::path& d) { settings(d, [](const fs::path& f) { std::ofstream(f) << "{\n  ads = offline\n}\n"; }); }, 1,
+       {"vantorel: data/settings.json is not valid JSON (line 2, column 3)"}},
+      {"settings file is a list", script_run({}),
+       [](const fs::path& d) { settings(d, [](const fs::path& f) { std::ofstream(f) << "[\"offline\"]\n"; }); }, 1,
        {"vantorel: data/settings.json: not a JSON object"}},
 
       // Clip folders: each entry that cannot play is named; the run goes on with the built-in clip.
