@@ -81,11 +81,10 @@ bool parse_whole_number(const std::string& v, std::uint64_t max, std::uint64_t& 
 }
 
 bool parse_decimal(const std::string& v, double& out) {
-  // Digits with an optional fraction: "5", "2.5", "0.25".
-  const auto dot = v.find('.');
-  const std::string whole = v.substr(0, dot), fraction = dot == std::string::npos ? "1" : v.substr(dot + 1);
+  // Digits with an optional fraction: "5", "2.5", "0.25"; not ".5" or "5.".
   auto digits = [](const std::string& d) { return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos; };
-  if (v.size() > 32 || !digits(whole) || !digits(fraction)) return false;
+  const auto dot = v.find('.');
+  if (v.size() > 32 || !digits(v.substr(0, dot)) || (dot != std::string::npos && !digits(v.substr(dot + 1)))) return false;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out, std::chars_format::fixed);
   return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
 }

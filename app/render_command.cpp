@@ -45,10 +45,6 @@ void progress(int done, int total) {
   std::fflush(stderr);
 }
 
-}  // namespace
-
-namespace {
-
 namespace fs = std::filesystem;
 
 // What is wrong with `out` as the movie file to write; "" when nothing.
