@@ -90,10 +90,19 @@ TEST(CurrentFrameMark, OutlinesTheFrameDeleteOneRemovesAndFollowsIt) {
   expect_marked(app, 0, "the first frame of a new timeline");
 }
 
-// The first action button of the tab that is shown: its left add button on screen.
-scene::Object* first_left_add() {
-  for (auto* tab : {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4})
-    if (scene::Object* t = tab->get(); t && t->active_self()) return t->children().front()->find("L-Act");
+// A left add button that the palette shows whole: the first one of the tab that is open.
+scene::Object* shown_left_add(EditorApp& app) {
+  auto& ui = app.engine().ui();
+  scene::DrawQuad view = ui.screen_quad(*app.palette());
+  for (auto* tab : {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4}) {
+    scene::Object* t = tab->get();
+    if (!t || !t->active_self()) continue;
+    for (auto& action : t->children()) {
+      scene::DrawQuad q = ui.screen_quad(*action->find("L-Act"));
+      if (q.cy - q.h / 2 >= view.cy - view.h / 2 && q.cy + q.h / 2 <= view.cy + view.h / 2) return action->find("L-Act");
+    }
+  }
+  ADD_FAILURE() << "no add button on screen";
   return nullptr;
 }
 
@@ -130,7 +139,7 @@ TEST_P(FullTimeline, AddButtonsTurnDisabledAndANoticeSaysSo) {
     EXPECT_FLOAT_EQ(notice()->local_position().y, -1216) << "the notice is off screen";
     scene::Image shot = screen(app);
     EXPECT_TRUE(looks_like(shot, notice_x, notice_y, kCanvas));
-    scene::DrawQuad q = app.engine().ui().screen_quad(*first_left_add());
+    scene::DrawQuad q = app.engine().ui().screen_quad(*shown_left_add(app));
     EXPECT_TRUE(looks_like(shot, int(q.cx), int(q.cy - q.h / 2 + 3), kEnabled));
     for (int row : {74, 1, 213}) EXPECT_TRUE(add_button_pressable(row, "L-Act")) << row;
   };
@@ -141,7 +150,7 @@ TEST_P(FullTimeline, AddButtonsTurnDisabledAndANoticeSaysSo) {
     EXPECT_FLOAT_EQ(notice()->local_position().y, -216);
     scene::Image shot = screen(app);
     EXPECT_TRUE(looks_like(shot, notice_x, notice_y, kNotice));
-    scene::DrawQuad q = app.engine().ui().screen_quad(*first_left_add());
+    scene::DrawQuad q = app.engine().ui().screen_quad(*shown_left_add(app));
     EXPECT_TRUE(looks_like(shot, int(q.cx), int(q.cy - q.h / 2 + 3), kDisabled)) << "the add button looks disabled";
     for (int row : {74, 1, 213}) EXPECT_FALSE(add_button_pressable(row, "L-Act")) << row;
     EXPECT_FALSE(add_button_pressable(74, "R-Act"));
