@@ -8,6 +8,7 @@
 #include "register_components.h"
 #include "scene/screen_recorder.h"
 #include "video_sink_adapter.h"
+#include "window_settings.h"
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
 #include "scene/audio_mixer.h"
@@ -31,6 +32,8 @@ App::~App() {
 
 std::string App::data_dir() const { return options_.data_dir ? *options_.data_dir : default_data_dir(); }
 
+std::string App::settings_path() const { return (std::filesystem::path(data_dir()) / "settings.json").string(); }
+
 std::string App::first_scene() const {
   if (options_.first_scene) return *options_.first_scene;
   if (std::filesystem::exists(engine_->scene_file("Title"))) return "Title";
@@ -47,6 +50,7 @@ bool App::init(std::string& error) {
     error = why;
     return false;
   }
+  std::string window_note;
   if (options_.headless) {
     backend_ = scene::make_headless_backend(why);
     if (!backend_) {
@@ -54,7 +58,9 @@ bool App::init(std::string& error) {
       return false;
     }
   } else {
-    backend_ = scene::make_window_backend(scene::WindowOptions{}, why);
+    scene::WindowOptions window;
+    read_window_settings(settings_path(), window, window_note);
+    backend_ = scene::make_window_backend(window, why);
     if (!backend_) {
       error = "cannot open a window (" + why + ").\n" +
               "There seems to be no display. Run headless instead, for example:\n"
@@ -74,6 +80,12 @@ bool App::init(std::string& error) {
   engine_->set_renderer(&backend_->renderer());
   engine_->platform().set_screen_size(backend_->screen_width(), backend_->screen_height());
   engine_->log().set_echo(!options_.headless || std::getenv("VANTOREL_LOG") != nullptr);
+  if (!window_note.empty()) engine_->log().write("window: " + window_note);
+  if (backend_->has_window()) {
+    scene::Backend* backend = backend_.get();
+    engine_->platform().set_fullscreen_switch([backend](bool on) { return backend->set_fullscreen(on); });
+    engine_->platform().set_fullscreen(backend->window_state().fullscreen);
+  }
 
   if (!catalogue::load_catalogue(catalogue::catalogue_path(engine_->resources().asset_dir()), catalogue_, why)) {
     error = "the clip catalogue cannot be read: " + why;
@@ -81,7 +93,7 @@ bool App::init(std::string& error) {
   }
   setup_media();
 
-  if (!read_settings_file((std::filesystem::path(data_dir()) / "settings.json").string(), options_, why)) {
+  if (!read_settings_file(settings_path(), options_, why)) {
     error = "the settings file cannot be used: " + why;
     return false;
   }
@@ -158,7 +170,16 @@ int App::run_window() {
     if (steps > 0) render();  // vsync paces the loop when the display allows
     else std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  save_window_state();
   return 0;
+}
+
+void App::save_window_state() {
+  const scene::WindowState state = backend_->window_state();
+  if (state.width <= 0 || state.height <= 0) return;
+  std::string why;
+  // Not being able to remember the size is no reason to fail the run.
+  if (!write_window_settings(settings_path(), state, why)) engine_->log().write("window: " + why);
 }
 
 }  // namespace vantorel::app
