@@ -62,9 +62,12 @@ class WindowBackend final : public Backend {
 
   bool set_fullscreen(bool on) override {
     remember_size();
+    const bool was = is_fullscreen();
     // The desktop's own mode: no mode switch, and the canvas letterboxes into the whole screen.
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
       SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "full screen %s: %s", on ? "on" : "off", SDL_GetError());
+    // Not every video driver gives the old size back by itself.
+    if (was && !is_fullscreen()) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
     return is_fullscreen();
   }
   WindowState window_state() const override {

@@ -1,7 +1,6 @@
 #include "scene/backend/window_fit.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vantorel::scene {
 
@@ -13,10 +12,14 @@ RectI fit_window(int want_w, int want_h, const RectI& usable, const WindowFrame&
   const int room_w = usable.w - frame.left - frame.right, room_h = usable.h - frame.top - frame.bottom;
   int w = want_w, h = want_h;
   if (room_w > 0 && room_h > 0 && (w > room_w || h > room_h)) {
-    // Shrink keeping the shape; rounding down so that the window never passes the room.
-    const double k = std::min(double(room_w) / want_w, double(room_h) / want_h);
-    w = std::min(room_w, int(std::floor(want_w * k)));
-    h = std::min(room_h, int(std::floor(want_h * k)));
+    // Shrink keeping the shape, in whole numbers rounded down: the window never passes the room.
+    if (static_cast<long long>(room_w) * want_h <= static_cast<long long>(room_h) * want_w) {
+      w = room_w;
+      h = int(static_cast<long long>(want_h) * room_w / want_w);
+    } else {
+      h = room_h;
+      w = int(static_cast<long long>(want_w) * room_h / want_h);
+    }
   }
   w = std::max(w, min_w);
   h = std::max(h, min_h);
