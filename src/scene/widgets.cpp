@@ -92,6 +92,7 @@ TextStyle TextLabel::style() const {
   st.font_px = font_size;
   st.color = color;
   st.wrap = wrap;
+  st.max_lines = max_lines;
   auto has = [&](const char* w) { return alignment.find(w) != std::string::npos; };
   st.halign = has("Left") ? HAlign::Left : has("Right") ? HAlign::Right : HAlign::Center;
   st.valign = has("Upper") ? VAlign::Top : has("Lower") ? VAlign::Bottom : VAlign::Middle;
@@ -240,6 +241,7 @@ void register_builtin_components(ComponentRegistry& reg) {
       .field("color", &TextLabel::color)
       .field("alignment", &TextLabel::alignment, false)
       .field("wrap", &TextLabel::wrap, false)
+      .field("max_lines", &TextLabel::max_lines, false)
       .field("raycast_target", &TextLabel::raycast_target, false);
   reg.add<Button>(Button::kType)
       .method("Press", &Button::press)

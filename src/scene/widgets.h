@@ -68,6 +68,7 @@ class TextLabel : public Graphic {
   Color color = Color::black();
   std::string alignment = "MiddleCenter";  // Upper/Middle/Lower + Left/Center/Right
   bool wrap = true;
+  int max_lines = 0;  // with wrap: at most this many lines, set smaller or cut beyond (0: any)
   void draw(Renderer& r, const DrawQuad& quad, Color tint) override;
   TextStyle style() const;
 };
