@@ -143,7 +143,7 @@ void ellipsize(TTF_Font* font, TextLayout::Line& line, int width) {
 
 }  // namespace
 
-int TextLayout::min_px(int px) { return px <= 8 ? px : std::max(8, (2 * px + 2) / 3); }
+int TextLayout::min_px(int px) { return px <= 8 ? px : std::max(8, (3 * px + 2) / 5); }
 
 TextLayout TextLayout::make(const Fonts& fonts, int px, const std::string& clean, const TextFit& fit) {
   TextLayout layout;

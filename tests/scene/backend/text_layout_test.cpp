@@ -85,27 +85,27 @@ TEST_F(Layout, LinesBreakBetweenWordsAndBetweenJapaneseCharacters) {
 }
 
 TEST_F(Layout, AWordWiderThanTheBoxIsSetSmallerOrCutNeverBroken) {
-  ASSERT_GT(width("DistanceChange", 15), 84) << "the frame label's box is 84 px wide";
-  ASSERT_LE(width("DistanceChange", 10), 84);
-  const TextLayout shrunk = make("DistanceChange", 15, {84, 2});
-  EXPECT_EQ(texts(shrunk), Lines{"DistanceChange"});
+  ASSERT_GT(width("DistanceChange2", 15), 80) << "the frame label's box is 80 px wide";
+  ASSERT_LE(width("DistanceChange2", 9), 80);
+  const TextLayout shrunk = make("DistanceChange2", 15, {80, 2});
+  EXPECT_EQ(texts(shrunk), Lines{"DistanceChange2"});
   EXPECT_LT(shrunk.px, 15);
   EXPECT_GE(shrunk.px, TextLayout::min_px(15));
-  EXPECT_EQ(TextLayout::min_px(15), 10);
-  EXPECT_LE(shrunk.width, 84);
+  EXPECT_EQ(TextLayout::min_px(15), 9);
+  EXPECT_LE(shrunk.width, 80);
   EXPECT_EQ(shrunk.line_skip, TTF_FontLineSkip(font(shrunk.px))) << "lines are spaced for the smaller size";
 
   // Too long even at the smallest size: cut, and the cut shows.
-  ASSERT_GT(width("Antidisestablishmentarianism", 10), 84);
-  const TextLayout cut = make("Antidisestablishmentarianism", 15, {84, 0});
+  ASSERT_GT(width("Antidisestablishmentarianism", 9), 80);
+  const TextLayout cut = make("Antidisestablishmentarianism", 15, {80, 0});
   ASSERT_EQ(cut.lines.size(), 1u);
-  EXPECT_EQ(cut.px, 10);
+  EXPECT_EQ(cut.px, 9);
   EXPECT_EQ(cut.lines[0].text.rfind("Antidis", 0), 0u) << cut.lines[0].text;
   EXPECT_EQ(cut.lines[0].text.substr(cut.lines[0].text.size() - 3), "\xE2\x80\xA6") << cut.lines[0].text;
-  EXPECT_LE(cut.lines[0].width, 84);
+  EXPECT_LE(cut.lines[0].width, 80);
 
   // One long word among short ones: the whole text is set at the size at which that word fits.
-  const TextLayout mixed = make("hit DistanceChange far", 15, {84, 0});
+  const TextLayout mixed = make("hit DistanceChange far", 15, {80, 0});
   EXPECT_EQ(texts(mixed)[1], "DistanceChange") << "the long word keeps a line of its own";
   EXPECT_LT(mixed.px, 15);
 }
@@ -117,11 +117,12 @@ TEST_F(Layout, MoreLinesThanAllowedAreSetSmallerThenCutWithAnEllipsis) {
   EXPECT_EQ(fitted.px, 16) << "set smaller until two lines hold it";
   EXPECT_EQ(texts(fitted), (Lines{"あいうえおか", "きくけこさし"})) << "nothing is cut";
 
-  const TextLayout cut = make("あいうえおかきくけこさしすせそ", 20, {wrap, 2});
-  EXPECT_EQ(cut.px, 14) << "the smallest size for 20 px";
+  // At 12 px, the smallest for 20 px, eight characters fit a line: still three lines.
+  const TextLayout cut = make("あいうえおかきくけこさしすせそたちつてと", 20, {wrap, 2});
+  EXPECT_EQ(cut.px, 12) << "the smallest size for 20 px";
   ASSERT_EQ(cut.lines.size(), 2u);
-  EXPECT_EQ(cut.lines[0].text, "あいうえおかき");
-  EXPECT_EQ(cut.lines[1].text.rfind("くけこ", 0), 0u) << cut.lines[1].text;
+  EXPECT_EQ(cut.lines[0].text, "あいうえおかきく");
+  EXPECT_EQ(cut.lines[1].text.rfind("けこさ", 0), 0u) << cut.lines[1].text;
   EXPECT_EQ(cut.lines[1].text.substr(cut.lines[1].text.size() - 3), "\xE2\x80\xA6") << cut.lines[1].text;
   for (const auto& line : cut.lines) EXPECT_LE(line.width, wrap);
   EXPECT_EQ(cut.height, 2 * cut.line_skip);
