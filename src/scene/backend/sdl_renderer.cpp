@@ -390,6 +390,16 @@ SdlRenderer::CachedText* SdlRenderer::text(const std::string& utf8, int px, cons
   return &texts_.put(key, std::move(entry));
 }
 
+std::u32string SdlRenderer::missing_glyphs(const std::string& utf8) {
+  std::u32string missing;
+  TTF_Font* f = font(24);  // which glyphs a font has does not depend on the size
+  for (char32_t c : code_points(clean_utf8(utf8))) {
+    if (c == U'\n' || missing.find(c) != std::u32string::npos) continue;
+    if (!f || TTF_GlyphIsProvided32(f, Uint32(c)) == 0) missing += c;
+  }
+  return missing;
+}
+
 Vec2 SdlRenderer::measure_text(const std::string& utf8, const TextStyle& style, float max_width) {
   if (utf8.empty()) return {};
   CachedText* t = text(utf8, font_px(style), text_fit(style, max_width));

@@ -41,6 +41,9 @@ class SdlRenderer final : public Renderer {
   void forget_texture(std::uint64_t texture_id) override;
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // The code points of `utf8` that the text font has no glyph for (they would draw as a
+  // missing-glyph box), each once, in order of appearance; line breaks are not looked at.
+  std::u32string missing_glyphs(const std::string& utf8);
   // Pixel memory held by drawn texts; kept within kTextCacheBytes (a text that keeps changing,
   // such as a growing log, would otherwise pile up hundreds of large pictures).
   static constexpr std::size_t kTextCacheBytes = std::size_t(64) << 20;

@@ -1,7 +1,6 @@
 #include "scene/backend/text_layout.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 
 #include "scene/backend/utf8_text.h"
@@ -19,17 +18,6 @@ int text_width(TTF_Font* font, std::string_view s) {
 std::string_view trim_trailing_spaces(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-// The code point at text[i] of well-formed text.
-char32_t decode(std::string_view text, std::size_t i, std::size_t len) {
-  const auto b = [&](std::size_t k) { return char32_t(static_cast<std::uint8_t>(text[i + k])); };
-  switch (len) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-  }
 }
 
 // Japanese and Chinese script, where a line may break between any two characters.
@@ -58,7 +46,7 @@ std::vector<std::size_t> break_points(std::string_view para) {
   char32_t before_prev = U' ', prev = 0;
   for (std::size_t i = 0; i < para.size();) {
     const std::size_t len = utf8_length_at(para, i);
-    const char32_t c = decode(para, i, len);
+    const char32_t c = code_points(para.substr(i, len))[0];
     if (i > 0 && c != U' ') {
       bool can = false;
       if (prev == U' ') can = true;
