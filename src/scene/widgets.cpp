@@ -1,6 +1,7 @@
 #include "scene/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scene/audio_source.h"
 #include "scene/camera.h"
@@ -108,6 +109,18 @@ void TextLabel::draw(Renderer& r, const DrawQuad& quad, Color tint) {
   float k = object().world_transform().scale_y() * (360.0f / engine().ui().orthographic_size());
   st.font_px = font_size * k;
   r.draw_text(text, st, quad);
+}
+
+Vec2 TextLabel::measured_size() const {
+  Renderer* r = engine().renderer();
+  if (!r || text.empty()) return {};
+  // Pixels per unit of this label, as drawing scales it.
+  const float k = std::fabs(object().world_transform().scale_y()) * (360.0f / engine().ui().orthographic_size());
+  if (!(k > 0)) return {};
+  TextStyle st = style();
+  st.font_px = font_size * k;
+  const Vec2 px = r->measure_text(text, st, engine().ui().screen_quad(object()).w);
+  return {px.x / k, px.y / k};
 }
 
 // ---------------------------------------------------------------- button
