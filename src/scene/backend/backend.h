@@ -62,6 +62,8 @@ class Backend {
   }
   // Headless: all zero.
   virtual WindowState window_state() const { return {}; }
+  // F11: full screen on when off, off when on; returns the state afterwards.
+  bool toggle_fullscreen() { return set_fullscreen(!window_state().fullscreen); }
 };
 
 // Text needs a font with Japanese glyphs. Finds one through fontconfig; false with a message

@@ -277,6 +277,11 @@ TEST_F(OpenedWindow, FullScreenComesAndGoesAndTheWindowedSizeIsKept) {
   backend->poll_events(events);
   EXPECT_EQ(backend->window_state(), (WindowState{800, 450, false}));
 
+  EXPECT_TRUE(backend->toggle_fullscreen());
+  EXPECT_FALSE(backend->toggle_fullscreen());
+  backend->poll_events(events);
+  EXPECT_EQ(backend->window_state(), (WindowState{800, 450, false})) << "F11 twice";
+
   backend.reset();
   backend = open(800, 450, true);
   ASSERT_TRUE(backend);
