@@ -14,7 +14,7 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev appstream desktop-file-utils ffmpeg
 PACKAGES ?= $(TEST_PACKAGES)
 
-.PHONY: deps configure build run test bench bench-build screens clean fuzz-smoke soak install uninstall package
+.PHONY: deps configure build run test bench bench-build screens sheets clean fuzz-smoke soak install uninstall package
 
 # Installs the Debian packages of PACKAGES that are missing (as root), or says which command to run.
 deps:
@@ -89,6 +89,9 @@ bench-build: configure
 
 screens: build
 	tools/screens.sh $(BUILD)/app/vantorel
+
+sheets: build
+	tools/sheets.sh $(BUILD)/tools/vantorel-clips
 
 # Fuzz smoke: builds only the libFuzzer targets (clang, ASan + UBSan) and runs each a few seconds
 # on its seed corpus; fails on any crash, leak, hang or failed check.
