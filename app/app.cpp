@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "keyboard_shortcuts.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
 #include "scene/screen_recorder.h"
@@ -123,6 +124,8 @@ bool App::init(std::string& error) {
     else
       engine_->log().write("sound: " + audio_error + " (continuing without sound)");
   }
+
+  install_keyboard_shortcuts(*this);
 
   if (!engine_->load_scene_now(first_scene(), why)) {
     error = why;
