@@ -106,7 +106,7 @@ bool handle(App& app, const scene::KeyPress& k) {
   if (k.repeat) return false;
   // A showing ad closes with Escape itself; nothing under it reacts.
   if (auto* ads = scene::AdSdk::of(e); ads && ads->is_showing()) return false;
-  const bool plain = (k.mods & (scene::kModCtrl | scene::kModAlt | scene::kModGui)) == 0;
+  const bool plain = k.plain();
   const bool ctrl = k.mods == scene::kModCtrl;
   if (plain && k.key == "F11") {
     app.backend().toggle_fullscreen();
