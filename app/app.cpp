@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "keyboard_shortcuts.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
 #include "stop_signal.h"
@@ -92,6 +93,11 @@ bool App::init(std::string& error) {
     engine_->platform().set_fullscreen_switch([backend](bool on) { return backend->set_fullscreen(on); });
     engine_->platform().set_fullscreen(backend->window_state().fullscreen);
   }
+  // Keyboard text entry is on while an input field has focus, with the IME window at the field.
+  engine_->ui().text_input_changed.subscribe([backend = backend_.get()](const scene::TextInputState& s) {
+    if (s.active) backend->start_text_input(s.area);
+    else backend->stop_text_input();
+  });
 
   if (!catalogue::load_catalogue(catalogue::catalogue_path(engine_->resources().asset_dir()), catalogue_, why)) {
     error = "the clip catalogue cannot be read: " + why;
@@ -141,6 +147,8 @@ bool App::init(std::string& error) {
     else
       engine_->log().write("sound: " + audio_error + " (continuing without sound)");
   }
+
+  install_keyboard_shortcuts(*this);
 
   if (!engine_->load_scene_now(first_scene(), why)) {
     error = why;

@@ -59,7 +59,8 @@ class Binary : public ::testing::Test {
 };
 
 TEST_F(Binary, ScriptPressesTypesDumpsAndScreenshots) {
-  RunResult r = run(headless("# a comment\nframes 3\nclick CountBt\nclick CountBt\nclick Pick3Bt\ntype 日本語です\n"
+  RunResult r = run(headless("# a comment\nframes 3\nclick CountBt\nclick CountBt\nclick Pick3Bt\nclick SpeechInput\ntype 日本語です\n"
+                       "key Return\n"
                        "wait 0.5\nexpect-scene Demo\ndump -\nscreenshot " + file("shot.png") + "\n"),
               file("err.txt"));
   ASSERT_EQ(r.status, 0) << read("err.txt");
@@ -97,6 +98,24 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
       {"\n\nclick NoSuchThing\n", "s.txt:3: no active object at \"NoSuchThing\""},
       {"click Title\n", "has no active control to press"},
       {"expect-scene Elsewhere\n", "expected scene \"Elsewhere\", but the loaded scene is \"Demo\""},
+      // Numbers are plain, finite and in range.
+      {"frames 1\nframes 99999999999999999999\n", "s.txt:2: frames needs a whole number of steps from 0 to 36288000"},
+      {"frames -1\n", "s.txt:1: frames needs a whole number of steps"},
+      {"frames 0x10\n", "s.txt:1: frames needs a whole number of steps"},
+      {"wait 1e300\n", "s.txt:1: wait needs a number of seconds from 0 to 604800"},
+      {"wait nan\n", "s.txt:1: wait needs a number of seconds"},
+      {"wait inf\n", "s.txt:1: wait needs a number of seconds"},
+      {"wait -0.5\n", "s.txt:1: wait needs a number of seconds"},
+      {"add 99999999999999999999 L\n", "s.txt:1: add needs a catalogue row from 0 to 660"},
+      {"frame -1\n", "s.txt:1: frame needs a frame index from 0 to 87"},
+      {"drag CountBt 1e9 0\n", "s.txt:1: drag needs an object path and a move in canvas pixels"},
+      // Input a person could not give.
+      {"type hello\n", "s.txt:1: no input field has focus to type into"},
+      {"click SpeechInput\ntype \xC3\x28\n", "s.txt:2: the text to type is not valid UTF-8"},
+      {"key ctrl+nothing\n", "s.txt:1: unknown key \"nothing\""},
+      // Files that cannot be written.
+      {"screenshot /dev/full\n", "s.txt:1: cannot save /dev/full"},
+      {"dump /dev/full\n", "s.txt:1: cannot write /dev/full"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);
