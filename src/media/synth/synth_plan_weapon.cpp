@@ -1,5 +1,7 @@
 // Planner of the weapon kind: vehicles, guns on stands, firearms, throws and weapons in hand.
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "media/synth/synth_planners.h"
 
@@ -156,6 +158,80 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, hurt(1)).at(1, stance());
 }
 
+// Firearms in hand: each gun is held its own way and fires its own rhythm, so a pistol, a
+// shotgun and a sniper rifle never look alike.
+enum class Hold : unsigned char { OneHand, Hip, Shoulder, Kneel, Brace, Prone };
+
+struct Gun {
+  const char* words;  // any of these, separated by '|'
+  Prop prop;
+  Hold hold;
+  int count;         // rounds in the clip
+  float size;        // round size
+  float t0, t1;      // when the rounds fly
+  float kick;        // how far each shot throws the shooter back
+  FxKind end = FxKind::Spark;
+};
+
+constexpr Gun kGuns[] = {
+    {"handgun|pistol", Prop::Pistol, Hold::OneHand, 3, 1.0f, 0.25f, 0.7f, 8},
+    {"submachinegun", Prop::Pistol, Hold::Hip, 8, 0.7f, 0.2f, 0.6f, 4},
+    {"assault", Prop::Rifle, Hold::Shoulder, 6, 0.8f, 0.25f, 0.75f, 6},
+    {"lmg", Prop::Rifle, Hold::Kneel, 12, 0.8f, 0.25f, 0.85f, 3},
+    {"heavy_machine", Prop::Rifle, Hold::Brace, 16, 1.1f, 0.2f, 0.85f, 6},
+    {"gatling", Prop::Rifle, Hold::Hip, 24, 0.6f, 0.4f, 0.9f, 2},
+    {"machinegun", Prop::Rifle, Hold::Brace, 12, 0.8f, 0.2f, 0.8f, 4},
+    {"shotgun", Prop::Rifle, Hold::Shoulder, 7, 0.6f, 0.3f, 0.42f, 40},
+    {"sniper", Prop::Rifle, Hold::Prone, 1, 1.3f, 0.62f, 0.7f, 6},
+    {"dmr", Prop::Rifle, Hold::Kneel, 3, 1.1f, 0.3f, 0.8f, 10},
+    {"anti_materiel", Prop::Rifle, Hold::Prone, 1, 2.2f, 0.5f, 0.6f, 40, FxKind::Blast},
+};
+
+const Gun* gun_for(const Ctx& c) {
+  for (const Gun& g : kGuns) {
+    std::string_view w = g.words;
+    for (std::size_t at = 0; at <= w.size();) {
+      std::size_t bar = std::min(w.find('|', at), w.size());
+      if (c.has(std::string(w.substr(at, bar - at)).c_str())) return &g;
+      at = bar + 1;
+    }
+  }
+  return nullptr;
+}
+
+Pose hold_pose(Hold h) {
+  switch (h) {
+    case Hold::OneHand: return with(stance(), {{Lean, 0}, {ShA, 92}, {ElA, 0}, {ShB, -10}, {ElB, 20}, {HpA, 20}, {HpB, -20}});
+    case Hold::Hip: return with(stance(), {{Lean, -8}, {ShA, 40}, {ElA, 50}, {ShB, 30}, {ElB, 70}, {HpA, 34}, {KnA, 30}, {HpB, -34}, {KnB, 20}});
+    case Hold::Shoulder: return aim();
+    case Hold::Kneel: return with(aim(), {{Y, -40}, {HpA, 90}, {KnA, 90}, {HpB, -10}, {KnB, 120}});
+    case Hold::Brace: return with(aim(), {{Lean, -14}, {HpA, 44}, {KnA, 40}, {HpB, -44}, {KnB, 10}, {ShA, 80}, {ElA, 20}});
+    case Hold::Prone: return with(relaxed(), {{Rot, 82}, {Y, -60}, {ShA, 172}, {ElA, 0}, {ShB, 160}, {ElB, 30}, {HpA, 0}, {HpB, 0}});
+  }
+  return aim();
+}
+
+void gun_template(Plan& p, const Ctx& c, const Gun& g) {
+  shoot_template(p, c, g.prop, Shape::Bullet, g.count, 0xFFFFB000, g.size, 0, g.end);
+  Pose base = hold_pose(g.hold);
+  p.actor = Track{};
+  p.actor.at(0, stance()).at(g.hold == Hold::Prone ? 0.3f : 0.15f, base).at(g.t0, base);
+  // Each round throws the gun and the shooter back a little; a heavy round a lot.
+  const int beats = std::min(g.count, 6);
+  for (int i = 0; i < beats; ++i) {
+    float t = g.t0 + (g.t1 - g.t0) * float(i) / float(std::max(1, beats));
+    p.actor.at(t + 0.02f, with(base, {{X, base[X] - g.kick}, {ShA, base[ShA] + g.kick * 0.5f}}), Ease::Linear);
+    p.actor.at(std::min(0.9f, t + 0.07f), base);
+  }
+  p.actor.at(std::max(0.8f, g.t1 + 0.1f), base).at(1, stance());
+  for (Fx& f : p.fx) {
+    if (f.kind == FxKind::Shot) f.t0 = g.t0, f.t1 = g.t1;
+    else if (f.kind == g.end && f.to == Anchor::TargetChest) f.t0 = g.t1, f.t1 = std::min(1.f, g.t1 + 0.2f), f.size = g.end == FxKind::Blast ? 1.2f : f.size;
+  }
+  p.target = Track{};
+  p.target.at(0, stance()).at(g.t1, stance()).at(std::min(0.97f, g.t1 + 0.05f), hurt(g.kick > 20 ? 3 : 1)).at(1, stance());
+}
+
 // Vehicles and guns on stands. Checked first: their names also name guns.
 bool plan_machine(Plan& p, const Ctx& c) {
   const struct { const char* word; Rig rig; } vehicles[] = {
@@ -197,10 +273,7 @@ bool plan_fired(Plan& p, const Ctx& c) {
   if (c.any("grenade_launcher", "grenadelauncher", "m19")) { shoot_template(p, c, Prop::Launcher, Shape::Grenade, c.has("m19") ? 4 : 1, 0xFF506040, 1.0f, 80, FxKind::Blast); return true; }
   if (c.has("grenade")) { shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 160, FxKind::Blast); return true; }
   if (c.has("bazooka")) { shoot_template(p, c, Prop::Bazooka, Shape::Missile, 1, 0xFF505050, 1.3f, 0, FxKind::Blast); return true; }
-  if (c.any("handgun", "pistol")) { shoot_template(p, c, Prop::Pistol, Shape::Bullet, 3, 0xFFFFB000, 1.0f, 0); return true; }
-  if (c.any("sniper", "anti_materiel", "dmr")) { shoot_template(p, c, Prop::Rifle, Shape::Bullet, 1, 0xFFFFB000, 1.6f, 0); return true; }
-  if (c.has("shotgun")) { shoot_template(p, c, Prop::Rifle, Shape::Bullet, 5, 0xFFFFB000, 0.8f, 0); return true; }
-  if (c.any("machinegun", "gatling", "lmg", "machine_gun", "assault")) { shoot_template(p, c, Prop::Rifle, Shape::Bullet, 10, 0xFFFFB000, 0.8f, 0); return true; }
+  if (const Gun* g = gun_for(c)) { gun_template(p, c, *g); return true; }
   if (c.has("bow")) { shoot_template(p, c, Prop::Bow, Shape::Arrow, 1, 0xFF806040, 1.0f, 30); return true; }
   return false;
 }
