@@ -55,13 +55,30 @@ void uppercut_template(Plan& p, const Ctx& c) {
 
 void jumpkick_template(Plan& p, const Ctx& c) {
   bool both = c.has("drop");
-  Pose air = with(tuck(150), {{X, 40}});
-  Pose kick = with(kick_pose(1), {{Y, 110}, {X, 110}, {Rot, -10}, {HpB, both ? 80.f : 20.f}, {KnB, both ? 0.f : 90.f}});
-  p.actor.at(0, stance()).at(0.12f, crouch()).at(0.32f, air).at(0.45f, kick, Ease::Linear).at(0.6f, with(kick, {{Y, 60}}));
+  // A small kick is a hop; the others rise with their strength. A rotation kick spins once in
+  // the air; the second small kick kicks twice, low then high.
+  const bool small = c.has("small"), spin = c.has("rotation"), twice = c.has("kick2");
+  const float rise = small ? 50.f : 60.f + 40.f * float(c.strength);
+  Pose air = with(tuck(rise + 40.f), {{X, 40}});
+  Pose kick = with(kick_pose(small ? 0 : 1), {{Y, rise}, {X, small ? 90.f : 110.f}, {Rot, -10}, {HpB, both ? 80.f : 20.f}, {KnB, both ? 0.f : 90.f}});
+  float ti = small ? 0.36f : 0.45f;
+  p.actor.at(0, stance()).at(0.12f, crouch());
+  if (spin) {
+    p.actor.at(0.3f, with(air, {{Rot, -180}}), Ease::Linear).at(ti, with(kick, {{Rot, -360}, {HpA, 100}, {KnA, 0}}), Ease::Linear);
+    p.actor.at(0.6f, with(kick, {{Y, rise * 0.5f}, {Rot, -360}})).at(0.6001f, with(kick, {{Y, rise * 0.5f}}), Ease::Hold);
+    p.fx.push_back(fx(FxKind::Speed, 0.2f, ti, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
+  } else {
+    p.actor.at(small ? 0.26f : 0.32f, air).at(ti, kick, Ease::Linear).at(0.6f, with(kick, {{Y, rise * 0.5f}}));
+  }
+  if (twice) {
+    Pose high = with(kick_pose(2), {{Y, rise + 30.f}, {X, 100}, {Rot, -14}});
+    p.actor.at(0.5f, high, Ease::Linear).at(0.6f, with(high, {{Y, rise * 0.5f}}));
+    p.fx.push_back(spark(0.5f, Anchor::TargetHead, 0.9f));
+  }
   p.actor.at(0.75f, with(crouch(), {{X, 30}})).at(1, stance());
-  p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.1f));
-  p.fx.push_back(fx(FxKind::Speed, 0.3f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
-  react(p.target, 0.45f, c.strength, c.strength == 3);
+  p.fx.push_back(spark(ti, small ? Anchor::TargetChest : Anchor::TargetChest, 0.8f + 0.15f * float(c.strength)));
+  p.fx.push_back(fx(FxKind::Speed, 0.3f, ti + 0.01f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+  react(p.target, ti, c.strength, c.strength == 3);
 }
 
 void flipkick_template(Plan& p, const Ctx& c) {
@@ -111,16 +128,46 @@ void stomp_template(Plan& p, const Ctx& c) {
 }
 
 void throw_template(Plan& p, const Ctx& c) {
-  // Grab, lift over, slam down in front.
+  // Grab, then by the name: slam down in front, arch back over the head (backdrop), turn and
+  // throw over the shoulder (seoinage), swing round to swap sides (replacement), or leap up and
+  // drive the target down from above (slam down). Bigger variants lift higher.
+  const bool back = c.has("backdrop"), shoulder = c.has("seoinage"), swap = c.has("replacement"), leap = c.has("slam_down");
+  const float s = float(c.strength);
   Pose grab = with(stance(), {{X, 70}, {Lean, 20}, {ShA, 95}, {ElA, 10}, {ShB, 90}, {ElB, 20}});
   Pose lift = with(stance(), {{X, 40}, {Lean, -25}, {ShA, 175}, {ElA, 10}, {ShB, 170}, {ElB, 20}, {HpA, 10}, {KnA, 20}});
   Pose slam = with(crouch(), {{X, 70}, {ShA, 120}, {ElA, 0}});
-  p.actor.at(0, stance()).at(0.18f, grab).at(0.3f, grab).at(0.45f, lift).at(0.6f, slam).at(0.75f, slam).at(1, stance());
-  Pose up = with(hurt(1), {{X, 70}, {Y, 250}, {Rot, -120}});
-  Pose down = with(lying_back(), {{X, 30}});
-  p.target.at(0, stance()).at(0.3f, stance()).at(0.45f, up).at(0.58f, down, Ease::Linear).at(0.82f, down).at(0.93f, crouch()).at(1, stance());
-  p.fx.push_back(fx(FxKind::Blast, 0.58f, 0.78f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFFFB000, 0.4f + 0.2f * float(c.strength)));
-  p.fx.push_back(fx(FxKind::Dust, 0.58f, 0.85f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+  Pose up = with(hurt(1), {{X, 70}, {Y, 150.f + 50.f * s}, {Rot, -120}});
+  Pose down = with(lying_back(), {{X, 30.f + 20.f * s}});
+  float land = 0.58f;
+  if (back) {
+    lift = with(stance(), {{X, 20}, {Lean, -70}, {ShA, 200}, {ElA, 10}, {ShB, 190}, {ElB, 10}, {HpA, 30}, {KnA, 60}, {HpB, -10}, {KnB, 60}});
+    slam = with(lying_back(), {{X, 0}, {Rot, -60}});
+    up = with(hurt(1), {{X, -40}, {Y, 120.f + 40.f * s}, {Rot, -200}});
+    down = with(lying_back(), {{X, -160.f - 20.f * s}, {Rot, -100}});
+  } else if (shoulder) {
+    lift = with(crouch(), {{X, 60}, {Lean, 60}, {ShA, 140}, {ElA, 30}, {ShB, 120}, {ElB, 40}});
+    slam = with(crouch(), {{X, 80}, {Lean, 70}, {ShA, 60}, {ElA, 20}});
+    up = with(hurt(1), {{X, 30}, {Y, c.has("lift") ? 220.f + 30.f * s : 130.f + 30.f * s}, {Rot, 160}});
+    down = with(lying_back(), {{X, 60.f + 20.f * s}, {Rot, -92}});
+    if (c.has("lift")) land = 0.66f;
+  } else if (swap) {
+    lift = with(stance(), {{X, 50}, {Lean, -10}, {Rot, 0}, {ShA, 140}, {ElA, 0}, {ShB, 130}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -40}});
+    slam = with(stance(), {{X, 90}, {Lean, 10}, {ShA, 60}, {ElA, 0}, {ShB, 60}});
+    up = with(hurt(2), {{X, -70.f - 30.f * s}, {Y, 60.f + 20.f * s}, {Rot, -80}});
+    down = with(lying_back(), {{X, -120.f - 30.f * s}});
+  } else if (leap) {
+    lift = with(tuck(140.f + 50.f * s), {{X, 60}, {ShA, 175}, {ElA, 10}, {ShB, 170}});
+    slam = with(crouch(), {{X, 80}, {Lean, 40}, {ShA, 110}, {ElA, 0}});
+    up = with(hurt(1), {{X, 80}, {Y, 260.f + 60.f * s}, {Rot, -180}});
+    down = with(lying_back(), {{X, 60}});
+    land = 0.55f;
+  }
+  p.actor.at(0, stance()).at(0.18f, grab).at(0.3f, grab).at(0.45f, lift).at(land + 0.02f, slam).at(0.75f, slam).at(1, stance());
+  p.target.at(0, stance()).at(0.3f, stance()).at(0.45f, up).at(land, down, Ease::Linear).at(0.82f, down).at(0.93f, crouch()).at(1, stance());
+  const float blast = (leap ? 0.7f : 0.4f) + 0.2f * s;
+  p.fx.push_back(fx(FxKind::Blast, land, land + 0.2f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFFFB000, blast));
+  p.fx.push_back(fx(FxKind::Dust, land, land + 0.27f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+  if (swap) p.fx.push_back(fx(FxKind::Speed, 0.3f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
 }
 
 void push_template(Plan& p, const Ctx& c) {
