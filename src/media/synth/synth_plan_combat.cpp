@@ -142,8 +142,8 @@ void throw_template(Plan& p, const Ctx& c) {
   if (back) {
     lift = with(stance(), {{X, 20}, {Lean, -70}, {ShA, 200}, {ElA, 10}, {ShB, 190}, {ElB, 10}, {HpA, 30}, {KnA, 60}, {HpB, -10}, {KnB, 60}});
     slam = with(lying_back(), {{X, 0}, {Rot, -60}});
-    up = with(hurt(1), {{X, -40}, {Y, 120.f + 40.f * s}, {Rot, -200}});
-    down = with(lying_back(), {{X, -160.f - 20.f * s}, {Rot, -100}});
+    up = with(hurt(1), {{X, 150}, {Y, 120.f + 40.f * s}, {Rot, -200}});
+    down = with(lying_back(), {{X, 260.f + 20.f * s}, {Rot, -100}});
   } else if (shoulder) {
     lift = with(crouch(), {{X, 60}, {Lean, 60}, {ShA, 140}, {ElA, 30}, {ShB, 120}, {ElB, 40}});
     slam = with(crouch(), {{X, 80}, {Lean, 70}, {ShA, 60}, {ElA, 20}});
@@ -153,8 +153,8 @@ void throw_template(Plan& p, const Ctx& c) {
   } else if (swap) {
     lift = with(stance(), {{X, 50}, {Lean, -10}, {Rot, 0}, {ShA, 140}, {ElA, 0}, {ShB, 130}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -40}});
     slam = with(stance(), {{X, 90}, {Lean, 10}, {ShA, 60}, {ElA, 0}, {ShB, 60}});
-    up = with(hurt(2), {{X, -70.f - 30.f * s}, {Y, 60.f + 20.f * s}, {Rot, -80}});
-    down = with(lying_back(), {{X, -120.f - 30.f * s}});
+    up = with(hurt(2), {{X, 120}, {Y, 60.f + 20.f * s}, {Rot, -80}});
+    down = with(lying_back(), {{X, 200.f + 30.f * s}});
   } else if (leap) {
     lift = with(tuck(140.f + 50.f * s), {{X, 60}, {ShA, 175}, {ElA, 10}, {ShB, 170}});
     slam = with(crouch(), {{X, 80}, {Lean, 40}, {ShA, 110}, {ElA, 0}});
@@ -316,17 +316,35 @@ void stretch_template(Plan& p, const Ctx& c) {
   p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(1, stance());
 }
 
-// Answers to a close attack knock the struck figure from close to apart.
+// Answers to a close attack knock the struck figure from close to apart, the way the blow
+// came: swept feet turn it flat, a kick from below throws it high, a blow from above drives it
+// into the ground first.
 void knocked_away_template(Plan& p, const Ctx& c) {
   set_places(p, true, false);
   p.move_t0 = 0.3f;
   p.move_t1 = 0.7f;
-  Pose fly = with(hurt(3), {{Y, c.has("up") ? 200.f : 80.f}, {Rot, -40}});
-  p.actor.at(0, stance()).at(0.15f, stance()).at(0.22f, hurt(2)).at(0.5f, fly).at(0.65f, lying_back()).at(0.82f, crouch()).at(1, stance());
-  p.fx.push_back(spark(0.2f, Anchor::ActorChest, 1.4f));
+  const bool low = c.any("ground kick", "wipe"), high = c.any("backflip", "up"), from_above = c.any("slam_down", "trampling", "fwdown");
+  Anchor where = low ? Anchor::ActorFeet : high ? Anchor::ActorHead : Anchor::ActorChest;
+  Pose struck = low ? with(hurt(2), {{Rot, -50}, {HpA, 70}, {HpB, 50}}) : from_above ? with(crouch(), {{Lean, 50}, {Y, -20}}) : hurt(2);
+  Pose fly = with(hurt(3), {{Y, high ? 220.f : low ? 30.f : 80.f}, {Rot, high ? -200.f : low ? -90.f : -40.f}});
+  if (from_above) fly = with(lying_back(), {{Y, c.has("slam") ? 0.f : 50.f}, {Rot, -100}});
+  // A stamp pins the figure flat where it lay; a kick-off forward and up sends it long and low.
+  if (c.has("trampling")) fly = with(lying_back(), {{Y, 0}, {Rot, -90}, {ShA, 60}, {ShB, 80}, {HpA, 40}, {KnA, 80}});
+  if (c.has("fwup")) fly = with(hurt(3), {{Y, 150}, {Rot, -60}, {Lean, -50}});
+  p.actor.at(0, stance()).at(0.15f, stance()).at(0.22f, struck).at(0.5f, fly).at(0.65f, lying_back()).at(0.82f, crouch()).at(1, stance());
+  if (c.has("slam")) {
+    // Dropped from above: falls in from the top, then lies flat.
+    p.actor = Track{};
+    p.actor.at(0, with(hurt(3), {{Y, 260}, {Rot, -160}})).at(0.2f, with(lying_back(), {{Y, 0}}), Ease::Linear).at(0.6f, lying_back()).at(0.8f, crouch()).at(1, stance());
+    p.actor_y0 = 0;
+    p.fx.push_back(fx(FxKind::Blast, 0.2f, 0.4f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFFFB000, 0.9f));
+  }
+  p.fx.push_back(spark(0.2f, where, 1.4f));
   p.fx.push_back(fx(FxKind::Speed, 0.25f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
   p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
-  Pose follow = kick_pose(1);
+  if (from_above) p.fx.push_back(fx(FxKind::Dust, 0.25f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  Pose follow = low ? with(kick_pose(0), {{Lean, 20}}) : c.has("fwup") ? kick_pose(2) : high ? with(tuck(120), {{Rot, -300}}) : from_above ? with(stance(), {{Y, 40}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}}) : kick_pose(1);
+  if (c.has("wipe")) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
   p.target.at(0, follow).at(0.25f, follow).at(0.6f, stance()).at(1, stance());
   p.frames = 50;
 }
