@@ -18,6 +18,17 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
       b = with(tuck(50), {{Rot, 360}, {ShA, 450}, {ElA, 0}, {X, 60}});
       a = with(crouch(), {{ShA, 150}, {ElA, 0}});
     }
+    // Twirled behind the back the stick turns the other way, low, the body bent forward; a
+    // continuous twirl keeps turning and cuts three times.
+    if (c.has("turning_back")) {
+      a = with(stance(), {{Lean, 24}, {ShA, -40}, {ElA, 30}, {ShB, 40}});
+      b = with(a, {{ShA, -40 - 720}, {X, 30}, {Lean, 30}});
+    }
+    if (c.has("continuous")) {
+      b = with(a, {{ShA, 90 + 1440}, {X, 80}, {HpA, 40}, {HpB, -40}});
+      p.fx.push_back(spark(0.25f, Anchor::TargetChest, 0.6f));
+      p.fx.push_back(spark(0.35f, Anchor::TargetHead, 0.6f));
+    }
     // The spin ends with the blade forward: that is when it cuts.
     p.actor.at(0, stance()).at(0.15f, a).at(0.45f, b, Ease::Linear).at(0.6f, b).at(0.6001f, with(b, {{Rot, 0}, {ShA, 90}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
     p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.63f, Anchor::TargetChest, Anchor::TargetChest, slash, 1.2f, 2));
@@ -28,6 +39,15 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
   int hits = c.any("continuous", "cross") ? (c.has("cross") ? 2 : 2 + c.strength) : 1;
   bool up = c.any("swordup", "upper", "slash") && !c.has("continuous");
   bool thrust = c.any("poke", "thrust", "middle");
+  // A poke is two quick short jabs at the head; a thrust one long lunge at the body.
+  const bool poke = c.has("poke"), lunge = c.has("thrust"), push = c.has("push");
+  if (poke) hits = 2;
+  if (push) {
+    // The free hand shoves first, then the blade comes down on the staggered target.
+    p.actor.at(0, stance()).at(0.12f, with(cast_forward(), {{X, 70}, {ShA, 30}, {ElA, 60}}));
+    p.fx.push_back(spark(0.12f, Anchor::TargetChest, 0.5f));
+    up = false;
+  }
   bool jump = c.has("jump");
   strikes(
       p, hits,
@@ -35,6 +55,8 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
         Pose h = with(stance(), {{X, 70}, {Lean, 22}, {ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 20}, {HpA, 36}, {KnA, 14}, {HpB, -28}, {KnB, 4}});
         if (up && i % 2 == 0) h = with(h, {{ShA, 165}, {Lean, -8}});
         if (thrust) h = with(h, {{ShA, 92}, {X, 90}});
+        if (poke) h = with(h, {{ShA, 110}, {X, 60}, {Lean, 10}});
+        if (lunge) h = with(h, {{X, 150}, {Lean, 40}, {HpA, 70}, {KnA, 60}, {HpB, -60}, {KnB, 0}});
         if (c.has("lower") || c.has("under") || c.has("hit")) h = with(h, {{ShA, 55}, {Lean, 30}});
         if (i % 2 == 1 && c.has("cross")) h = with(h, {{ShA, 92}});
         if (jump) h = with(h, {{Y, 40}, {X, 100}});
@@ -145,6 +167,24 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
     if (c.has("perbody")) {
       p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.4f));
       p.target.at(0, stance()).at(0.45f, stance()).at(0.5f, hurt(3)).at(1, stance());
+    } else if (c.has("supply")) {
+      // A crate is dropped off the back and lands by the truck.
+      Fx crate = fx(FxKind::Shot, 0.35f, 0.55f, Anchor::Muzzle, Anchor::Spot, 0xFF8A6A40, 1.6f, 1, Shape::Tub, 70);
+      crate.at = {kCentreX, kGroundY - 30};
+      Fx dust = fx(FxKind::Dust, 0.55f, 0.75f, Anchor::Spot, Anchor::Spot, 0xFFB0A080);
+      dust.at = crate.at;
+      p.fx.push_back(crate);
+      p.fx.push_back(dust);
+      hold(p.target);
+    } else if (c.has("enemycreation")) {
+      // Enemies appear out of smoke in front of the truck.
+      p.fx.push_back(fx(FxKind::Smoke, 0.35f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.6f));
+      p.fx.push_back(fx(FxKind::Sparkles, 0.4f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA040FF, 1.2f));
+      p.target.at(0, with(relaxed(), {{Alpha, 0}})).at(0.45f, with(relaxed(), {{Alpha, 0}})).at(0.6f, stance()).at(1, stance());
+    } else if (c.has("troops")) {
+      p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFB0A080, 1.4f));
+      p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+      hold(p.target);
     } else {
       hold(p.target);
     }
