@@ -102,7 +102,17 @@ void flipkick_template(Plan& p, const Ctx& c) {
 void sweep_template(Plan& p, const Ctx& c) {
   bool slide = c.has("sliding");
   Pose low = with(stance(), {{Lean, 30}, {X, slide ? 120.f : 60.f}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}, {ShA, 140}, {ElA, 20}, {ShB, -40}, {ElB, 20}});
-  p.actor.at(0, stance()).at(0.2f, crouch()).at(0.42f, low, Ease::Linear).at(0.6f, low).at(0.85f, stance()).at(1, stance());
+  if (c.has("rollingfoot")) {
+    // Rolls in along the ground, feet first out of the roll.
+    p.actor.at(0, stance()).at(0.15f, crouch()).at(0.3f, with(tuck(10), {{X, 50}, {Rot, 180}}), Ease::Linear).at(0.42f, with(low, {{Rot, 360}}), Ease::Linear);
+    p.actor.at(0.6f, with(low, {{Rot, 360}})).at(0.6001f, low, Ease::Hold).at(0.85f, stance()).at(1, stance());
+  } else if (c.has("rotation")) {
+    // Spins on the hands, the sweeping leg wide.
+    Pose spin = with(low, {{Lean, 70}, {ShA, 200}, {ElA, 0}, {HpB, 140}, {KnB, 0}});
+    p.actor.at(0, stance()).at(0.2f, crouch()).at(0.32f, spin).at(0.42f, low, Ease::Linear).at(0.5f, spin).at(0.6f, low).at(0.85f, stance()).at(1, stance());
+  } else {
+    p.actor.at(0, stance()).at(0.2f, crouch()).at(0.42f, low, Ease::Linear).at(0.6f, low).at(0.85f, stance()).at(1, stance());
+  }
   p.fx.push_back(spark(0.42f, Anchor::TargetFeet, 1));
   p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.6f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
   react(p.target, 0.42f, c.strength, true);
@@ -180,6 +190,18 @@ void push_template(Plan& p, const Ctx& c) {
   Pose fly = with(hurt(3), {{X, -100.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
   p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, with(crouch(), {{X, -200}})).at(0.8f, walk(-100, 1)).at(0.9f, walk(-40, 0)).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
+  if (c.has("blasted") && !c.has("forward")) {
+    // Straight up, spinning, and down again where it stood.
+    p.target = Track{};
+    p.target.at(0, stance()).at(0.32f, stance()).at(0.55f, with(hurt(3), {{Y, 300}, {Rot, -200}})).at(0.72f, with(lying_back(), {{X, -20}})).at(0.88f, crouch()).at(1, stance());
+  }
+  if (c.has("catch up")) {
+    // Flies after the target and strikes it again in the air.
+    const float hi = 80.f + 40.f * float(c.strength);
+    p.actor.at(0.45f, with(tuck(hi), {{X, 60}, {Lean, 40}})).at(0.55f, with(kick_pose(2), {{X, 20}, {Y, hi}}), Ease::Linear).at(0.7f, stance());
+    p.fx.push_back(fx(FxKind::Speed, 0.4f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+    p.fx.push_back(spark(0.55f, Anchor::TargetHead, 1.0f + 0.2f * float(c.strength)));
+  }
 }
 
 void jumppunch_template(Plan& p, const Ctx& c) {
@@ -236,8 +258,11 @@ void timestop_template(Plan& p, const Ctx& c) {
   } else if (c.has("kick")) {
     strikes(p, 3, [](int i) { return kick_pose(i % 3); }, [](int) { return chamber(); }, [](int i) { return height_anchor(i % 3); });
   } else {
-    strikes(p, 4, [](int i) { return punch_pose(i % 3, i % 2); }, [](int) { return with(stance(), {{X, 40}}); },
-            [](int i) { return height_anchor(i % 3); });
+    // The jumping one leaps in and punches down from the air.
+    const float air = c.has("jump") ? 120.f : 0.f;
+    strikes(p, c.has("jump") ? 2 : 4, [&](int i) { return with(punch_pose(c.has("jump") ? 0 : i % 3, i % 2), {{Y, air}, {Lean, air > 0 ? 30.f : 0.f}}); },
+            [&](int) { return air > 0 ? with(tuck(air + 60.f), {{X, 40}}) : with(stance(), {{X, 40}}); },
+            [&](int i) { return air > 0 ? Anchor::TargetHead : height_anchor(i % 3); });
   }
   p.target = Track{};
   p.target.at(0, stance()).at(0.1f, frozen).at(0.8f, frozen).at(0.86f, hurt(3)).at(1, stance());
@@ -310,6 +335,20 @@ void stretch_template(Plan& p, const Ctx& c) {
   p.actor.at(0, stance()).at(0.2f, wind).at(0.32f, shoot, Ease::Linear).at(0.7f, shoot).at(0.9f, stance()).at(1, stance());
   Fx arm = fx(FxKind::Beam, 0.32f, 0.7f, ground ? Anchor::ActorFeet : Anchor::ActorHand, ground ? Anchor::TargetFeet : Anchor::TargetChest,
               0xFF202020, 0.35f);
+  if (c.has("reflection")) {
+    // Bounced off the floor: down to the ground ahead, then up into the target's chin.
+    arm.to = Anchor::Spot;
+    arm.at = {kCentreX, kGroundY};
+    arm.t1 = 0.45f;
+    Fx up = arm;
+    up.from = Anchor::Spot;
+    up.to = Anchor::TargetHead;
+    up.t0 = 0.4f;
+    up.t1 = 0.7f;
+    p.fx.push_back(up);
+    p.fx.push_back(fx(FxKind::Dust, 0.36f, 0.5f, Anchor::Spot, Anchor::Spot, 0xFFB0A080));
+    p.fx.back().at = arm.at;
+  }
   p.fx.push_back(arm);
   if (ground) p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.7f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
   p.fx.push_back(spark(0.45f, ground ? Anchor::TargetFeet : Anchor::TargetChest, 1.1f));
@@ -388,6 +427,10 @@ void plan_close_fight(Plan& p, const Ctx& c) {
   if (c.has("knee")) { knee_template(p, c); return; }
   if (c.any("roundkick", "rotation kick")) {
     kick_template(p, c);
+    // A round kick leans away from its leg; a back kick bends the body forward, the heel leading.
+    const bool backk = c.has("back");
+    for (Key& k : p.actor.keys)
+      if (k.p[HpA] > 60) k.p[Lean] = backk ? 45.f : -30.f, k.p[KnA] = backk ? 20.f : k.p[KnA];
     p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
     return;
   }
@@ -409,7 +452,14 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   } else {
     p.actor.at(0, stance()).at(0.12f, crouch()).at(0.36f, dash).at(0.45f, hit, Ease::Linear);
   }
-  p.actor.at(0.6f, hit).at(0.78f, with(walk(d * 0.3f, 0), {{Lean, -10}})).at(0.92f, stance()).at(1, stance());
+  // A stronger rush follows its first blow with more.
+  if (!ram && prop == Prop::None)
+    for (int i = 1; i < c.strength; ++i) {
+      float t = 0.45f + 0.08f * float(i);
+      p.actor.at(t - 0.04f, with(punch_pose(1, true), {{X, d - 20.f}})).at(t, with(punch_pose(i == 2 ? 2 : 1), {{X, d + 10.f * float(i)}}), Ease::Linear);
+      p.fx.push_back(spark(t, i == 2 ? Anchor::TargetHead : Anchor::TargetChest, 0.8f));
+    }
+  p.actor.at(0.66f, hit).at(0.78f, with(walk(d * 0.3f, 0), {{Lean, -10}})).at(0.92f, stance()).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.15f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
   if (ram) p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40A0FF, 0.5f + 0.2f * float(c.strength)));
   if (prop != Prop::None) p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF4080FF, 1.2f));
