@@ -126,7 +126,10 @@ void beam_template(Plan& p, const Ctx& c) {
   // Eye beams are stared out, the head up and the hands at the temples; breath leans into it.
   if (c.has("eye")) fire = with(stance(), {{Lean, -8}, {ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}});
   if (c.has("water")) fire = with(stance(), {{Lean, 30}, {X, 20}, {ShA, -30}, {ElA, 20}, {ShB, -40}, {ElB, 20}});
-  p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.8f, fire).at(1, stance());
+  // A bigger release is gathered lower and throws its maker back harder.
+  charge = with(charge, {{HpA, 30.f + 14.f * float(s)}, {KnA, 30.f + 24.f * float(s)}, {HpB, -24.f - 10.f * float(s)}, {KnB, 24.f + 16.f * float(s)}});
+  const Pose recoil = with(fire, {{X, fire[X] - 18.f * float(s)}, {Lean, fire[Lean] - 6.f * float(s)}});
+  p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.56f, recoil).at(0.8f, recoil).at(1, stance());
   // The glow while charging and the flash on the target share the element's colour.
   const std::uint32_t element = c.has("fire") ? 0xFFFF6010 : c.has("water") ? 0xFF3090FF : c.has("smoke") ? 0xFFA0A0A0
                                 : c.any("heatray", "eye") ? 0xFFFF2020 : 0xFF40B0FF;
