@@ -10,7 +10,13 @@ namespace {
 void accumulate_template(Plan& p, const Ctx& c) {
   const int s = c.strength;
   Pose power = with(relaxed(), {{Lean, -10}, {ShA, -30}, {ElA, 110}, {ShB, -40}, {ElB, 110}, {HpA, 30}, {KnA, 40}, {HpB, -30}, {KnB, 40}});
-  p.actor.at(0, stance()).at(0.15f, power).at(0.85f, power).at(1, stance());
+  // Each level squats deeper and shakes harder; the last calls lightning down onto itself.
+  power = with(power, {{KnA, 20.f + 20.f * float(s)}, {KnB, 20.f + 20.f * float(s)}, {HpA, 20.f + 10.f * float(s)}, {HpB, -20.f - 10.f * float(s)}, {Lean, -4.f * float(s)}});
+  p.actor.at(0, stance()).at(0.15f, power);
+  for (int i = 0; i < 2 * s; ++i) p.actor.at(0.2f + 0.6f * float(i) / float(2 * s), with(power, {{X, i % 2 ? 6.f : -6.f}, {ShA, power[ShA] + (i % 2 ? 30.f : 0.f)}}));
+  p.actor.at(0.85f, power).at(1, stance());
+  if (s >= 2) p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.85f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 0.5f * float(s)));
+  if (s >= 3) p.fx.push_back(fx(FxKind::Bolt, 0.4f, 0.6f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f, 2));
   p.fx.push_back(fx(FxKind::Aura, 0.12f, 0.9f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFC020, 0.6f + 0.25f * float(s)));
   p.fx.push_back(fx(FxKind::Sparkles, 0.2f, 0.9f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFD040, 0.8f + 0.2f * float(s)));
   hold(p.target);

@@ -287,6 +287,12 @@ bool plan_machine(Plan& p, const Ctx& c) {
   if (c.has("back cannon")) {
     p.rig = Rig::BackCannon;
     beam_template(p, c);
+    // The hit clip follows the shell to the target: it goes off there and knocks it down.
+    if (c.has("hit")) {
+      p.fx.push_back(fx(FxKind::Blast, 0.55f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.3f));
+      p.target = Track{};
+      p.target.at(0, stance()).at(0.55f, stance()).at(0.62f, hurt(3)).at(0.7f, lying_back()).at(0.85f, crouch()).at(1, stance());
+    }
     return true;
   }
   if (c.any("mortar", "field_gun")) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.3f, c.has("mortar") ? 300.f : 60.f, FxKind::Blast); return true; }
