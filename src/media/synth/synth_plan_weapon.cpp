@@ -192,8 +192,11 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   }
   Shape s = missile ? Shape::Missile : gun ? Shape::Bullet : Shape::Orb;
   int n = gun ? 10 : missile ? 2 : 1;
-  p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.7f, Anchor::Muzzle, Anchor::TargetChest, gun ? 0xFFFFB000 : 0xFF505050, gun ? 0.8f : 1.3f, n, s,
-                    missile ? 80.f : 0.f));
+  const bool guided = c.has("guided"), rising = c.has("anti_aircraft"), diving = c.has("ground_missile");
+  const float arc = guided ? 260.f : rising ? 180.f : diving ? -120.f : missile ? 80.f : 0.f;
+  p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.7f, Anchor::Muzzle, diving ? Anchor::TargetFeet : Anchor::TargetChest, gun ? 0xFFFFB000 : 0xFF505050,
+                    gun ? 0.8f : 1.3f, guided ? 1 : n, s, arc));
+  if (guided) p.fx.push_back(fx(FxKind::Smoke, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFC0C0C0, 0.7f));
   p.fx.push_back(fx(gun ? FxKind::Spark : FxKind::Blast, 0.7f, 0.88f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.0f));
   p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, hurt(1)).at(1, stance());
 }
@@ -295,7 +298,16 @@ bool plan_machine(Plan& p, const Ctx& c) {
     }
     return true;
   }
-  if (c.any("mortar", "field_gun")) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.3f, c.has("mortar") ? 300.f : 60.f, FxKind::Blast); return true; }
+  if (c.any("mortar", "field_gun")) {
+    p.rig = Rig::Cannon;
+    shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.3f, c.has("mortar") ? 300.f : 150.f, FxKind::Blast);
+    // The crew crouches by the gun and covers its ears.
+    p.actor = Track{};
+    Pose crew = with(crouch(), {{ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}, {X, c.has("mortar") ? 30.f : -30.f}});
+    p.actor.at(0, stance()).at(0.15f, crew).at(0.85f, crew).at(1, stance());
+    p.fx.push_back(fx(FxKind::Smoke, 0.26f, 0.5f, Anchor::Muzzle, Anchor::Muzzle, 0xFFA0A0A0, 0.8f));
+    return true;
+  }
   if (c.has("anti_aircraft")) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Bullet, 10, 0xFFFFB000, 0.8f, 0); return true; }
   return false;
 }
@@ -316,7 +328,16 @@ bool plan_fired(Plan& p, const Ctx& c) {
     p.fx.push_back(spark(0.7f, Anchor::TargetChest, 3.0f, 0xFFFFF080));
     return true;
   }
-  if (c.any("grenade_launcher", "grenadelauncher", "m19")) { shoot_template(p, c, Prop::Launcher, Shape::Grenade, c.has("m19") ? 4 : 1, 0xFF506040, 1.0f, 80, FxKind::Blast); return true; }
+  if (c.any("grenade_launcher", "grenadelauncher", "m19")) {
+    // The M79 is broken open and lobbed high from a knee, the M320 fired flat from the shoulder,
+    // the automatic one hammered from the hip.
+    const bool m79 = c.has("m79"), m320 = c.has("m320"), m19 = c.has("m19");
+    shoot_template(p, c, Prop::Launcher, Shape::Grenade, m19 ? 4 : 1, 0xFF506040, 1.0f, m79 ? 200.f : m320 ? 30.f : 80.f, FxKind::Blast);
+    const Pose hold = hold_pose(m79 ? Hold::Kneel : m320 ? Hold::Shoulder : Hold::Hip);
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.15f, hold).at(0.22f, hold).at(0.26f, with(hold, {{X, hold[X] - 20}, {ShA, hold[ShA] + 20}}), Ease::Linear).at(0.36f, hold).at(0.8f, hold).at(1, stance());
+    return true;
+  }
   if (c.has("grenade")) { shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 160, FxKind::Blast); return true; }
   if (c.has("bazooka")) { shoot_template(p, c, Prop::Bazooka, Shape::Missile, 1, 0xFF505050, 1.3f, 0, FxKind::Blast); return true; }
   if (const Gun* g = gun_for(c)) { gun_template(p, c, *g); return true; }
@@ -333,6 +354,23 @@ void ball_template(Plan& p, const Ctx& c) {
     float arc = c.has("upsky") ? 260.f : c.any("fwsky", "up") ? 120.f : c.has("under") ? 60.f : 20.f;
     shoot_template(p, c, Prop::Ball, Shape::Ball, 1, 0xFFFFFFFF, 1.2f, arc);
     if (c.has("hspeed")) p.fx.push_back(fx(FxKind::Speed, 0.26f, 0.5f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090));
+  }
+  // A pitch winds up on one leg; a fast throw whips side-arm with no wind-up; a warping ball
+  // vanishes in a puff half way and comes out again in front of the target.
+  if (c.has("pitching")) {
+    Pose leg = with(stance(), {{Lean, -10}, {HpA, 95}, {KnA, 100}, {ShA, -60}, {ElA, 40}, {ShB, 40}, {ElB, 60}, {X, -10}});
+    Pose stride = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 60}, {Lean, 34}, {HpA, 60}, {KnA, 20}, {HpB, -50}, {KnB, 10}});
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.16f, leg).at(0.2f, leg).at(0.26f, stride, Ease::Linear).at(0.45f, stride).at(0.7f, stance()).at(1, stance());
+  } else if (c.has("hspeed")) {
+    Pose side = with(stance(), {{Lean, 20}, {X, 40}, {ShA, 80}, {ElA, 0}, {HpA, 40}, {HpB, -40}});
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.2f, with(stance(), {{ShA, -20}, {ElA, 10}})).at(0.26f, side, Ease::Linear).at(0.5f, side).at(0.7f, stance()).at(1, stance());
+  } else if (c.has("warp")) {
+    p.fx.push_back(fx(FxKind::Smoke, 0.3f, 0.45f, Anchor::Spot, Anchor::Spot, 0xFFA060FF, 0.6f));
+    p.fx.back().at = {kCentreX - 80.f, kGroundY - 190.f};
+    p.fx.push_back(fx(FxKind::Sparkles, 0.3f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA060FF, 0.7f));
+    p.actor.at(0.5f, with(stance(), {{ShA, 150}, {ElA, 30}, {Lean, -6}}));
   }
   // The ball has left the hand.
   p.actor_prop = Prop::None;
