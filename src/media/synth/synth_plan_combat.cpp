@@ -44,7 +44,8 @@ void headbutt_template(Plan& p, const Ctx&) {
 
 void uppercut_template(Plan& p, const Ctx& c) {
   Pose low = with(crouch(), {{X, 30}, {ShA, 20}, {ElA, 100}});
-  Pose up = with(stance(), {{X, 90}, {Y, 20.f + 20.f * float(c.strength)}, {Lean, -4}, {ShA, 168}, {ElA, 8}, {HpA, 10}, {KnA, 30}, {HpB, -20}, {KnB, 40}});
+  Pose up = with(stance(), {{X, 90}, {Y, 40.f * float(c.strength) - 20.f}, {Lean, -4.f - 6.f * float(c.strength)}, {ShA, 168}, {ElA, 8}, {HpA, 10}, {KnA, 30}, {HpB, -20}, {KnB, 40}});
+  if (c.strength >= 3) up = with(up, {{KnA, 80}, {HpA, 60}, {KnB, 90}});
   p.actor.at(0, stance()).at(0.25f, low).at(0.38f, up, Ease::Linear).at(0.6f, with(up, {{Y, 0}})).at(0.92f, stance()).at(1, stance());
   p.fx.push_back(spark(0.36f, Anchor::TargetHead, 1.2f));
   // A launching uppercut sends the target twice as high, turning over.
@@ -186,9 +187,12 @@ void push_template(Plan& p, const Ctx& c) {
   Pose hit = kick ? kick_pose(c.has("up") ? 2 : 1) : with(cast_forward(), {{X, 90}, {Lean, 22}});
   p.actor.at(0, stance()).at(0.2f, kick ? chamber() : windup()).at(0.32f, hit, Ease::Linear).at(0.5f, hit).at(0.75f, stance()).at(1, stance());
   p.fx.push_back(spark(0.32f, Anchor::TargetChest, 1.3f));
-  float up = c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f;
-  Pose fly = with(hurt(3), {{X, -100.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
-  p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, with(crouch(), {{X, -200}})).at(0.8f, walk(-100, 1)).at(0.9f, walk(-40, 0)).at(1, stance());
+  const float sv = float(c.strength);
+  float up = (c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f) * (0.6f + 0.2f * sv);
+  Pose fly = with(hurt(3), {{X, -100.f - 60.f * sv}, {Y, up}, {Rot, -30.f - 10.f * sv}});
+  // Thrown off, it lands on its feet: farther, and crouched longer, the bigger the blow.
+  Pose land = with(crouch(), {{X, -160.f - 30.f * sv}});
+  p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, land).at(0.66f + 0.04f * sv, land).at(0.86f, walk(-100, 1)).at(0.93f, walk(-40, 0)).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
   if (c.has("blasted") && !c.has("forward")) {
     // Straight up, spinning, and down again where it stood.
@@ -322,8 +326,18 @@ void transform_template(Plan& p, const Ctx& c) {
   p.actor.at(0.86f, after).at(0.94f, stance()).at(1, stance());
   p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, aura, 0.9f));
   if (c.has("firethunder")) {
-    p.fx.push_back(fx(FxKind::Bolt, 0.3f, 0.45f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f));
-    p.fx.push_back(fx(FxKind::Aura, 0.4f, 0.86f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFF5020, 0.6f + 0.1f * float(c.strength)));
+    // The first burns, the second is struck by lightning, the third does both and grows.
+    const int s = c.strength;
+    if (s != 1) p.fx.push_back(fx(FxKind::Bolt, 0.3f, 0.5f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f, s == 2 ? 3 : 2));
+    if (s != 2) p.fx.push_back(fx(FxKind::Flame, 0.3f, 0.86f, Anchor::ActorFeet, Anchor::ActorHead, 0xFFFF5020, 0.6f + 0.2f * float(s)));
+    p.fx.push_back(fx(FxKind::Aura, 0.4f, 0.86f, Anchor::ActorChest, Anchor::ActorChest, s == 2 ? 0xFFFFE040 : 0xFFFF5020, 0.6f + 0.1f * float(s)));
+    if (s >= 3) for (Key& k : p.actor.keys) if (k.t >= 0.35f && k.t < 0.9f) k.p[Size] = 1.3f;
+  }
+  if (c.has("cat")) {
+    // A cat ends on all fours.
+    Pose paws = with(crouch(), {{Cat, 1}, {Lean, 75}, {ShA, 10}, {ElA, 0}, {ShB, 20}, {ElB, 0}});
+    p.actor.at(0.6f, paws).at(0.84f, paws);
+    p.fx.push_back(fx(FxKind::Hearts, 0.6f, 0.9f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFF80B0, 0.6f));
   }
   p.fx.push_back(fx(FxKind::Smoke, 0.86f, 1.0f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0B0B0, 1.0f));
 }
@@ -447,6 +461,9 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   Pose dash = with(stance(), {{X, d * 0.6f}, {Lean, ram ? 55.f : 30.f}, {ShA, ram ? -30.f : -40.f}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
   Pose hit = prop != Prop::None ? with(punch_pose(1), {{X, d}, {ShA, 80}, {ElA, 0}, {Lean, 24}}) : with(punch_pose(1), {{X, d}});
   if (ram) hit = with(dash, {{X, d + 20}, {Lean, 60}});
+  // The second ram dives in head first, the third rolls in like a ball.
+  if (ram && c.strength == 2) dash = with(dash, {{Y, 60}, {Lean, 85}, {ShA, 170}, {ShB, 160}, {HpA, -10}, {HpB, -30}, {KnA, 0}, {KnB, 0}}), hit = with(dash, {{X, d + 20}, {Y, 30}});
+  if (ram && c.strength >= 3) dash = with(tuck(20), {{X, d * 0.6f}, {Rot, 360}}), hit = with(tuck(20), {{X, d + 20}, {Rot, 720}});
   if (prop != Prop::None) {
     p.actor.at(0, stance()).at(0.15f, overhead()).at(0.35f, with(overhead(), {{X, d * 0.7f}, {Lean, 20}})).at(0.45f, hit, Ease::Linear);
   } else {
@@ -459,6 +476,7 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
       p.actor.at(t - 0.04f, with(punch_pose(1, true), {{X, d - 20.f}})).at(t, with(punch_pose(i == 2 ? 2 : 1), {{X, d + 10.f * float(i)}}), Ease::Linear);
       p.fx.push_back(spark(t, i == 2 ? Anchor::TargetHead : Anchor::TargetChest, 0.8f));
     }
+  if (ram && c.strength >= 3) hit = with(tuck(20), {{X, d + 20}});
   p.actor.at(0.66f, hit).at(0.78f, with(walk(d * 0.3f, 0), {{Lean, -10}})).at(0.92f, stance()).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.15f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
   if (ram) p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40A0FF, 0.5f + 0.2f * float(c.strength)));
