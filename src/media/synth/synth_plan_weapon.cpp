@@ -117,9 +117,23 @@ void tub_template(Plan& p, const Ctx& c) {
 
 void spray_template(Plan& p, const Ctx& c) {
   p.actor_prop = Prop::Spray;
-  p.actor.at(0, stance()).at(0.15f, aim()).at(0.8f, aim()).at(1, stance());
   std::uint32_t col = c.has("water") ? 0xFF40A0FF : c.has("foam") ? 0xFFB0E0FF : 0xFFA0A0A0;
-  p.fx.push_back(fx(c.has("smoke") ? FxKind::Smoke : FxKind::Flame, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetHead, col, 0.7f));
+  if (c.has("water")) {
+    // Water is hosed in an arc of drops that splash on the target.
+    Pose hose = with(aim(), {{ShA, 110}, {Lean, -6}});
+    p.actor.at(0, stance()).at(0.15f, hose).at(0.8f, hose).at(1, stance());
+    p.fx.push_back(fx(FxKind::Shot, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetHead, col, 0.8f, 12, Shape::Drop, 90));
+    p.fx.push_back(fx(FxKind::Wave, 0.5f, 0.85f, Anchor::TargetFeet, Anchor::TargetFeet, col, 0.6f));
+  } else if (c.has("foam")) {
+    // Foam is sprayed low and piles up round the target's legs.
+    Pose low = with(crouch(), {{ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 20}});
+    p.actor.at(0, stance()).at(0.15f, low).at(0.8f, low).at(1, stance());
+    p.fx.push_back(fx(FxKind::Flame, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetFeet, col, 0.7f));
+    p.fx.push_back(fx(FxKind::Smoke, 0.45f, 0.95f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFE8F4FF, 1.2f));
+  } else {
+    p.actor.at(0, stance()).at(0.15f, aim()).at(0.8f, aim()).at(1, stance());
+    p.fx.push_back(fx(FxKind::Smoke, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetHead, col, 0.7f));
+  }
   p.target.at(0, stance()).at(0.3f, stance()).at(0.4f, with(guard(), {{X, -30}})).at(0.8f, with(guard(), {{X, -30}})).at(1, stance());
 }
 
@@ -326,6 +340,10 @@ bool plan_fired(Plan& p, const Ctx& c) {
   if (c.has("flashbang")) {
     shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 140);
     p.fx.push_back(spark(0.7f, Anchor::TargetChest, 3.0f, 0xFFFFF080));
+    // The thrower looks away; the target is blinded and covers its eyes.
+    p.actor.at(0.55f, with(stance(), {{Lean, -20}, {ShB, 150}, {ElB, 150}})).at(0.85f, with(stance(), {{Lean, -20}, {ShB, 150}, {ElB, 150}}));
+    p.target = Track{};
+    p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, with(stance(), {{Lean, -24}, {X, -30}, {ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}})).at(0.95f, with(stance(), {{Lean, -10}, {ShA, 150}, {ElA, 150}})).at(1, stance());
     return true;
   }
   if (c.any("grenade_launcher", "grenadelauncher", "m19")) {
