@@ -336,7 +336,17 @@ void flamethrower_template(Plan& p) {
 // Firearms, grenades and bows.
 bool plan_fired(Plan& p, const Ctx& c) {
   if (c.has("flamethrower")) { flamethrower_template(p); return true; }
-  if (c.has("smoke") && c.has("grenade")) { shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 140, FxKind::Smoke); return true; }
+  if (c.has("smoke") && c.has("grenade")) {
+    // A smoke grenade is rolled along the ground underhand and hides the target in its cloud.
+    shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 15, FxKind::Smoke);
+    p.actor = Track{};
+    Pose roll = with(crouch(), {{ShA, 40}, {ElA, 0}, {X, 30}, {Lean, 45}});
+    p.actor.at(0, stance()).at(0.15f, with(stance(), {{ShA, -40}, {ElA, 10}, {Lean, 20}})).at(0.26f, roll, Ease::Linear).at(0.5f, roll).at(0.7f, stance()).at(1, stance());
+    for (Fx& f : p.fx)
+      if (f.kind == FxKind::Shot) f.to = Anchor::TargetFeet;
+      else if (f.kind == FxKind::Smoke) f.size = 2.0f, f.t1 = 1.0f;
+    return true;
+  }
   if (c.has("flashbang")) {
     shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 140);
     p.fx.push_back(spark(0.7f, Anchor::TargetChest, 3.0f, 0xFFFFF080));
