@@ -212,6 +212,11 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
                     gun ? 0.8f : 1.3f, guided ? 1 : n, s, arc));
   if (guided) p.fx.push_back(fx(FxKind::Smoke, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFC0C0C0, 0.7f));
   p.fx.push_back(fx(gun ? FxKind::Spark : FxKind::Blast, 0.7f, 0.88f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.0f));
+  if (guided) {
+    // A guided round follows the target as it runs for it.
+    p.target.at(0, stance()).at(0.35f, stance()).at(0.5f, walk(-60, 0)).at(0.65f, walk(-120, 1)).at(0.72f, hurt(2)).at(1, stance());
+    return;
+  }
   p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, hurt(1)).at(1, stance());
 }
 
