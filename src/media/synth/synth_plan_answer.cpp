@@ -1,5 +1,7 @@
 // Answers to an attack: the acting (left) figure is the one struck, guarding or dodging; the
 // figure on the right performs the attack the name points to.
+#include <algorithm>
+
 #include "media/synth/synth_planners.h"
 
 namespace vantorel::media::synth::planning {
@@ -210,6 +212,8 @@ Block block_for(const Ctx& c, const Incoming& in) {
   if (c.any("fire")) b.g = with(guard(), {{Lean, 24}, {ShA, 120}, {ElA, 60}, {HpA, 60}, {KnA, 70}}), b.colour = 0xFFFF8040;
   if (c.has("pistol")) b.g = parry(), b.slide = -6, b.spark = 0.6f;
   if (c.name == "defense") b.sparks = 2, b.slide = -30;
+  if (c.has("machinegun")) b.slide = -90;
+  if (c.name == "defense bullets") b.g = high_guard(), b.slide = -60;
   if (c.has("spherical")) b.g = brace(), b.blast = true, b.slide = -80;
   if (c.ja.find("バリア") != std::string::npos) b.g = with(stance(), {{ShA, 130}, {ElA, 0}, {ShB, -30}, {ElB, 40}, {Lean, -6}}), b.sparks = 3;
   if (c.has("rubble")) b.g = crouch(), b.wall = FxKind::Barrier, b.colour = 0xFFB0A080, b.dust = true, b.slide = 0;
@@ -221,11 +225,33 @@ void defend(Plan& p, const Ctx& c, const Incoming& in) {
   const Block b = block_for(c, in);
   const Pose g = b.g;
   Pose pushed = with(g, {{X, g[X] + b.slide}});
-  p.actor.at(0, stance()).at(tc - 0.2f, g).at(tc, g).at(tc + 0.05f + 0.05f * float(c.strength), pushed).at(0.8f, with(g, {{X, g[X] + b.slide * 0.5f}})).at(1, stance());
+  const float gap = b.sparks == 2 ? 0.12f : 0.06f;
+  p.actor.at(0, stance()).at(tc - 0.2f, g).at(tc, g);
+  if (b.sparks > 2) {
+    // Driven back a step by every round that strikes.
+    for (int i = 1; i < b.sparks; ++i) p.actor.at(tc + gap * float(i), with(g, {{X, g[X] + b.slide * float(i) / float(b.sparks - 1)}, {Lean, g[Lean] - 6.f * float(i % 2)}}));
+  } else {
+    p.actor.at(tc + 0.05f + 0.05f * float(c.strength), pushed);
+  }
+  p.actor.at(0.8f, with(g, {{X, g[X] + b.slide * 0.5f}})).at(1, stance());
   const float hold = 0.15f + 0.08f * float(c.strength);
   p.fx.push_back(fx(b.wall, tc - 0.1f, tc + hold, Anchor::ActorChest, Anchor::ActorChest, b.colour, 1.0f));
-  const float gap = b.sparks == 2 ? 0.12f : 0.06f;
-  for (int i = 0; i < b.sparks; ++i) p.fx.push_back(spark(tc + gap * float(i), Anchor::ActorGuard, b.spark));
+  for (int i = 0; i < b.sparks; ++i) {
+    Fx sp = spark(tc + gap * float(i), Anchor::ActorGuard, b.spark);
+    // A wall takes the hit on its face; lightning strikes the top of the guard.
+    if (b.wall == FxKind::Barrier) sp.to = Anchor::Spot, sp.at = {p.actor_x0 + 192, kGroundY - 215 - 30.f * float(i)};
+    if (c.has("sunder")) sp.to = Anchor::Spot, sp.at = {p.actor_x0, kGroundY - 215 - 40 - 210};
+    p.fx.push_back(sp);
+  }
+  // A burst keeps coming until its last round has struck.
+  const float last_hit = tc + gap * float(b.sparks - 1);
+  for (Fx& f : p.fx)
+    if ((f.kind == FxKind::Shot || f.kind == FxKind::Beam) && (f.from == Anchor::TargetHand || f.from == Anchor::Muzzle)) f.t1 = std::max(f.t1, last_hit);
+  for (Fx& f : p.fx)
+    if (f.kind == FxKind::Bolt || (b.wall == FxKind::Barrier && (f.from == Anchor::TargetHand || f.from == Anchor::Muzzle))) {
+      f.to = Anchor::Spot;
+      f.at = f.kind == FxKind::Bolt ? Vec2{p.actor_x0, kGroundY - 465} : Vec2{p.actor_x0 + 192, kGroundY - 215};
+    }
   if (b.blast) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.25f, Anchor::ActorGuard, Anchor::ActorGuard, 0xFFFF9000, 0.9f));
   if (b.dust) p.fx.push_back(fx(FxKind::Dust, tc, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
 }
@@ -256,7 +282,7 @@ void counter_shot(Plan& p, Incoming& in) {
 }
 
 // Each avoid shows its own miss.
-enum class Miss { Side, Duck, Jump, HighJump, Hops, WallJump, Backstep, Roll, Teleport, Weave, Prone, Flip, Lean, Leap, Hide, BackJump, Slide };
+enum class Miss { Side, Duck, Jump, HighJump, Hops, WallJump, Backstep, Roll, Teleport, Weave, Prone, Flip, Lean, Leap, Hide, BackJump, Slide, Limbo };
 
 Miss miss_for(const Ctx& c, const Incoming& in) {
   const int s = c.strength;
@@ -266,7 +292,7 @@ Miss miss_for(const Ctx& c, const Incoming& in) {
   if (c.ja.find("ジャンプ") != std::string::npos) return Miss::Jump;
   if (c.has("hide")) return Miss::Hide;
   if (c.name == "avoidance") return Miss::Backstep;
-  if (c.has("energy")) return s == 1 ? Miss::Side : s == 2 ? Miss::Slide : Miss::Roll;
+  if (c.has("energy")) return s == 1 ? Miss::Limbo : s == 2 ? Miss::Slide : Miss::Roll;
   if (c.has("rush")) return s == 1 ? Miss::Side : s == 2 ? Miss::Leap : Miss::Roll;
   if (c.has("ramming")) return s == 1 ? Miss::Duck : s == 2 ? Miss::Jump : Miss::Flip;
   if (c.has("gatling")) return Miss::Weave;
@@ -278,7 +304,7 @@ Miss miss_for(const Ctx& c, const Incoming& in) {
   if (c.has("sword")) return Miss::Backstep;
   if (c.has("black")) return Miss::Teleport;
   if (c.has("fire")) return Miss::Duck;
-  if (c.has("sunder")) return Miss::Side;
+  if (c.has("sunder")) return Miss::Backstep;
   if (c.has("water")) return Miss::BackJump;
   if (c.any("hummer", "hammer")) return Miss::Roll;
   if (c.has("arrow")) return Miss::Duck;
@@ -297,8 +323,12 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
   const Pose side = with(relaxed(), {{X, -90}, {Lean, -30}, {ShA, 60}, {ElA, 60}, {ShB, -60}, {ElB, 30}, {HpA, 40}, {KnA, 20}, {HpB, -30}, {KnB, 30}});
   switch (m) {
     case Miss::Side: a.at(tc - 0.1f, side).at(tc + 0.15f, side).at(0.85f, walk(-50, 1)); break;
+    case Miss::Limbo: {  // bent far back under it
+      const Pose under = with(relaxed(), {{X, -30}, {Y, -30}, {Lean, -58}, {ShA, -70}, {ElA, 20}, {ShB, -90}, {HpA, 75}, {KnA, 95}, {HpB, 45}, {KnB, 105}});
+      a.at(tc - 0.1f, under).at(tc + 0.12f, under).at(0.8f, walk(-20, 1)); break;
+    }
     case Miss::Lean:  // just the head slips aside, the feet stay
-      a.at(tc - 0.05f, with(stance(), {{Lean, -14}, {ShA, 20}, {ShB, -20}})).at(tc + 0.1f, with(stance(), {{Lean, -14}, {ShA, 20}, {ShB, -20}})); break;
+      a.at(tc - 0.05f, with(stance(), {{Lean, -34}, {X, -20}, {ShA, 20}, {ShB, -20}})).at(tc + 0.1f, with(stance(), {{Lean, -34}, {X, -20}, {ShA, 20}, {ShB, -20}})); break;
     case Miss::Duck:
       a.at(tc - 0.08f, with(crouch(), {{Y, -60}, {Lean, 40}})).at(tc + 0.15f, with(crouch(), {{Y, -60}, {Lean, 40}})).at(0.8f, crouch()); break;
     case Miss::Jump: a.at(tc - 0.2f, crouch()).at(tc, tuck(200)).at(tc + 0.18f, with(tuck(60), {{X, -20}})).at(0.8f, crouch()); break;
@@ -351,6 +381,19 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
     }
   }
   a.at(1, stance());
+  // The attack flies through where the figure was, over a ducking one and under a jumping one.
+  const bool over = m == Miss::Duck || m == Miss::Prone || m == Miss::Slide || m == Miss::Roll || m == Miss::Hide || m == Miss::Limbo || m == Miss::Side;
+  const bool under = m == Miss::Jump || m == Miss::HighJump || m == Miss::Hops || m == Miss::WallJump || m == Miss::Leap || m == Miss::Flip || m == Miss::BackJump;
+  const float pass_y = kGroundY - (over ? (m == Miss::Side ? 330.f : 300.f) : under ? (m == Miss::Hops ? 60.f : 100.f) : m == Miss::Lean ? 315.f : 215.f);
+  for (Fx& f : p.fx) {
+    if (f.from != Anchor::TargetHand && f.from != Anchor::Muzzle) continue;
+    if (f.kind == FxKind::Shot || f.kind == FxKind::Beam || f.kind == FxKind::Flame || f.kind == FxKind::Tornado) {
+      f.to = Anchor::Spot;
+      f.at = {p.actor_x0 - 500, pass_y};
+    }
+  }
+  for (Fx& f : p.fx)
+    if (f.kind == FxKind::Bolt) f.to = Anchor::Spot, f.at = {p.actor_x0, kGroundY - 40};
   if (m == Miss::Side || m == Miss::Backstep || m == Miss::Lean)
     p.fx.push_back(fx(FxKind::Speed, tc - 0.15f, tc + 0.05f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
 }
@@ -404,9 +447,16 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
   if (kind == Answer::Damage && damage_size(c) == 1 && !c.any("energy")) in.kick = true;
   if (kind == Answer::Defend && c.name == "defense") in.melee = true, in.kind = FxKind::Spark, in.blows = 2, in.lands = 0.38f;
   if (c.has("spherical")) in.lands = 0.52f;
+  // Ki bullets are balls of light, one or a burst of them.
+  if (c.ja.find("気弾") != std::string::npos && kind == Answer::Defend) {
+    in.kind = FxKind::Shot, in.shape = Shape::Orb, in.colour = 0xFF40B0FF, in.size = 1.2f;
+    in.count = c.ja.find("バリア") != std::string::npos ? 5 : 1;
+  }
   if (c.has("big bullets")) in.lands = 0.58f;
   if (c.has("gatling")) in.lands = 0.35f;
   if (c.has("pistol")) in.lands = 0.36f;
+  if (c.has("machinegun")) in.lands = 0.38f;
+  if (c.name == "defense bullets") in.lands = 0.33f;
   p.target_prop = in.prop;
   attacker_moves(p, in, kind);
   attack_fx(p, in, kind);
