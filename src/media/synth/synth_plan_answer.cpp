@@ -235,7 +235,8 @@ void defend(Plan& p, const Ctx& c, const Incoming& in) {
   }
   p.actor.at(0.8f, with(g, {{X, g[X] + b.slide * 0.5f}})).at(1, stance());
   const float hold = 0.15f + 0.08f * float(c.strength);
-  p.fx.push_back(fx(b.wall, tc - 0.1f, tc + hold, Anchor::ActorChest, Anchor::ActorChest, b.colour, 1.0f));
+  const float last_hit = tc + gap * float(b.sparks - 1);
+  p.fx.push_back(fx(b.wall, tc - 0.1f, std::max(tc + hold, last_hit + 0.15f), Anchor::ActorChest, Anchor::ActorChest, b.colour, 1.0f));
   for (int i = 0; i < b.sparks; ++i) {
     Fx sp = spark(tc + gap * float(i), Anchor::ActorGuard, b.spark);
     // A wall takes the hit on its face; lightning strikes the top of the guard.
@@ -244,7 +245,6 @@ void defend(Plan& p, const Ctx& c, const Incoming& in) {
     p.fx.push_back(sp);
   }
   // A burst keeps coming until its last round has struck.
-  const float last_hit = tc + gap * float(b.sparks - 1);
   for (Fx& f : p.fx)
     if ((f.kind == FxKind::Shot || f.kind == FxKind::Beam) && (f.from == Anchor::TargetHand || f.from == Anchor::Muzzle)) f.t1 = std::max(f.t1, last_hit);
   for (Fx& f : p.fx)
@@ -388,6 +388,8 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
   for (Fx& f : p.fx) {
     if (f.from != Anchor::TargetHand && f.from != Anchor::Muzzle) continue;
     if (f.kind == FxKind::Shot || f.kind == FxKind::Beam || f.kind == FxKind::Flame || f.kind == FxKind::Tornado) {
+      // A ray fills its line at once, so it comes only when the dodge is under way.
+      if (f.kind == FxKind::Beam || f.kind == FxKind::Flame) f.t0 = std::max(f.t0, tc - 0.06f);
       f.to = Anchor::Spot;
       f.at = {p.actor_x0 - 500, pass_y};
     }
