@@ -198,7 +198,8 @@ Block block_for(const Ctx& c, const Incoming& in) {
   if (in.kind == FxKind::Beam || in.colour == 0xFF40B0FF) b.colour = 0xFF40B0FF;
   // The size of the attack: a flick of the forearm, a firm guard, or braced low and driven far.
   if (s == 1) b.g = parry(), b.slide = -10, b.spark = 0.7f;
-  if (s == 3) b.g = brace(), b.slide = -150, b.spark = 1.8f, b.dust = true;
+  // The big one is met stepping into it, so the stage still holds the long slide back.
+  if (s == 3) b.g = with(brace(), {{X, 90}}), b.slide = -150, b.spark = 1.8f, b.dust = true;
   if (c.any("sword", "hummer", "hammer", "sunder")) b.g = high_guard();
   if (c.any("hummer", "hammer")) b.g = with(high_guard(), {{Y, -45}, {HpA, 85}, {KnA, 110}, {HpB, -50}, {KnB, 60}}), b.dust = true, b.slide = -20;
   if (c.any("black", "water", "pod") || c.ja.find("バリア") != std::string::npos) b.g = palms(), b.wall = FxKind::Barrier, b.colour = in.colour;
@@ -208,13 +209,13 @@ Block block_for(const Ctx& c, const Incoming& in) {
   if (c.has("pod")) b.blast = true, b.colour = 0xFF40B0FF;
   if (c.any("gatling", "machinegun", "bullets") && !c.any("spherical", "big")) b.sparks = c.has("gatling") ? 6 : 3;
   if (c.any("bazooka", "canon", "big bullets")) b.blast = true;
-  if (c.has("canon")) b.g = brace(), b.slide = -170, b.dust = true;
+  if (c.has("canon")) b.g = with(brace(), {{X, 100}}), b.slide = -170, b.dust = true;
   if (c.any("fire")) b.g = with(guard(), {{Lean, 24}, {ShA, 120}, {ElA, 60}, {HpA, 60}, {KnA, 70}}), b.colour = 0xFFFF8040;
   if (c.has("pistol")) b.g = parry(), b.slide = -6, b.spark = 0.6f;
   if (c.name == "defense") b.sparks = 2, b.slide = -30;
   if (c.has("machinegun")) b.slide = -90;
   if (c.name == "defense bullets") b.g = high_guard(), b.slide = -60;
-  if (c.has("spherical")) b.g = brace(), b.blast = true, b.slide = -80;
+  if (c.has("spherical")) b.g = with(brace(), {{X, 40}}), b.blast = true, b.slide = -80;
   if (c.ja.find("バリア") != std::string::npos) b.g = with(stance(), {{ShA, 130}, {ElA, 0}, {ShB, -30}, {ElB, 40}, {Lean, -6}}), b.sparks = 3;
   if (c.has("rubble")) b.g = crouch(), b.wall = FxKind::Barrier, b.colour = 0xFFB0A080, b.dust = true, b.slide = 0;
   return b;
@@ -384,7 +385,7 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
   // The attack flies through where the figure was, over a ducking one and under a jumping one.
   const bool over = m == Miss::Duck || m == Miss::Prone || m == Miss::Slide || m == Miss::Roll || m == Miss::Hide || m == Miss::Limbo || m == Miss::Side;
   const bool under = m == Miss::Jump || m == Miss::HighJump || m == Miss::Hops || m == Miss::WallJump || m == Miss::Leap || m == Miss::Flip || m == Miss::BackJump;
-  const float pass_y = kGroundY - (over ? (m == Miss::Side ? 330.f : 300.f) : under ? (m == Miss::Hops ? 60.f : 100.f) : m == Miss::Lean ? 315.f : 215.f);
+  const float pass_y = kGroundY - (m == Miss::Lean ? 350.f : over ? (m == Miss::Side || m == Miss::Slide ? 340.f : 300.f) : under ? (m == Miss::Hops ? 60.f : 100.f) : 215.f);
   for (Fx& f : p.fx) {
     if (f.from != Anchor::TargetHand && f.from != Anchor::Muzzle) continue;
     if (f.kind == FxKind::Shot || f.kind == FxKind::Beam || f.kind == FxKind::Flame || f.kind == FxKind::Tornado) {
