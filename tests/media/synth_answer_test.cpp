@@ -111,7 +111,7 @@ TEST(SynthAnswer, EachDodgeLetsTheAttackMiss) {
     const char* how;
     double clear;  // least gap between the attack's path and the body, px
   } cases[] = {
-      {17, "jumps over the ki bullet", 30}, {18, "jumps", 30},          {256, "bends back under", 20},
+      {17, "jumps over the ki bullet", 30}, {18, "jumps", 30},          {19, "kicks off the wall over it", 20},          {256, "bends back under", 20},
       {258, "slides under", 20},            {260, "rolls away", 20},    {268, "drops flat", 40},
       {271, "slips the head aside", 10},    {298, "teleports", 1e9},    {301, "ducks the flame", 20},
       {334, "leaps over", 30},              {340, "drops flat", 40},

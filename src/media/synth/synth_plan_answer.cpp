@@ -340,8 +340,13 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
     case Miss::Hops:
       for (int i = 0; i < 3; ++i) a.at(0.15f + 0.2f * float(i), with(tuck(110), {{X, -40.f * float(i)}})).at(0.25f + 0.2f * float(i), with(stance(), {{X, -40.f * float(i) - 20}}));
       break;
-    case Miss::WallJump:  // back up the wall, then off it forward over the attack
-      a.at(tc - 0.15f, with(tuck(150), {{X, -180}, {Rot, 20}})).at(tc + 0.05f, with(tuck(260), {{X, -60}, {Rot, -40}})).at(tc + 0.25f, with(crouch(), {{X, 20}})); break;
+    case Miss::WallJump: {  // a foot up the wall in front, then off it high over the attack
+      p.rig = Rig::Wall;
+      const Pose step = with(stance(), {{Y, 110}, {X, -30}, {Lean, -10}, {HpA, 80}, {KnA, 70}, {HpB, -20}, {KnB, 40}, {ShA, 140}, {ShB, 120}});
+      a.at(tc - 0.22f, crouch()).at(tc - 0.12f, step).at(tc - 0.02f, with(tuck(290), {{X, -90}})).at(tc + 0.12f, with(tuck(240), {{X, -130}}))
+          .at(tc + 0.25f, with(crouch(), {{X, -140}})).at(0.85f, walk(-60, 1));
+      break;
+    }
     case Miss::Backstep:
       a.at(tc - 0.05f, with(walk(-160, 0), {{Lean, -12}})).at(tc + 0.2f, with(stance(), {{X, -170}})).at(0.85f, walk(-60, 1)); break;
     case Miss::Roll:
@@ -384,8 +389,8 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
   a.at(1, stance());
   // The attack flies through where the figure was, over a ducking one and under a jumping one.
   const bool over = m == Miss::Duck || m == Miss::Prone || m == Miss::Slide || m == Miss::Roll || m == Miss::Hide || m == Miss::Limbo || m == Miss::Side;
-  const bool under = m == Miss::Jump || m == Miss::HighJump || m == Miss::Hops || m == Miss::WallJump || m == Miss::Leap || m == Miss::Flip || m == Miss::BackJump;
-  const float pass_y = kGroundY - (m == Miss::Lean ? 350.f : over ? (m == Miss::Side || m == Miss::Slide ? 340.f : 300.f) : under ? (m == Miss::Hops ? 60.f : 100.f) : 215.f);
+  const bool under = m == Miss::Jump || m == Miss::HighJump || m == Miss::Hops || m == Miss::Leap || m == Miss::Flip || m == Miss::BackJump;
+  const float pass_y = kGroundY - (m == Miss::Lean ? 350.f : m == Miss::WallJump ? 228.f : over ? (m == Miss::Side || m == Miss::Slide ? 340.f : 300.f) : under ? (m == Miss::Hops ? 60.f : 100.f) : 215.f);
   for (Fx& f : p.fx) {
     if (f.from != Anchor::TargetHand && f.from != Anchor::Muzzle) continue;
     if (f.kind == FxKind::Shot || f.kind == FxKind::Beam || f.kind == FxKind::Flame || f.kind == FxKind::Tornado) {
