@@ -454,16 +454,18 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
   // Plain damage is a kick to the stomach.
   if (kind == Answer::Damage && damage_size(c) == 1 && !c.any("energy")) in.kick = true;
   if (kind == Answer::Defend && c.name == "defense") in.melee = true, in.kind = FxKind::Spark, in.blows = 2, in.lands = 0.38f;
-  if (c.has("spherical")) in.lands = 0.52f;
+  // Defences and dodges meet each attack at its own moment (hit clips keep theirs).
+  const bool answer = kind != Answer::Hit;
+  if (answer && c.has("spherical")) in.lands = 0.52f;
   // Ki bullets are balls of light, one or a burst of them.
   if (c.ja.find("気弾") != std::string::npos && kind == Answer::Defend) {
     in.kind = FxKind::Shot, in.shape = Shape::Orb, in.colour = 0xFF40B0FF, in.size = 1.2f;
     in.count = c.ja.find("バリア") != std::string::npos ? 5 : 1;
   }
-  if (c.has("big bullets")) in.lands = 0.58f;
-  if (c.has("gatling")) in.lands = 0.35f;
-  if (c.has("pistol")) in.lands = 0.36f;
-  if (c.has("machinegun")) in.lands = 0.38f;
+  if (answer && c.has("big bullets")) in.lands = 0.58f;
+  if (answer && c.has("gatling")) in.lands = 0.35f;
+  if (answer && c.has("pistol")) in.lands = 0.36f;
+  if (answer && c.has("machinegun")) in.lands = 0.38f;
   if (c.name == "defense bullets") in.lands = 0.33f;
   p.target_prop = in.prop;
   attacker_moves(p, in, kind);
