@@ -30,6 +30,8 @@ std::string usage_text() {
          "  --gallery DIR       where recorded videos go (default: " + default_gallery_dir() + ")\n"
          "  --playback-log FILE while a movie plays, one line per displayed step:\n"
          "                      <step> <frame|blank> <ring slot> <clip> <clip picture>\n"
+         "  --dump-on-signal FILE  in the window: write the state dump to FILE once the window\n"
+         "                      shows, and again on every SIGUSR1 (tests)\n"
          "  --dump-catalogue    print the clip catalogue as JSON and exit\n"
          "  --help              this text\n"
          "  --version           the version\n";
@@ -96,6 +98,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--clips") { if (!value(v)) return false; o.clips_dir = v; }
     else if (a == "--scene") { if (!value(v)) return false; o.first_scene = v; }
     else if (a == "--playback-log") { if (!value(v)) return false; o.playback_log = v; }
+    else if (a == "--dump-on-signal") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--dump-on-signal needs a file name";
+        return false;
+      }
+      o.dump_on_signal = v;
+    }
     else if (a == "--gallery") { if (!value(v)) return false; o.gallery_dir = v; }
     else if (a == "--ads-game-id") {
       if (!value(v)) return false;

@@ -114,6 +114,8 @@ TEST_F(Binary, FlagsAndCatalogueDump) {
   EXPECT_NE(read("err.txt").find("unknown option \"--fly\""), std::string::npos);
   EXPECT_EQ(run("--seed abc").status, 2);
   EXPECT_EQ(run("--headless").status, 2) << "headless needs a script";
+  EXPECT_EQ(run("--dump-on-signal \"\"").status, 2) << "a dump needs a file name";
+  EXPECT_EQ(run(headless("frames 1") + " --dump-on-signal " + file("d.json")).status, 2) << "the signal dump is the window's";
 
   RunResult cat = run("--dump-catalogue");
   ASSERT_EQ(cat.status, 0);
