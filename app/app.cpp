@@ -99,6 +99,11 @@ bool App::init(std::string& error) {
   engine_->set_renderer(&backend_->renderer());
   engine_->platform().set_screen_size(backend_->screen_width(), backend_->screen_height());
   engine_->log().set_echo(!options_.headless || std::getenv("VANTOREL_LOG") != nullptr);
+  // Keyboard text entry is on while an input field has focus, with the IME window at the field.
+  engine_->ui().text_input_changed.subscribe([backend = backend_.get()](const scene::TextInputState& s) {
+    if (s.active) backend->start_text_input(s.area);
+    else backend->stop_text_input();
+  });
 
   if (!catalogue::load_catalogue(catalogue::catalogue_path(engine_->resources().asset_dir()), catalogue_, why)) {
     error = "the clip catalogue cannot be read: " + why;

@@ -1,23 +1,18 @@
 #include "editor_commands.h"
 
-#include <cstdlib>
+#include <sstream>
 
 #include "app.h"
+#include "catalogue/table/catalogue_table.h"
 #include "editor/act_bt.h"
 #include "editor/select_bt.h"
-#include "scene/ui_system.h"
+#include "scene/widgets.h"
 #include "script_runner.h"
+#include "scripted_input.h"
 
 namespace vantorel::app {
 
 namespace {
-
-bool parse_int(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtol(s.c_str(), &end, 10);
-  return *end == 0;
-}
 
 // The palette's action button for catalogue row `row`, or null.
 scene::Object* action_button(scene::Engine& e, int row) {
@@ -32,24 +27,29 @@ scene::Object* action_button(scene::Engine& e, int row) {
   return nullptr;
 }
 
-// Presses `o` in the input phase of one step, as a person would.
-bool press(App& app, scene::Object* o) {
-  bool pressed = false;
-  scene::ObjectRef ref(o);
-  app.engine().post_input_action([&app, ref, &pressed] {
-    if (scene::Object* x = ref.get()) pressed = app.engine().ui().click(*x);
-  });
-  app.step();
-  return pressed;
+// The tab button that shows each palette container.
+const char* tab_button(const std::string& container) {
+  static const std::pair<const char*, const char*> kTabs[] = {
+      {"ActBts1Cont", "NearBt"}, {"ActBts1Cont2", "FarBt"}, {"ActBts1Cont3", "OtherBt"}, {"ActBts1Cont4", "TextBt"}};
+  for (auto& [cont, tab] : kTabs)
+    if (container == cont) return tab;
+  return nullptr;
+}
+
+scene::ScrollView* scroll_view_above(scene::Object* o) {
+  for (o = o ? o->parent() : nullptr; o; o = o->parent())
+    if (auto* s = o->get_component<scene::ScrollView>()) return s;
+  return nullptr;
 }
 
 bool add_command(App& app, const std::string& args, std::string& err) {
-  auto sp = args.find(' ');
+  std::istringstream in(args);
+  std::string row_text, side, extra;
+  in >> row_text >> side >> extra;
   long row = 0;
-  std::string side = sp == std::string::npos ? "" : args.substr(sp + 1);
-  while (!side.empty() && side.front() == ' ') side.erase(side.begin());
-  if (sp == std::string::npos || !parse_int(args.substr(0, sp), row) || (side != "L" && side != "R")) {
-    err = "add needs a catalogue row and L or R, for example: add 74 L";
+  if (!parse_whole(row_text, 0, catalogue::kRowCount - 1, row) || (side != "L" && side != "R") || !extra.empty()) {
+    err = "add needs a catalogue row from 0 to " + std::to_string(catalogue::kRowCount - 1) +
+          " and L or R, for example: add 74 L";
     return false;
   }
   scene::Engine& e = app.engine();
@@ -58,33 +58,41 @@ bool add_command(App& app, const std::string& args, std::string& err) {
     err = "the palette has no action button for row " + std::to_string(row);
     return false;
   }
+  const std::string what = "the " + std::string(side == "L" ? "left" : "right") + " add button of row " + std::to_string(row);
   scene::Object* area = b->find(side == "L" ? "L-Act" : "R-Act");
   if (!area) {
     err = "row " + std::to_string(row) + " has no " + (side == "L" ? "left" : "right") + " add button";
     return false;
   }
-  // A person opens the button's tab first when it is not the one shown.
+  // A person opens the button's tab first when it is not the one shown...
   scene::Object* cont = b->parent();
   if (cont && !cont->active_self()) {
-    scene::Object* m = e.find("ActBtsManager");
-    if (auto* a = m ? m->get_component<editor::ActBt>() : nullptr) a->ActBt_Select(cont->name());
-    else cont->set_active(true);
+    const char* tab = tab_button(cont->name());
+    if (!tab) {
+      err = "no tab shows the palette list \"" + cont->name() + "\" of row " + std::to_string(row);
+      return false;
+    }
+    if (!click_path(app, tab, err)) return false;
+    if (!cont->active_self()) {
+      err = std::string("pressing ") + tab + " did not show the tab of row " + std::to_string(row);
+      return false;
+    }
   }
-  if (!press(app, area)) {
-    err = "the add button of row " + std::to_string(row) + " cannot be pressed";
-    return false;
-  }
-  return true;
+  // ...then scrolls the palette until the button shows, and presses it.
+  if (scene::ScrollView* view = scroll_view_above(area))
+    if (!scroll_into_view(app, *view, *area, what, err)) return false;
+  return click_object(app, *area, what, err);
 }
 
 bool frame_command(App& app, const std::string& args, std::string& err) {
   long i = 0;
-  if (!parse_int(args, i)) {
-    err = "frame needs a frame index, for example: frame 0";
+  if (!parse_whole(args, 0, editor::SelectBt::MaxMovieReset - 1, i)) {
+    err = "frame needs a frame index from 0 to " + std::to_string(editor::SelectBt::MaxMovieReset - 1) +
+          ", for example: frame 0";
     return false;
   }
   const auto& movs = editor::SelectBt::DeleteMovs;
-  if (i < 0 || std::size_t(i) >= movs.size()) {
+  if (std::size_t(i) >= movs.size()) {
     err = "no frame " + std::to_string(i) + " (the timeline has " + std::to_string(movs.size()) + " frames)";
     return false;
   }
@@ -93,11 +101,11 @@ bool frame_command(App& app, const std::string& args, std::string& err) {
     err = "frame " + std::to_string(i) + " has no button";
     return false;
   }
-  if (!press(app, b)) {
-    err = "the button of frame " + std::to_string(i) + " cannot be pressed";
-    return false;
-  }
-  return true;
+  const std::string what = "the button of frame " + std::to_string(i);
+  // The strip scrolls sideways to the frame first, as a person would.
+  if (scene::ScrollView* view = scroll_view_above(b))
+    if (!scroll_into_view(app, *view, *b, what, err)) return false;
+  return click_object(app, *b, what, err);
 }
 
 }  // namespace

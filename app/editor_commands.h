@@ -1,6 +1,7 @@
 #pragma once
-// The editor's automation commands: `add ROW L|R` presses an add button of the palette, `frame I`
-// presses the button of timeline frame I.
+// The editor's automation commands, done as a person would: `add ROW L|R` opens the row's tab,
+// scrolls the palette to it and clicks its add button; `frame I` scrolls the strip to frame I
+// and clicks its button.
 #include "scene/engine.h"
 
 namespace vantorel::app {

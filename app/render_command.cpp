@@ -29,8 +29,9 @@ const char* kUsage =
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n";
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
-const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R",  "add 28 L", "add 1 R",
-                             "add 409 L", "type Is that all you've got?", "add 415 R", "add 204 L", "add 59 R", "add 37 L"};
+const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R", "add 28 L",
+                             "add 1 R",   "add 409 L", "type Is that all you've got?", "key Return",
+                             "add 415 R", "add 204 L", "add 59 R",  "add 37 L"};
 
 void progress(int done, int total) {
   const int width = 30;
@@ -131,7 +132,7 @@ int run_render(int argc, char** argv) {
       for (const char* line : kDemo) {
         if (pass > 0 && (editor::SelectBt::movnum >= demo_frames || editor::SelectBt::MaxMovie == 0)) break;
         if (pass > 0 && std::string(line).rfind("add 409", 0) == 0) continue;  // one speech window is enough
-        if (pass > 0 && std::string(line).rfind("type ", 0) == 0) continue;
+        if (pass > 0 && (std::string(line).rfind("type ", 0) == 0 || std::string(line) == "key Return")) continue;
         if (!runner.run_line(line, error)) {
           std::fprintf(stderr, "vantorel render: building the demo failed at \"%s\": %s\n", line, error.c_str());
           return 1;

@@ -4,21 +4,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app.h"
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
+#include "scripted_input.h"
 
 namespace vantorel::app {
 
 namespace {
-
-bool parse_long(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtol(s.c_str(), &end, 10);
-  return *end == 0;
-}
 
 std::string trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r");
@@ -27,12 +22,8 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-scene::Object* resolve(scene::Engine& engine, const std::string& path) {
-  auto slash = path.find('/');
-  scene::Object* o = engine.find(path.substr(0, slash));
-  if (o && slash != std::string::npos) o = o->find(path.substr(slash + 1));
-  return o && o->active_in_hierarchy() ? o : nullptr;
-}
+// The longest stretch one line may advance: an hour of engine time.
+constexpr long kMaxSteps = 3600L * scene::kStepsPerSecond;
 
 }  // namespace
 
@@ -47,42 +38,24 @@ std::map<std::string, ScriptRunner::Command>& ScriptRunner::extra_commands(scene
   return engine.set_service(std::make_shared<ExtraCommands>()).commands;
 }
 
-bool press_object(App& app, const std::string& path, std::string& error) {
-  scene::Engine& e = app.engine();
-  scene::Object* o = resolve(e, path);
-  if (!o) {
-    error = "no active object at \"" + path + "\"";
-    return false;
-  }
-  bool pressed = false;
-  scene::ObjectRef ref(o);
-  e.post_input_action([&e, ref, &pressed] {
-    if (scene::Object* x = ref.get()) pressed = e.ui().click(*x);
-  });
-  app.step();
-  if (!pressed) {
-    error = "\"" + path + "\" has no active control to press";
-    return false;
-  }
-  return true;
-}
+bool press_object(App& app, const std::string& path, std::string& error) { return click_path(app, path, error); }
 
 ScriptRunner::ScriptRunner(App& app) : app_(app) {
   commands_ = extra_commands(app.engine());
   add_command("frames", [](App& a, const std::string& args, std::string& err) {
-    long n;
-    if (!parse_long(args, n) || n < 0) {
-      err = "frames needs a whole number of steps";
+    long n = 0;
+    if (!parse_whole(args, 0, kMaxSteps, n)) {
+      err = "frames needs a whole number of steps from 0 to " + std::to_string(kMaxSteps) + ", not \"" + args + "\"";
       return false;
     }
     for (long i = 0; i < n; ++i) a.step();
     return true;
   });
   add_command("wait", [](App& a, const std::string& args, std::string& err) {
-    char* end = nullptr;
-    double s = std::strtod(args.c_str(), &end);
-    if (args.empty() || *end || s < 0 || !std::isfinite(s)) {
-      err = "wait needs a number of seconds";
+    double s = 0;
+    if (!parse_decimal(args, 0, double(kMaxSteps) / scene::kStepsPerSecond, s)) {
+      err = "wait needs a number of seconds from 0 to " + std::to_string(kMaxSteps / scene::kStepsPerSecond) + ", not \"" +
+            args + "\"";
       return false;
     }
     long n = std::lround(s * scene::kStepsPerSecond);
@@ -94,14 +67,31 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
       err = "click needs an object path";
       return false;
     }
-    return press_object(a, args, err);
+    return click_path(a, args, err);
   });
-  add_command("type", [](App& a, const std::string& args, std::string& err) {
-    bool ok = false;
-    a.engine().post_input_action([&a, &ok, args] { ok = a.engine().ui().type_text(args); });
-    a.step();
-    if (!ok) err = "no input field on screen takes the text";
-    return ok;
+  add_command("type", [](App& a, const std::string& args, std::string& err) { return type_text(a, args, err); });
+  add_command("key", [](App& a, const std::string& args, std::string& err) {
+    if (args.empty()) {
+      err = "key needs a key name, for example: key Escape, key ctrl+s";
+      return false;
+    }
+    return press_key(a, args, err);
+  });
+  add_command("drag", [](App& a, const std::string& args, std::string& err) {
+    std::istringstream in(args);
+    std::string path, sx, sy, extra;
+    in >> path >> sx >> sy >> extra;
+    double dx = 0, dy = 0;
+    if (path.empty() || !extra.empty() || !parse_decimal(sx, -5000, 5000, dx) || !parse_decimal(sy, -5000, 5000, dy)) {
+      err = "drag needs an object path and a move in canvas pixels from -5000 to 5000, for example: drag ActBts1 0 -300";
+      return false;
+    }
+    scene::Object* o = resolve_path(a.engine(), path);
+    if (!o) {
+      err = "no active object at \"" + path + "\"";
+      return false;
+    }
+    return drag_object(a, *o, path, float(dx), float(dy), err);
   });
   add_command("dump", [](App& a, const std::string& args, std::string& err) {
     if (args.empty()) {
@@ -114,7 +104,9 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
       return true;
     }
     std::ofstream out(args);
-    if (!(out << text << "\n")) {
+    out << text << "\n";
+    out.close();  // a full disk shows only when the buffer goes out
+    if (!out) {
       err = "cannot write " + args;
       return false;
     }

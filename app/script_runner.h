@@ -1,7 +1,9 @@
 #pragma once
 // Runs an automation script line by line against a running app (see README: `frames N`,
-// `wait S`, `click PATH`, `type TEXT`, `dump FILE`, `screenshot FILE`, `expect-scene NAME`, and
-// the commands the system's components add, such as `add ROW L|R` and `frame I`).
+// `wait S`, `click PATH`, `type TEXT`, `key NAME`, `drag PATH DX DY`, `dump FILE`,
+// `screenshot FILE`, `expect-scene NAME`, and the commands the system's components add, such as
+// `add ROW L|R` and `frame I`). Pointer, keys and text go through the engine's input queue as a
+// person's do (scripted_input.h).
 #include <functional>
 #include <map>
 #include <string>
@@ -34,7 +36,8 @@ class ScriptRunner {
   std::map<std::string, Command> commands_;
 };
 
-// Presses a control as a person would: in the input phase of one engine step.
+// Clicks the control at PATH as a person would (scripted_input.h): refused when covered, off
+// screen, hidden or disabled.
 bool press_object(App& app, const std::string& path, std::string& error);
 
 }  // namespace vantorel::app

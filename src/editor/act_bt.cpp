@@ -11,6 +11,7 @@
 #include "editor/timeline.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
+#include "scene/ui_system.h"
 #include "scene/widgets.h"
 
 namespace vantorel::editor {
@@ -375,6 +376,8 @@ void ActBt::Open_Input_Text(scene::Engine& engine, int Video_num) {
     return;
   }
   win->set_local_position({0, 0, win->local_position().z});
+  // The window opens ready to type in.
+  if (scene::Object* field = win->find("InputField")) engine.ui().focus(*field);
 }
 
 void ActBt::Check_Act_Position2(int num1) {

@@ -439,7 +439,15 @@ void Engine::end_of_frame() {
 
 void Engine::step(const std::vector<InputEvent>& input) {
   run_starts();
-  ui_->handle_input(input);
+  if (queued_input_.empty()) {
+    ui_->handle_input(input);
+  } else {
+    // The window's events first, then what automation queued, as if it arrived just after.
+    std::vector<InputEvent> all = input;
+    all.insert(all.end(), queued_input_.begin(), queued_input_.end());
+    queued_input_.clear();
+    ui_->handle_input(all);
+  }
   auto actions = std::move(input_actions_);
   input_actions_.clear();
   for (auto& a : actions) a();
@@ -448,6 +456,7 @@ void Engine::step(const std::vector<InputEvent>& input) {
   run_updates();
   run_media();
   end_of_frame();
+  ui_->end_step();
   step_finished.emit();
   mixer_->step_headless(kStepSeconds);
   ++frame_;

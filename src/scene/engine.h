@@ -121,6 +121,9 @@ class Engine {
   void step(const std::vector<InputEvent>& input = {});
   // Runs `fn` in the input phase of the next step, as a press would (automation).
   void post_input_action(std::function<void()> fn) { input_actions_.push_back(std::move(fn)); }
+  // Queues an input event for the next step, after the window's own (automation, tests): it
+  // goes the way the window's pointer, keys and text go.
+  void post_input(InputEvent e) { queued_input_.push_back(std::move(e)); }
   // Runs the render hooks and draws through the renderer (no-op without one).
   void render();
   // Raised when something asked the app to quit.
@@ -226,6 +229,7 @@ class Engine {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<MediaClient*> media_clients_;
   std::vector<std::function<void()>> input_actions_;
+  std::vector<InputEvent> queued_input_;
   std::shared_ptr<ClipLibrary> clips_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<MediaEvent> media_events_;

@@ -2,6 +2,7 @@
 
 #include "scene/engine.h"
 #include "scene/field_codec.h"
+#include "scene/ui_system.h"
 #include "scene/widgets.h"
 
 namespace vantorel::scene {
@@ -21,6 +22,9 @@ nlohmann::json dump_object(const Object& o) {
   j["size"] = {o.size().x, o.size().y};
   j["scale"] = {o.scale().x, o.scale().y, o.scale().z};
   j["sibling_index"] = o.sibling_index();
+  // Where a click lands on it, in canvas pixels: what outside tools aim the real pointer at.
+  RectI r = o.engine().ui().screen_rect(o);
+  j["screen_rect"] = {r.x, r.y, r.w, r.h};
   if (auto* t = o.get_component<TextLabel>()) {
     j["text"] = t->text;
     j["font_size"] = t->font_size;

@@ -53,6 +53,18 @@ static RectI intersect(const RectI& a, const RectI& b) {
 
 static bool clips_children(const Object& o) { return o.get_component<Mask>() || o.get_component<ScrollView>(); }
 
+RectI UiSystem::screen_rect(const Object& o) const {
+  if (o.destroyed() || !o.active_in_hierarchy()) return {};
+  const Object* root = &o;
+  while (root->parent()) root = root->parent();
+  if (root->hidden_as_root()) return {};
+  RectI r = intersect(quad_bounds(screen_quad(o)), {0, 0, kCanvasWidth, kCanvasHeight});
+  for (const Object* a = o.parent(); a; a = a->parent())
+    if (clips_children(*a)) r = intersect(r, quad_bounds(screen_quad(*a)));
+  if (r.w <= 0 || r.h <= 0) return {};
+  return r;
+}
+
 void UiSystem::draw_object(Renderer& r, Object& o, const RectI* clip) {
   if (o.destroyed() || !o.active_self()) return;
   DrawQuad q = screen_quad(o);
@@ -92,9 +104,33 @@ void UiSystem::draw(Renderer& r) {
     r.draw_text(l.text, st, q);
   }
   labels_.clear();
+  draw_caret(r);
   for (auto& f : overlays_) f(r);
   overlays_.clear();
   r.end_frame();
+}
+
+void UiSystem::draw_caret(Renderer& r) {
+  InputField* f = focused_field();
+  Object* label_obj = f ? f->object().find(f->text_object) : nullptr;
+  auto* label = label_obj ? label_obj->get_component<TextLabel>() : nullptr;
+  if (!label || !label_obj->active_in_hierarchy()) return;
+  DrawQuad q = screen_quad(*label_obj);
+  TextStyle st = label->style();
+  st.font_px = label->font_size * label_obj->world_transform().scale_y() * (360.0f / ortho_size_);
+  st.wrap = false;
+  const float typed = f->text.empty() ? 0 : r.measure_text(f->text, st, 0).x;
+  const float whole = label->text.empty() ? 0 : r.measure_text(label->text, st, 0).x;
+  float x0 = q.cx - q.w / 2;
+  if (st.halign == HAlign::Center) x0 = q.cx - whole / 2;
+  if (st.halign == HAlign::Right) x0 = q.cx + q.w / 2 - whole;
+  const float line = std::max(2.0f, st.font_px * 0.08f);
+  // The composition is underlined, as input methods mark text that is not committed yet.
+  if (!f->composing.empty() && whole > typed)
+    r.fill_rect({x0 + (typed + whole) / 2, q.cy + st.font_px * 0.6f, whole - typed, line, 0, false, false}, label->color);
+  // The caret blinks at the end of the text, twice a second.
+  if ((engine_.frame() / 30) % 2 == 0)
+    r.fill_rect({x0 + whole + line, q.cy, line, st.font_px * 1.1f, 0, false, false}, label->color);
 }
 
 void UiSystem::gui_label(RectF rect, const std::string& text, float px, Color color) { labels_.push_back({rect, text, px, color}); }
@@ -112,7 +148,7 @@ static bool is_control(const Object& o) {
   return o.get_component<InputField>() || o.get_component<ScrollView>();
 }
 
-Object* UiSystem::hit_test(Vec2 p) const {
+Object* UiSystem::topmost_at(Vec2 p) const {
   // Walk in drawing order; the last hit drawn is the topmost.
   Object* top = nullptr;
   std::function<void(Object&, bool)> walk = [&](Object& o, bool inside_clip) {
@@ -128,8 +164,12 @@ Object* UiSystem::hit_test(Vec2 p) const {
   };
   for (Object* r : engine_.roots())
     if (!r->hidden_as_root()) walk(*r, true);
+  return top;
+}
+
+Object* UiSystem::hit_test(Vec2 p) const {
   // The press goes to the nearest control at or above what was hit.
-  for (Object* o = top; o; o = o->parent())
+  for (Object* o = topmost_at(p); o; o = o->parent())
     if (is_control(*o)) return o;
   return nullptr;
 }
@@ -142,8 +182,41 @@ static ScrollView* scroll_ancestor(Object* o) {
 
 InputField* UiSystem::focused_field() const {
   if (Object* s = selected_.get())
-    if (auto* f = s->get_component<InputField>(); f && s->active_in_hierarchy()) return f;
+    if (auto* f = s->get_component<InputField>()) {
+      RectI r = screen_rect(*s);
+      if (r.w > 0 && r.h > 0) return f;
+    }
   return nullptr;
+}
+
+void UiSystem::focus(Object& o) {
+  auto* f = o.get_component<InputField>();
+  if (!f) return;
+  if (selected_.get() == &o) return;
+  blur();
+  selected_ = ObjectRef(&o);
+  f->begin_edit();
+}
+
+void UiSystem::blur() {
+  if (Object* s = selected_.get())
+    if (auto* f = s->get_component<InputField>()) {
+      f->composing.clear();
+      selected_ = ObjectRef();
+    }
+}
+
+void UiSystem::end_step() {
+  // A field whose window has gone (moved away, switched off, another scene) types no more.
+  if (Object* s = selected_.get(); s && s->get_component<InputField>() && !focused_field()) blur();
+  TextInputState now;
+  if (InputField* f = focused_field()) {
+    now.active = true;
+    now.area = screen_rect(f->object());
+  }
+  if (now == text_input_) return;
+  text_input_ = now;
+  text_input_changed.emit(text_input_);
 }
 
 bool UiSystem::click(Object& o) {
@@ -154,29 +227,43 @@ bool UiSystem::click(Object& o) {
   if (root->hidden_as_root()) return false;
   if (auto* b = o.get_component<Button>()) {
     if (!b->interactable) return false;
+    blur();
     selected_ = ObjectRef(&o);
     b->press();
     return true;
   }
   if (o.get_component<InputField>()) {
-    selected_ = ObjectRef(&o);
+    focus(o);
     return true;
   }
   return false;
 }
 
-bool UiSystem::type_text(const std::string& utf8) {
+static bool is_function_key(const std::string& k) {
+  return k.size() >= 2 && k[0] == 'F' && k[1] >= '1' && k[1] <= '9';
+}
+
+bool UiSystem::field_takes_key(const InputEvent& e) {
   InputField* f = focused_field();
-  if (!f) {
-    std::vector<InputField*> on_screen;
-    engine_.for_each_object([&](Object& o) {
-      if (auto* x = o.get_component<InputField>(); x && o.active_in_hierarchy()) on_screen.push_back(x);
-    });
-    if (on_screen.size() != 1) return false;
-    f = on_screen.front();
+  if (!f) return false;
+  // Shortcuts with Ctrl, Alt or the system key, and the function keys, pass by the field.
+  if ((e.mods & (kModCtrl | kModAlt | kModGui)) || is_function_key(e.key)) return false;
+  // While the input method composes, these keys are its own.
+  if (!f->composing.empty()) return true;
+  if (e.key == "Backspace") {
+    f->backspace();
+  } else if (e.key == "Return" || e.key == "Keypad Enter") {
+    if (!e.repeat) {
+      blur();
+      f->submit();
+    }
+  } else if (e.key == "Escape") {
+    if (!e.repeat) {
+      blur();
+      f->cancel();
+    }
   }
-  if (!f->set_text(utf8)) return false;
-  f->submit();
+  // Any other key types: its text arrives as text input.
   return true;
 }
 
@@ -187,14 +274,13 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
         last_pos_ = e.pos;
         hovered_ = ObjectRef(hit_test(e.pos));
         if (Object* d = dragging_.get()) {
-          Vec2 delta = to_canvas(e.pos) - to_canvas(press_pos_);
           if (!drag_started_ && std::hypot(e.pos.x - press_pos_.x, e.pos.y - press_pos_.y) > 8) drag_started_ = true;
+          // Once the drag starts, the content follows the pointer from where it was pressed.
           if (drag_started_) {
             if (auto* s = d->get_component<ScrollView>()) s->scroll_by(to_canvas(e.pos) - to_canvas(last_drag_));
             pressed_ = ObjectRef();
+            last_drag_ = e.pos;
           }
-          (void)delta;
-          last_drag_ = e.pos;
         }
         break;
       }
@@ -205,13 +291,15 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
         pressed_ = ObjectRef(hit);
         ScrollView* sv = scroll_ancestor(hit);
         dragging_ = ObjectRef(sv ? &sv->object() : nullptr);
-        if (hit && hit->get_component<InputField>()) selected_ = ObjectRef(hit);
+        // Pressing a field gives it the keyboard; pressing anything else takes it away.
+        if (hit && hit->get_component<InputField>()) focus(*hit);
+        else if (focused_field()) blur();
         break;
       }
       case InputEvent::Type::PointerUp: {
         Object* hit = hit_test(e.pos);
         Object* p = pressed_.get();
-        if (p && p == hit && !drag_started_) click(*p);
+        if (p && p == hit && !drag_started_ && click(*p)) clicked.emit(*p);
         pressed_ = ObjectRef();
         dragging_ = ObjectRef();
         break;
@@ -236,12 +324,14 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
       case InputEvent::Type::TextEditing:
         if (auto* f = focused_field()) f->composing = e.text;
         break;
-      case InputEvent::Type::Key:
-        if (auto* f = focused_field()) {
-          if (e.key == "Backspace") f->backspace();
-          if (e.key == "Return" || e.key == "Keypad Enter") f->submit();
-        }
-        key_pressed.emit(e.key);
+      case InputEvent::Type::Key: {
+        if (field_takes_key(e)) break;
+        KeyPress k{e.key, e.mods, e.repeat, false};
+        key_down.emit(k);
+        if (!k.handled && !e.repeat) key_pressed.emit(e.key);
+        break;
+      }
+      case InputEvent::Type::KeyUp:
         break;
       case InputEvent::Type::Quit:
         engine_.request_quit();

@@ -169,6 +169,12 @@ void InputField::submit() {
   end_edit.emit(text);
 }
 
+void InputField::cancel() {
+  composing.clear();
+  set_text(edit_start_);
+  cancelled.emit();
+}
+
 void InputField::on_update() {
   if (Object* t = object().find(text_object))
     if (auto* label = t->get_component<TextLabel>()) label->text = text + composing;

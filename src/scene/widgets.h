@@ -100,7 +100,9 @@ class InputField : public Component, public BindingHost {
   std::string text_object = "Text";               // child path of the label showing the text
   std::string placeholder_object = "Placeholder";  // child shown while the text is empty
   std::vector<Binding> on_value_changed, on_end_edit;
+  // end_edit: Return confirmed the text; cancelled: Escape put back the text from before.
   Event<const std::string&> value_changed, end_edit;
+  Event<> cancelled;
 
   void set_bindings(const std::string& event, std::vector<Binding> b) override;
   // Sets the text as if typed: refused (false) for invalid UTF-8, cut to the limit.
@@ -110,9 +112,16 @@ class InputField : public Component, public BindingHost {
   void backspace();
   // Fires the end-of-editing event.
   void submit();
+  // The field got the keyboard: cancel() goes back to the text it had now.
+  void begin_edit() { edit_start_ = text; }
+  // Puts back the text from the start of editing, drops the composition, fires cancelled.
+  void cancel();
   void on_update() override;  // keeps the label and the placeholder in step
 
   std::string composing;  // IME composition shown after the text while typing
+
+ private:
+  std::string edit_start_;
 };
 
 class ScrollView : public Component {

@@ -13,6 +13,16 @@ void InpunF_Sc::on_start() {
   label_ = text ? text->get_component<scene::TextLabel>() : nullptr;
   if (!field_) engine().log().write("InpunF_Sc: the speech window has no input field");
   if (!label_) engine().log().write("InpunF_Sc: the speech window has no mirror label");
+  // Return in the field saves like the confirm button; Escape closes like the close button.
+  if (auto* f = field_.get()) {
+    scene::ComponentRef<InpunF_Sc> self(this);
+    f->end_edit.subscribe([self](const std::string&) {
+      if (auto* me = self.get()) me->Save_Text();
+    });
+    f->cancelled.subscribe([self] {
+      if (auto* me = self.get()) me->Close_Win();
+    });
+  }
 }
 
 void InpunF_Sc::InputText() {

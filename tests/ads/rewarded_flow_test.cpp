@@ -63,7 +63,7 @@ TEST(RewardedAd, ClosedEarlyItEarnsNothing) {
     int loads = app.ads().loads_started();
     app.press("RewardWin/YesBt1");
     app.wait(c.watched);
-    if (std::string(c.how) == "Escape key") app.engine().ui().key_pressed.emit("Escape");
+    if (std::string(c.how) == "Escape key") app.run("key Escape");  // closes the ad, not the window under it
     else app.press("AdCloseBt");
     app.step();
     EXPECT_EQ(app.engine().find("AdOverlay"), nullptr);
@@ -175,8 +175,8 @@ TEST(InterstitialAd, ShowsOverTheSceneChangeAndIsRenewed) {
 TEST(RewardedAd, TheRewardCountStopsAtItsTop) {
   SavingApp app;
   app.broker().Reward_point = 254;
+  app.press("SaveButton");
   for (int i = 0; i < 2; ++i) {
-    app.press("SaveButton");
     app.broker().Show_Reward();
     app.wait(6);
   }

@@ -59,7 +59,8 @@ class Binary : public ::testing::Test {
 };
 
 TEST_F(Binary, ScriptPressesTypesDumpsAndScreenshots) {
-  RunResult r = run(headless("# a comment\nframes 3\nclick CountBt\nclick CountBt\nclick Pick3Bt\ntype 日本語です\n"
+  RunResult r = run(headless("# a comment\nframes 3\nclick CountBt\nclick CountBt\nclick Pick3Bt\nclick SpeechInput\ntype 日本語です\n"
+                       "key Return\n"
                        "wait 0.5\nexpect-scene Demo\ndump -\nscreenshot " + file("shot.png") + "\n"),
               file("err.txt"));
   ASSERT_EQ(r.status, 0) << read("err.txt");

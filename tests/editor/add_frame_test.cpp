@@ -227,7 +227,7 @@ TEST(EditorCommands, RefuseWhatThePaletteDoesNotHave) {
     const char* says;
   } cases[] = {{"add 409 R", "no right add button"},
                {"add 120 L", "no action button for row 120"},
-               {"add 9999 L", "no action button"},
+               {"add 9999 L", "add needs a catalogue row from 0 to 660"},
                {"add 74", "add needs"},
                {"add 74 X", "add needs"},
                {"frame 0", "no frame 0"},

@@ -14,6 +14,7 @@ using editor::SelectBt;
 void build_abcd(EditorApp& app) {
   app.add(1, 'L');
   app.add(409, 'L');
+  app.press("InputFWin/NoBt1");  // the speech window opened for 409: closed without a text
   app.add(6, 'R');
   ASSERT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}, {409, 1}, {6, -1}}));
 }

@@ -1,5 +1,5 @@
 // Arbitrary bytes typed into the speech text window of the editor: set, appended, typed as
-// committed and composing text, erased, then saved to the newest frame. Invalid UTF-8 must be
+// committed and composing text, erased, then saved to the newest frame (by Return or the button). Invalid UTF-8 must be
 // refused, the field and the saved speech must never hold more than the window's 18 characters,
 // and the saved speech must be what the window showed.
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "scene/ui_system.h"
 #include "scene/widgets.h"
 #include "script_runner.h"
+#include "scripted_input.h"
 #include "settings/inpun_f_sc.h"
 
 using namespace vantorel;
@@ -176,17 +177,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 5: {
-        bool ok = false;
-        e.post_input_action([&] { ok = e.ui().type_text(piece); });
-        a->step();
-        expect_set(*a, ok, piece, before, "typing");
+        // The script's `type`: text input events to the focused field, appended.
+        std::string error;
+        bool ok = app::type_text(*a, piece, error);
+        auto chars = characters(piece);
+        fuzz::check(ok == (chars && !chars->empty()), "type " + std::string(ok ? "took " : "refused ") + escaped(piece) + ": " + error);
+        auto whole = characters(before + piece);
+        if (ok) fuzz::check(whole && field(*a).text == first(*whole, kLimit), "typing " + escaped(piece) + " left " + escaped(field(*a).text));
+        else fuzz::check(field(*a).text == before, "refused typing changed the text to " + escaped(field(*a).text));
         break;
       }
       case 6: {
         scene::InputEvent ev;
         ev.type = scene::InputEvent::Type::Key;
         ev.key = piece.size() % 2 ? "Backspace" : "Return";
+        const bool composing = !field(*a).composing.empty();
+        std::string shown = mirror(*a);
         e.step({ev});
+        if (ev.key == "Return" && !composing) {
+          // Return saves like the confirm button and closes the window: this input ends here.
+          fuzz::check(e.find("InputFWin")->local_position().y == -2500, "Return left the speech window open");
+          const std::string saved = SelectBt::Input_Text_arr.back().value_or("<absent>");
+          fuzz::check(saved == shown, "Return saved " + escaped(saved) + " while the window showed " + escaped(shown));
+          return 0;
+        }
         break;
       }
     }

@@ -196,7 +196,9 @@ TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
   start();
   add(1, 'L');
   add(213, 'L');  // a line of speech; the palette offers it for the left figure only
-  add(409, 'L');  // the user's own text
+  add(409, 'L');  // the user's own text, typed into the speech window that opens
+  app->run("type やあ、元気？");
+  app->run("key Return");
   int lines_frame = -1, text_frame = -1;
   for (int i = 0; i < int(SelectBt::Num_Arr.size()); ++i) {
     if (SelectBt::Num_Arr[i] == 213) lines_frame = i;
@@ -204,7 +206,7 @@ TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
   }
   ASSERT_GE(lines_frame, 0);
   ASSERT_GE(text_frame, 0);
-  SelectBt::Input_Text_arr[text_frame] = "やあ、元気？";
+  ASSERT_EQ(SelectBt::Input_Text_arr[text_frame], "やあ、元気？");
   SelectBt::LR_arr[lines_frame] = -1;  // as a loaded slot may hold it: spoken by the right figure
   play();
   bool saw_lines = false, saw_text = false, text_outside = false;
@@ -349,7 +351,7 @@ TEST_F(Player, HiddenPaletteCannotAddFramesWhileTheMoviePlays) {
   app->step(2);
   std::string error;
   EXPECT_FALSE(app->try_run("add 0 L", error)) << "the palette is not on screen in the player";
-  EXPECT_NE(error.find("cannot be pressed"), std::string::npos) << error;
+  EXPECT_NE(error.find("is in a hidden window (ActBts1_A)"), std::string::npos) << error;
   EXPECT_EQ(SelectBt::Num_Arr, timeline);
   EXPECT_EQ(SelectBt::movnum, timeline.size()) << "the player keeps the count it took over";
   play_to_end();

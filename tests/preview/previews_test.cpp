@@ -103,9 +103,11 @@ TEST_F(Previews, FramePreviewOpensOnceAndClosingMakesItCurrent) {
   EXPECT_TRUE(player->is_playing());
   EXPECT_TRUE(player->is_looping);
 
-  // A second frame button while it is open changes nothing.
+  // While it is open it covers the strip: another frame button cannot be pressed.
   scene::Object* first = preview();
-  f.run("frame 2");
+  std::string error;
+  EXPECT_FALSE(f.try_run("frame 2", error));
+  EXPECT_NE(error.find("the button of frame 2 is covered by Canvas/Preview"), std::string::npos) << error;
   f.step(2);
   EXPECT_EQ(preview(), first);
   // It loops until pressed.

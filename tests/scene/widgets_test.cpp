@@ -1,4 +1,4 @@
-// Widgets: the input field's limit, pointer routing to the topmost control, scrolling, a
+// Widgets: the input field's limit and input path, pointer routing to the topmost control, scrolling, a
 // headless picture with Japanese text, and pictures that go in one of two engines.
 #include <cmath>
 
@@ -47,18 +47,104 @@ TEST_F(Widgets, InputFieldLimitCountsJapaneseCharactersAsOne) {
   EXPECT_EQ(changes.back(), "日");
 }
 
-TEST_F(Widgets, TypedTextReachesABoundMethod) {
+// The input path of a field, from the window's events on: focus by a press, typed text,
+// Backspace, Return, Escape, the limit in characters, the IME composition, and text entry
+// turned on and off for the backend.
+TEST_F(Widgets, InputFieldTakesTheWindowsEventsWhileItHasFocus) {
+  auto text_child = [](const char* name, const char* text) {
+    return json{{"name", name}, {"size", {380, 50}}, {"components", {{{"type", "Text"}, {"text", text}}}}};
+  };
   write_scene("S", {{"objects",
                      {{{"name", "Field"},
+                       {"size", {400, 60}},
                        {"components",
                         {{{"type", "Image"}},
                          {{"type", "InputField"},
-                          {"character_limit", 4},
-                          {"on_end_edit", {{{"target", "M"}, {"component", "Probe"}, {"method", "SetText"}}}}}}}},
+                          {"character_limit", 5},
+                          {"on_end_edit", {{{"target", "M"}, {"component", "Probe"}, {"method", "SetText"}}}}}}},
+                       {"children", {text_child("Text", ""), text_child("Placeholder", "Type here")}}},
+                      {{"name", "Other"},
+                       {"position", {0, -200}},
+                       {"size", {200, 60}},
+                       {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}},
                       {{"name", "M"}, {"components", {{{"type", "Probe"}, {"label", "m"}}}}}}}});
-  load("S");
-  EXPECT_TRUE(engine->ui().type_text("こんにちは"));
-  EXPECT_TRUE(journal().has("m.SetText こんにち"));
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;  // "press OBJ", "text T", "compose T", "key K", "away"
+    const char* text;                // the field's text afterwards
+    const char* shown;               // what its label shows
+    const char* submitted;           // what Return handed on ("" when nothing)
+    bool typing;                     // text entry still on
+    std::vector<std::string> keys;   // keys that reached the key handlers
+  };
+  const std::vector<Case> cases = {
+      {"typed text", {"press Field", "text H", "text i"}, "Hi", "Hi", "", true, {}},
+      {"Backspace removes a character", {"press Field", "text 日本語", "key Backspace"}, "日本", "日本", "", true, {}},
+      {"Return submits and ends typing", {"press Field", "text abc", "key Return"}, "abc", "abc", "abc", false, {}},
+      {"Escape puts back the text and ends typing", {"press Field", "text ab", "key Return", "press Field", "text cd", "key Escape"},
+       "ab", "ab", "ab", false, {}},
+      {"the limit counts characters", {"press Field", "text あいうえおかき"}, "あいうえお", "あいうえお", "", true, {}},
+      {"the composition shows before it is committed", {"press Field", "text a", "compose にほ"}, "a", "aにほ", "", true, {}},
+      {"the committed composition becomes text", {"press Field", "compose にほ", "text 日本"}, "日本", "日本", "", true, {}},
+      {"keys while composing are the input method's", {"press Field", "text a", "compose に", "key Backspace", "key Return"},
+       "a", "aに", "", true, {}},
+      {"typing keys do not reach the shortcuts, function keys do", {"press Field", "key Space", "key Delete", "key F12"}, "",
+       "Type here", "", true, {"F12"}},
+      {"without focus keys reach the shortcuts and text goes nowhere", {"text x", "key Space", "key Escape"}, "", "Type here",
+       "", false, {"Space", "Escape"}},
+      {"pressing elsewhere ends typing", {"press Field", "press Other", "text x"}, "", "Type here", "", false, {}},
+      {"a field that moves out of sight ends typing", {"press Field", "away", "text x"}, "", "Type here", "", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal().lines.clear();
+    load("S");
+    engine->step();
+    Object* field = engine->find("Field");
+    std::vector<TextInputState> signals;
+    int sub = engine->ui().text_input_changed.subscribe([&](const TextInputState& s) { signals.push_back(s); });
+    std::vector<std::string> keys;
+    int key_sub = engine->ui().key_down.subscribe([&](KeyPress& k) { keys.push_back(k.key); });
+    for (const std::string& step : c.steps) {
+      auto sp = step.find(' ');
+      std::string verb = step.substr(0, sp), arg = sp == std::string::npos ? "" : step.substr(sp + 1);
+      InputEvent e;
+      std::vector<InputEvent> events;
+      if (verb == "press") {
+        RectI r = engine->ui().screen_rect(*engine->find(arg));
+        e.pos = {float(r.x + r.w / 2), float(r.y + r.h / 2)};
+        e.type = InputEvent::Type::PointerDown;
+        events.push_back(e);
+        e.type = InputEvent::Type::PointerUp;
+        events.push_back(e);
+      } else if (verb == "away") {
+        field->set_local_position({0, 3000, 0});
+      } else {
+        e.type = verb == "text" ? InputEvent::Type::TextInput : verb == "compose" ? InputEvent::Type::TextEditing : InputEvent::Type::Key;
+        (verb == "key" ? e.key : e.text) = arg;
+        events.push_back(e);
+      }
+      engine->step(events);
+    }
+    auto* f = field->get_component<InputField>();
+    EXPECT_EQ(f->text, c.text);
+    auto* label = field->find("Text")->get_component<TextLabel>();
+    std::string shown = field->find("Placeholder")->active_self() ? "Type here" : label->text;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(engine->find("M")->get_component<Probe>()->text, c.submitted);
+    EXPECT_EQ(engine->ui().text_input().active, c.typing);
+    EXPECT_EQ(keys, c.keys);
+    // The backend hears of every start and stop, with the field's place for the IME window.
+    bool pressed_field = c.steps.front() == "press Field";
+    ASSERT_EQ(signals.empty(), !pressed_field);
+    if (pressed_field) {
+      EXPECT_TRUE(signals.front().active);
+      EXPECT_EQ(signals.front().area, (RectI{440, 330, 400, 60}));
+      EXPECT_EQ(signals.back().active, c.typing);
+    }
+    engine->ui().text_input_changed.unsubscribe(sub);
+    engine->ui().key_down.unsubscribe(key_sub);
+  }
 }
 
 TEST_F(Widgets, PointerPressGoesToTheTopmostControl) {

@@ -43,6 +43,7 @@ TEST_F(Editor, MusicHighlightFollowsTheChoice) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(button(names[i]).normal_color, i == 0 ? kChosen : grey(i)) << names[i];
   EXPECT_EQ(editor::SelectBt::BgmNum, -1);
 
+  f.press("BgmBt");
   f.press("BGMBt3");
   f.step();
   EXPECT_EQ(editor::SelectBt::BgmNum, 3);
@@ -98,6 +99,7 @@ TEST_F(Editor, ColourFirstStartThenChoicesAndPictures) {
   EXPECT_EQ(video().color, Color::white());
 
   // A picture: see-through material on the video view and the picture behind it.
+  f.press("BgImgBt");
   f.press("Bg_img_0003");
   f.step();
   EXPECT_EQ(editor::SelectBt::Bg_img_Num, 3);
@@ -112,6 +114,7 @@ TEST_F(Editor, ColourFirstStartThenChoicesAndPictures) {
   EXPECT_TRUE(video().material);
 
   // Cyan removes the picture and tints the three views.
+  f.press("BgColorBt");
   f.press("BgColor3");
   f.step();
   EXPECT_EQ(editor::SelectBt::Bg_img_Num, 0);
@@ -147,6 +150,7 @@ TEST_F(Editor, ResolutionChoicesAndTheirMarks) {
       {nullptr, 7, 1280, 720, g183, kChosen},      // unknown: nothing changes
       {"ScreenBt1", 0, 320, 180, kChosen, g140},
   };
+  f.press("VidResBt");
   for (const auto& s : steps) {
     if (s.press) f.press(s.press);
     else scene::call_method(f.engine(), "VidResManager", "VidResBt", "TextureClick", s.arg);
@@ -199,9 +203,9 @@ TEST_F(SpeechWindow, SavingWhenTheTimelineBecameEmptyOnlyCloses) {
   f.run("add " + std::to_string(kInputTextRow) + " L");
   f.step(2);
   f.run("type hi");
-  f.press("DeleteButton");  // every frame goes while the window is open
-  f.step();
-  f.press("DeleteWin/YesBt1");
+  // Every frame goes while the window is open. A person cannot do it (the window covers the
+  // delete button), so the delete-all component is called directly.
+  scene::call_method(f.engine(), "DelAllManager", "DelAllBt", "DeleteClick");
   f.step(2);
   ASSERT_EQ(editor::SelectBt::frame_count(), 0u);
   f.press("InputFWin/YesBt1");

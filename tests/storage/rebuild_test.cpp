@@ -27,8 +27,10 @@ TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
   EditorApp app;
   app.add(1, 'R');
   app.add(409, 'L');
+  app.press("InputFWin/NoBt1");  // each speech frame opens its window: closed without a text
   app.add(6, 'L');
   app.add(409, 'L');
+  app.press("InputFWin/NoBt1");
   Frames movie = EditorApp::frames();
   ASSERT_EQ(movie.size(), 5u);
   auto lc = CharPos::Lc_X_arr;

@@ -22,11 +22,16 @@ TEST(SaveFlow, WindowsMoveBetweenTheirPlaces) {
                  Case{"", "RewardWin/NoBt1", "RewardWin", -1300}}) {
     SCOPED_TRACE(c.window);
     EXPECT_FLOAT_EQ(app.y(c.window), c.hidden);
-    if (*c.open) app.press(c.open);
-    else app.press("S1Bt1");  // no reward: the reward window comes up
+    if (*c.open) {
+      app.press(c.open);
+    } else {
+      app.press("SaveButton");
+      app.press("S1Bt1");  // no reward: the reward window comes up over the save window
+    }
     EXPECT_FLOAT_EQ(app.y(c.window), 0);
     app.press(c.close);
     EXPECT_FLOAT_EQ(app.y(c.window), c.hidden);
+    if (!*c.open) app.press("SaveWin/NoBt1");
   }
 }
 
@@ -138,7 +143,8 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
     app.wait(1.05);
     EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -600);
 
-    // A rebuilt button opens the frame preview of its frame.
+    // A rebuilt button opens the frame preview of its frame, once the load window is closed.
+    app.press("LoadWin/NoBt1");
     app.run("frame 1");
     EXPECT_NE(app.engine().find("PreMManager"), nullptr);
   }

@@ -97,12 +97,16 @@ TEST(SaveSlots, MoviesComeBackAfterARestart) {
     run(*a, "wait 1");
     run(*a, "click StartBut");
     run(*a, "frames 3");
-    const std::vector<std::vector<std::string>> movies = {{"add 74 L", "add 1 R", "add 409 L"}, {"add 6 R"}, {"add 409 L", "add 74 R"}};
+    // Each speech frame opens its window, which is closed without a text.
+    const std::vector<std::vector<std::string>> movies = {
+        {"add 74 L", "add 1 R", "add 409 L", "click InputFWin/NoBt1"}, {"add 6 R"}, {"add 409 L", "click InputFWin/NoBt1", "add 74 R"}};
     for (int slot = 1; slot <= 3; ++slot) {
       run(*a, "click DeleteButton");
       run(*a, "click DeleteWin/YesBt1");
       for (auto& line : movies[std::size_t(slot - 1)]) run(*a, line);
+      run(*a, "click BgmBt");
       run(*a, "click BGMBt" + std::to_string(slot + 2));
+      run(*a, "click BgmBt");
       a->engine().find("SaveManager")->get_component<SaveSystem>()->SaveClick(slot);
       saved.push_back(Movie::current());
       ASSERT_EQ(SelectBt::BgmNum, slot + 2);
@@ -118,6 +122,7 @@ TEST(SaveSlots, MoviesComeBackAfterARestart) {
     EXPECT_EQ(SelectBt::DeleteMovs.size(), saved[std::size_t(slot - 1)].size());
     EXPECT_EQ(a->engine().find("BGMBt" + std::to_string(slot + 2))->get_component<scene::Button>()->normal_color,
               (scene::Color{60, 255, 255, 255}));
+    run(*a, "click LoadWin/NoBt1");
   }
   a.reset();
   fs::remove_all(dir);
@@ -231,6 +236,8 @@ TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
 
     // The kept reward pays for the next try.
     new_movie.make_current();
+    app.press("LoadWin/NoBt1");
+    app.press("SaveButton");
     app.press("S1Bt1");
     EXPECT_EQ(app.broker().Reward_point, 0);
     editor::DelAllBt::delete_all(app.engine());

@@ -17,6 +17,7 @@
 #include "scene/ad_sdk.h"
 #include "scene/engine.h"
 #include "scene/preferences.h"
+#include "scene/ui_system.h"
 #include "scene/widgets.h"
 #include "storage/save_system.h"
 #include "support/app_fixture.h"
@@ -153,6 +154,10 @@ class SavingApp : public AppFixture {
 
   void add(int row, char side) { run("add " + std::to_string(row) + " " + side); }
   float y(const std::string& name) { return object(name)->local_position().y; }
+  bool on_screen(const std::string& name) {
+    scene::Object* o = object(name);
+    return o && engine().ui().screen_rect(*o).w > 0;
+  }
   std::string text(const std::string& path) { return object(path)->get_component<scene::TextLabel>()->text; }
   bool log_has(const std::string& part) {
     for (auto& l : engine().log().recent())
@@ -164,9 +169,11 @@ class SavingApp : public AppFixture {
     press("RewardWin/YesBt1");
     wait(6);
   }
-  // Load slot `slot` through the load window, as a person would.
+  // Load slot `slot` through the load window, as a person would: an open save window is closed
+  // first, as it covers the load button; a load window that is open already is used as it is.
   void load_slot(int slot) {
-    press("LoadButton");
+    if (on_screen("SaveWin")) press("SaveWin/NoBt1");
+    if (!on_screen("LoadWin")) press("LoadButton");
     press("LoadWin/YesBt" + std::to_string(slot));
   }
 };

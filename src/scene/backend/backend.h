@@ -31,6 +31,8 @@ class Backend {
   // Text entry with the IME candidate window near `area` (canvas pixels); stop ends it.
   virtual void start_text_input(const RectI& area) = 0;
   virtual void stop_text_input() = 0;
+  // Full screen on or off (F11); a headless screen has no window to change.
+  virtual void toggle_fullscreen() {}
   // Size of the drawable area in real pixels (the headless screen is 1280x720).
   virtual int screen_width() const = 0;
   virtual int screen_height() const = 0;

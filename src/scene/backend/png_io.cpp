@@ -25,11 +25,19 @@ bool save_png(const Image& image, const std::string& path, std::string& error) {
     const std::uint32_t* in = image.data() + std::size_t(y) * image.width();
     std::transform(in, in + image.width(), row, unpremultiply);
   }
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    error = "cannot save " + path + ": " + IMG_GetError();
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+  if (!file) {
+    error = "cannot save " + path + ": " + SDL_GetError();
     return false;
   }
-  return true;
+  const bool written = IMG_SavePNG_RW(surface.get(), file, 0) == 0;
+  if (!written) error = "cannot save " + path + ": " + IMG_GetError();
+  // Buffered writes fail only when the file is closed (a full disk).
+  if (SDL_RWclose(file) != 0 && written) {
+    error = "cannot save " + path + ": " + SDL_GetError();
+    return false;
+  }
+  return written;
 }
 
 bool load_png(const std::string& path, Image& out, std::string& error) {

@@ -50,6 +50,10 @@ class WindowBackend final : public Backend {
     SDL_StartTextInput();
   }
   void stop_text_input() override { SDL_StopTextInput(); }
+  void toggle_fullscreen() override {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 
   int screen_width() const override { return output_size().first; }
   int screen_height() const override { return output_size().second; }
@@ -98,11 +102,16 @@ bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
       ev.pos = last_pointer_;  // SDL_GetMouseState would give window points, not canvas pixels
       return true;
     }
-    case SDL_KEYDOWN: {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
       const char* name = SDL_GetKeyName(e.key.keysym.sym);
       if (!name || !*name) return false;
-      ev.type = Type::Key;
+      ev.type = e.type == SDL_KEYDOWN ? Type::Key : Type::KeyUp;
       ev.key = name;
+      const Uint16 m = e.key.keysym.mod;
+      ev.mods = ((m & KMOD_SHIFT) ? kModShift : 0u) | ((m & KMOD_CTRL) ? kModCtrl : 0u) |
+                ((m & KMOD_ALT) ? kModAlt : 0u) | ((m & KMOD_GUI) ? kModGui : 0u);
+      ev.repeat = e.key.repeat != 0;
       return true;
     }
     case SDL_TEXTINPUT:
