@@ -543,9 +543,13 @@ def open_speech_window(win):
         win.wait_for("the field cleared", lambda d: d.one("InputFWin/InputField", text="") is not None)
 
 
-def save_speech(win, line):
+def save_speech(win, line, by_key=False):
+    """Saves the typed line with the save button, or with Return as a person at a keyboard does."""
     count = len(win.last["SelectBt"]["Num_Arr"])
-    win.press("InputFWin/YesBt1")
+    if by_key:
+        win.key("Return")
+    else:
+        win.press("InputFWin/YesBt1")
     d = win.wait_for("the speech window to close with the line saved",
                      lambda d: d if d.one("InputFWin/InputField") is None and
                      len(d["SelectBt"]["Num_Arr"]) >= count else None)
@@ -571,12 +575,12 @@ def case_movie(args, out, stack):
 
     log("the text tab: two speech lines, English and Japanese, typed (first, so that the movie opens with them)")
     win.press("TextBt")
-    for line in LINES:
+    for i, line in enumerate(LINES):
         open_speech_window(win)
         win.type(line)
         win.wait_for("the typed line in the field", lambda d: d.one("InputFWin/InputField", text=line) is not None)
         win.screenshot("typed")
-        save_speech(win, line)
+        save_speech(win, line, by_key=i == 1)
 
     log("actions on the near and far tabs")
     win.press("NearBt")
