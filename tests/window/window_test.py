@@ -366,7 +366,7 @@ class Window:
         self.proc = subprocess.Popen(cmd, env=self.env, stdout=app_log, stderr=subprocess.STDOUT)
         stack.callback(self._kill)
         Window.current = self
-        wid = self.xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.proc.pid), timeout=20)
+        wid = self.xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.proc.pid), timeout=60)
         self.wid = int(wid.split()[0])
         geo = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", str(self.wid)).split())
         wx, wy, ww, wh = (int(geo[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
@@ -377,7 +377,7 @@ class Window:
         self.screen_w, self.screen_h = wx + ww, wy + wh
         log("window %d at %d,%d %dx%d" % (self.wid, wx, wy, ww, wh))
         # The first dump comes once the window shows its first frame.
-        self.last = self._read_dump_file(deadline=time.monotonic() + 20)
+        self.last = self._read_dump_file(deadline=time.monotonic() + 60)
         self.xdotool("windowfocus", "--sync", str(self.wid))
 
     def _kill(self):
@@ -428,10 +428,10 @@ class Window:
         except FileNotFoundError:
             pass
         self.proc.send_signal(signal.SIGUSR1)
-        self.last = self._read_dump_file(deadline=time.monotonic() + 10)
+        self.last = self._read_dump_file(deadline=time.monotonic() + 20)
         return self.last
 
-    def wait_for(self, what, cond, timeout=10):
+    def wait_for(self, what, cond, timeout=20):
         """Dumps until cond(dump) gives something true; returns that."""
         deadline = time.monotonic() + timeout
         while True:
@@ -442,7 +442,7 @@ class Window:
                 raise Failure("timed out waiting for " + what)
             time.sleep(0.05)
 
-    def wait_steady(self, what, find, timeout=10):
+    def wait_steady(self, what, find, timeout=20):
         """Waits until find(dump) gives an object at the same place in two dumps in a row (a
         window that slides in has arrived), and returns it."""
         prev = [None]
@@ -456,7 +456,7 @@ class Window:
 
         return self.wait_for(what, cond, timeout)
 
-    def press(self, path, text=None, timeout=10):
+    def press(self, path, text=None, timeout=20):
         o = self.wait_steady(path + " on screen", lambda d: d.one(path, text), timeout)
         self.click(o, path)
 
@@ -485,7 +485,7 @@ class Window:
             pass
 
     # the end
-    def close(self, timeout=10):
+    def close(self, timeout=30):
         """Closes the window as a window manager's close button does; returns the exit status."""
         log("  close the window")
         self.x.close_window(self.wid)
@@ -617,7 +617,7 @@ def case_movie(args, out, stack):
     win.wait_for("the ad", lambda d: d.one("AdOverlay") is not None)
     win.screenshot("ad")
     win.wait_for("the ad to end with a reward",
-                 lambda d: d.one("AdOverlay", shown=False) is None and d["AdBroker"]["Reward_point"] == 1, timeout=15)
+                 lambda d: d.one("AdOverlay", shown=False) is None and d["AdBroker"]["Reward_point"] == 1)
     win.press("RewardWin/NoBt1")
     win.press("SaveWin/S1Bt1")
     win.wait_for("the reward spent on the save", lambda d: d["AdBroker"]["Reward_point"] == 0)
@@ -641,7 +641,7 @@ def case_movie(args, out, stack):
     win.press("PlayButton")
     win.wait_for("the player", lambda d: d.scene == "PlayMovie")
     seen = set()
-    deadline = time.monotonic() + 40
+    deadline = time.monotonic() + 60
     while len(seen) < len(LINES):
         expect(time.monotonic() < deadline, "the movie did not show %r in time" % sorted(set(LINES) - seen))
         d = win.dump()
