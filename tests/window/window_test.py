@@ -570,7 +570,7 @@ def case_movie(args, out, stack):
     """A movie with typed speech in English and Japanese, made, saved, loaded and played with
     the pointer and the keys."""
     xs = Xvfb(stack)
-    win = Window(args, out, xs.display, stack, ["--ad-seconds", "1"])
+    win = Window(args, out, xs.display, stack, ["--ad-seconds", "2"])
     start_editor(win)
 
     log("the text tab: two speech lines, English and Japanese, typed (first, so that the movie opens with them)")
@@ -614,8 +614,10 @@ def case_movie(args, out, stack):
     win.press("SaveButton")
     win.press("SaveWin/S1Bt1")
     win.press("RewardWin/YesBt1")
-    win.wait_for("the ad", lambda d: d.one("AdOverlay") is not None)
+    count = win.wait_for("the ad's countdown", lambda d: d.one("AdOverlay") and d.one("AdCountdown"))
     win.screenshot("ad")
+    expect(count["text"] in ("Watch to the end to earn a save: %d s" % n for n in (1, 2)),
+           "the ad counts %r" % count["text"])
     win.wait_for("the ad to end with a reward",
                  lambda d: d.one("AdOverlay", shown=False) is None and d["AdBroker"]["Reward_point"] == 1)
     win.press("RewardWin/NoBt1")
@@ -638,14 +640,36 @@ def case_movie(args, out, stack):
     win.press("LoadWin/NoBt1")
 
     log("play: both lines in the movie, then Escape")
-    win.press("PlayButton")
-    win.wait_for("the player", lambda d: d.scene == "PlayMovie")
     seen = set()
+    for play in range(3):
+        # A dump can take longer than a line stays on screen on a busy machine: then the person
+        # plays the movie again.
+        if play:
+            log("  the movie ended before showing %r: play it again" % sorted(set(LINES) - seen))
+        win.press("PlayButton")
+        win.wait_for("the player", lambda d: d.scene == "PlayMovie")
+        if watch_movie(win, seen):
+            break
+    else:
+        raise Failure("three plays of the movie did not show %r" % sorted(set(LINES) - seen))
+    win.key("Escape")
+    win.wait_for("the editor after Escape", lambda d: d.scene == "SelectMovie")
+    win.screenshot("back")
+
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+
+
+def watch_movie(win, seen):
+    """Checks the words of each speech line the movie shows until all were seen (true, with the
+    movie still playing) or the movie ends (false)."""
     deadline = time.monotonic() + 60
-    while len(seen) < len(LINES):
-        expect(time.monotonic() < deadline, "the movie did not show %r in time" % sorted(set(LINES) - seen))
+    while time.monotonic() < deadline:
         d = win.dump()
-        expect(d.scene == "PlayMovie", "the movie ended before showing %r" % sorted(set(LINES) - seen))
+        if d.scene != "PlayMovie":
+            return False
+        if len(seen) == len(LINES):
+            return True
         label = next((o for o in d.all("Mask/InputText") if o.get("text") in set(LINES) - seen), None)
         if not label:
             time.sleep(0.05)
@@ -657,12 +681,7 @@ def case_movie(args, out, stack):
         expect(speech_ink(win, shot, "movie line %r" % label["text"], label["screen_rect"]) > 150,
                "the movie shows no words for %r" % label["text"])
         seen.add(label["text"])
-    win.key("Escape")
-    win.wait_for("the editor after Escape", lambda d: d.scene == "SelectMovie")
-    win.screenshot("back")
-
-    status = win.close()
-    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+    raise Failure("the movie neither ended nor showed %r within a minute" % sorted(set(LINES) - seen))
 
 
 def far_first(d):
