@@ -45,7 +45,7 @@ run: build
 	  echo "There is no display here, so Vantorel cannot open its window."; \
 	  echo "Run it on a virtual display:"; \
 	  echo "  xvfb-run -a -s '-screen 0 1280x720x24' $(BUILD)/app/vantorel"; \
-	  echo "or headless with an automation script (see README):"; \
+	  echo "or headless with an automation script (see README; this one writes tour-*.png here):"; \
 	  echo "  $(BUILD)/app/vantorel --headless --script docs/examples/tour.txt"; \
 	  exit 1; \
 	fi

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <thread>
 
+#include "keyboard_shortcuts.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
+#include "stop_signal.h"
 #include "scene/screen_recorder.h"
 #include "video_sink_adapter.h"
 #include "scene/ad_sdk.h"
@@ -81,9 +83,13 @@ bool App::init(std::string& error) {
   } else {
     backend_ = scene::make_window_backend(scene::WindowOptions{}, why);
     if (!backend_) {
+      // The example scripts sit beside the assets: share/doc/vantorel/examples.
+      std::filesystem::path tour = (std::filesystem::path(assets) / ".." / "doc" / "vantorel" / "examples" / "tour.txt").lexically_normal();
+      std::error_code ec;
+      const std::string script = std::filesystem::exists(tour, ec) ? tour.string() : "FILE";
       error = "cannot open a window (" + why + ").\n" +
               "There seems to be no display. Run headless instead, for example:\n"
-              "  vantorel --headless --script my-script.txt\n"
+              "  vantorel --headless --script " + script + "\n"
               "or give it a virtual display: xvfb-run -a -s \"-screen 0 1280x720x24\" vantorel";
       return false;
     }
@@ -98,7 +104,8 @@ bool App::init(std::string& error) {
   engine_ = std::make_unique<scene::Engine>(eo);
   engine_->set_renderer(&backend_->renderer());
   engine_->platform().set_screen_size(backend_->screen_width(), backend_->screen_height());
-  engine_->log().set_echo(!options_.headless || std::getenv("VANTOREL_LOG") != nullptr);
+  log_echo_ = !options_.headless || std::getenv("VANTOREL_LOG") != nullptr;
+  engine_->log().set_echo(log_echo_);
   // Keyboard text entry is on while an input field has focus, with the IME window at the field.
   engine_->ui().text_input_changed.subscribe([backend = backend_.get()](const scene::TextInputState& s) {
     if (s.active) backend->start_text_input(s.area);
@@ -112,7 +119,7 @@ bool App::init(std::string& error) {
   setup_media();
 
   if (!read_settings_file((std::filesystem::path(data_dir()) / "settings.json").string(), options_, why)) {
-    error = "the settings file cannot be used: " + why;
+    error = why;
     return false;
   }
   scene::BannerSettings banners;
@@ -138,6 +145,11 @@ bool App::init(std::string& error) {
   std::filesystem::path dir = data_dir();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  if (std::error_code is_ec; !std::filesystem::is_directory(dir, is_ec)) {
+    error = "the data folder " + dir.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : "") +
+            "; give another with --data-dir";
+    return false;
+  }
   engine_->set_preferences(std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log()));
 
   std::string audio_error;
@@ -149,6 +161,8 @@ bool App::init(std::string& error) {
       engine_->log().write("sound: " + audio_error + " (continuing without sound)");
   }
 
+  install_keyboard_shortcuts(*this);
+
   if (!engine_->load_scene_now(first_scene(), why)) {
     error = why;
     return false;
@@ -157,8 +171,17 @@ bool App::init(std::string& error) {
 }
 
 void App::step() {
+  // After a stop signal the step that delivered it was the last.
+  if (stopped_) return;
   std::vector<scene::InputEvent> events;
   backend_->poll_events(events);
+  if (stop_signal()) {
+    // Handled like a window close, so the scenes wind down the same way.
+    scene::InputEvent quit;
+    quit.type = scene::InputEvent::Type::Quit;
+    events.push_back(std::move(quit));
+    stopped_ = true;
+  }
   engine_->step(events);
 }
 
@@ -204,8 +227,10 @@ int App::run_window() {
       dump_requested = 0;
       write_dump_file(*engine_, *options_.dump_on_signal);
     }
+    // A stop signal ends the loop within a step even when the window has no steps to make.
+    if (stop_signal() && !stopped_) step();
   }
-  return 0;
+  return stop_exit_status();
 }
 
 }  // namespace vantorel::app

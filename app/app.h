@@ -20,7 +20,8 @@ class App {
   bool init(std::string& error);
   // The window's main loop; returns the exit code.
   int run_window();
-  // One engine step; headless runs render only when asked (screenshots).
+  // One engine step; headless runs render only when asked (screenshots). Once a stop signal
+  // came (stop_signal.h), one more step delivers it as a window close, and later steps do nothing.
   void step();
   void render();
   bool screenshot(const std::string& path, std::string& error);
@@ -40,6 +41,8 @@ class App {
   std::unique_ptr<scene::Backend> backend_;
   std::unique_ptr<scene::Engine> engine_;
   catalogue::CatalogueTable catalogue_;
+  bool stopped_ = false;
+  bool log_echo_ = false;  // the log goes to standard error too
 };
 
 }  // namespace vantorel::app

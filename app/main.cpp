@@ -8,6 +8,7 @@
 #include "render_command.h"
 #include "scene/asset_dir.h"
 #include "script_runner.h"
+#include "stop_signal.h"
 
 using namespace vantorel;
 
@@ -23,6 +24,7 @@ static int dump_catalogue() {
 }
 
 int main(int argc, char** argv) {
+  app::install_stop_handlers();
   if (argc > 1 && std::string(argv[1]) == "render") return app::run_render(argc - 2, argv + 2);
   app::Options options;
   std::string error;
@@ -51,19 +53,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantorel: --headless needs --script FILE\n");
     return 2;
   }
+  if (!app::check_option_paths(options, error)) {
+    std::fprintf(stderr, "vantorel: %s\n", error.c_str());
+    return 2;
+  }
 
   app::App application(options);
   if (!application.init(error)) {
     std::fprintf(stderr, "vantorel: %s\n", error.c_str());
     return 1;
   }
+  int status = 0;
   if (options.script) {
     app::ScriptRunner runner(application);
-    if (!runner.run_file(*options.script, error)) {
+    // A line cut short by a stop signal fails; the signal is what counts then.
+    if (!runner.run_file(*options.script, error) && !app::stop_signal()) {
       std::fprintf(stderr, "vantorel: %s\n", error.c_str());
-      return 1;
+      status = 1;
     }
-    return 0;
+  } else {
+    status = application.run_window();
   }
-  return application.run_window();
+  if (app::stop_signal()) {
+    std::fprintf(stderr, "vantorel: stopped by %s\n", app::stop_signal_name());
+    return app::stop_exit_status();
+  }
+  return status;
 }

@@ -23,6 +23,11 @@ void App::setup_media() {
   if (options_.clips_dir) {
     auto folder = std::make_shared<media::ClipFolder>(*options_.clips_dir, clips);
     e.log().write("clips: " + std::to_string(folder->file_count()) + " clip files in " + *options_.clips_dir);
+    // Said at start, also in headless runs whose log stays quiet: the user chose these files.
+    for (const std::string& problem : folder->problems()) {
+      e.log().write("clips: " + problem);
+      if (!log_echo_) std::fprintf(stderr, "vantorel: clips: %s\n", problem.c_str());
+    }
     clips = folder;
   }
   e.set_clip_library(clips);

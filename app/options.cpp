@@ -1,6 +1,14 @@
 #include "options.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -64,16 +72,45 @@ std::string default_gallery_dir() {
   return videos + "/VideoRecorders";
 }
 
+bool parse_whole_number(const std::string& v, std::uint64_t max, std::uint64_t& out) {
+  // Plain decimal digits only: no sign, no spaces, no 0x, no exponent.
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  std::uint64_t n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || end != v.data() + v.size() || n > max) return false;
+  out = n;
+  return true;
+}
+
+bool parse_decimal(const std::string& v, double& out) {
+  // Digits with an optional fraction: "5", "2.5", "0.25"; not ".5" or "5.".
+  auto digits = [](const std::string& d) { return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos; };
+  const auto dot = v.find('.');
+  if (v.size() > 32 || !digits(v.substr(0, dot)) || (dot != std::string::npos && !digits(v.substr(dot + 1)))) return false;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out, std::chars_format::fixed);
+  return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
+}
+
 namespace {
-// Seconds an ad runs: a finite number from 0 to 600 (ten minutes is already no ad anyone sits through).
+
+// Seconds an ad runs: from 0 to 600 (ten minutes is already no ad anyone sits through).
 bool parse_ad_seconds(const std::string& v, double& out) {
-  if (v.empty()) return false;
-  char* end = nullptr;
-  double d = std::strtod(v.c_str(), &end);
-  if (*end || !(d >= 0 && d <= 600)) return false;
+  double d = 0;
+  if (!parse_decimal(v, d) || d > 600) return false;
   out = d;
   return true;
 }
+
+// What a flag's value names, for the message about an empty one.
+const char* value_kind(const std::string& flag) {
+  if (flag == "--data-dir" || flag == "--clips" || flag == "--gallery") return "a folder name";
+  if (flag == "--script" || flag == "--playback-log" || flag == "--dump-on-signal") return "a file name";
+  if (flag == "--lang") return "a language code";
+  if (flag == "--scene") return "a scene name";
+  if (flag.rfind("--ads-", 0) == 0) return "an id";
+  return "a value";
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
@@ -85,6 +122,10 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       v = argv[++i];
+      if (v.empty()) {
+        error = a + " needs " + value_kind(a) + ", not \"\"";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -96,36 +137,29 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--data-dir") { if (!value(v)) return false; o.data_dir = v; }
     else if (a == "--lang") { if (!value(v)) return false; o.lang = v; }
     else if (a == "--clips") { if (!value(v)) return false; o.clips_dir = v; }
-    else if (a == "--scene") { if (!value(v)) return false; o.first_scene = v; }
-    else if (a == "--playback-log") { if (!value(v)) return false; o.playback_log = v; }
-    else if (a == "--dump-on-signal") {
+    else if (a == "--scene") {
       if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--dump-on-signal needs a file name";
+      // A scene document's name, never a path.
+      if (v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") != std::string::npos) {
+        error = "--scene needs a scene name such as Title, not \"" + v + "\"";
         return false;
       }
-      o.dump_on_signal = v;
+      o.first_scene = v;
     }
+    else if (a == "--playback-log") { if (!value(v)) return false; o.playback_log = v; }
+    else if (a == "--dump-on-signal") { if (!value(v)) return false; o.dump_on_signal = v; }
     else if (a == "--gallery") { if (!value(v)) return false; o.gallery_dir = v; }
     else if (a == "--ads-game-id") {
       if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--ads-game-id needs a non-empty id";
-        return false;
-      }
       o.ads_game_id = v;
     } else if (a == "--ads-interstitial-id" || a == "--ads-rewarded-id") {
       if (!value(v)) return false;
-      if (v.empty()) {
-        error = a + " needs a non-empty id";
-        return false;
-      }
       (a == "--ads-interstitial-id" ? o.ads_interstitial_id : o.ads_rewarded_id) = v;
     } else if (a == "--ad-seconds") {
       if (!value(v)) return false;
       double secs = 0;
       if (!parse_ad_seconds(v, secs)) {
-        error = "--ad-seconds needs a number of seconds from 0 to 600, not \"" + v + "\"";
+        error = "--ad-seconds needs a number of seconds from 0 to 600, such as 5 or 2.5, not \"" + v + "\"";
         return false;
       }
       o.ad_seconds = secs;
@@ -139,13 +173,10 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     }
     else if (a == "--seed") {
       if (!value(v)) return false;
-      char* end = nullptr;
-      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || *end || v[0] == '-') {
-        error = "--seed needs a whole number, not \"" + v + "\"";
+      if (!parse_whole_number(v, UINT64_MAX, o.seed)) {
+        error = "--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX) + ", not \"" + v + "\"";
         return false;
       }
-      o.seed = n;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return false;
@@ -154,12 +185,146 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errno_text(int e) { return std::strerror(e); }
+
+// What is wrong with `path` as something to read (a file) or list (a folder); "" when nothing.
+std::string unusable_input(const std::string& path, bool want_folder) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) {
+    std::error_code link_ec;
+    if (fs::is_symlink(fs::symlink_status(path, link_ec)))
+      return "is a link to " + fs::read_symlink(path, link_ec).string() + ", which does not exist";
+    return want_folder ? "no such folder" : "no such file";
+  }
+  if (ec) return "cannot be read (" + ec.message() + ")";
+  if (want_folder && st.type() != fs::file_type::directory) return "is a file, not a folder";
+  if (!want_folder && st.type() == fs::file_type::directory) return "is a folder, not a file";
+  if (::access(path.c_str(), R_OK | (want_folder ? X_OK : 0)) != 0) return "cannot be read (" + errno_text(errno) + ")";
+  return "";
+}
+
+// What is wrong with `path` as a file to append to; "" when nothing. May create the file, as
+// its writer would.
+std::string unwritable_file(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::directory) return "is a folder, not a file";
+  if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
+    // A pipe or a device: opening it could block until someone reads.
+    if (::access(path.c_str(), W_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
+    return "";
+  }
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) {
+    const int e = errno;
+    const fs::path folder = fs::path(path).parent_path();
+    if (e == ENOENT && !folder.empty() && !fs::exists(folder, ec)) return "there is no folder " + folder.string();
+    return "cannot be written (" + errno_text(e) + ")";
+  }
+  std::fclose(f);
+  return "";
+}
+
+// What is wrong with `path` as a folder to write into; "" when nothing. Creates it when missing.
+std::string unusable_folder(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) {
+    if (!fs::create_directories(path, ec) && ec) return "cannot be created (" + ec.message() + ")";
+    return "";
+  }
+  if (ec) return "cannot be used (" + ec.message() + ")";
+  if (st.type() != fs::file_type::directory) return "is a file, not a folder";
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
+  return "";
+}
+
+}  // namespace
+
+bool check_option_paths(const Options& o, std::string& error) {
+  auto fail = [&](const char* flag, const std::string& path, const std::string& problem) {
+    if (problem.empty()) return false;
+    error = std::string(flag) + " " + path + (problem.rfind("is ", 0) == 0 ? " " : ": ") + problem;
+    return true;
+  };
+  if (o.script && fail("--script", *o.script, unusable_input(*o.script, false))) return false;
+  if (o.clips_dir && fail("--clips", *o.clips_dir, unusable_input(*o.clips_dir, true))) return false;
+  if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_folder(*o.data_dir))) return false;
+  if (o.playback_log && fail("--playback-log", *o.playback_log, unwritable_file(*o.playback_log))) return false;
+  if (o.dump_on_signal) {
+    // Written through a temporary file beside it and a rename: its folder must take new files.
+    std::error_code ec;
+    const fs::path folder = fs::path(*o.dump_on_signal).parent_path();
+    const std::string dir = folder.empty() ? "." : folder.string();
+    std::string problem;
+    if (fs::is_directory(*o.dump_on_signal, ec)) problem = "is a folder, not a file";
+    else if (!fs::is_directory(dir, ec)) problem = "there is no folder " + dir;
+    else if (::access(dir.c_str(), W_OK | X_OK) != 0) problem = "cannot be written (" + errno_text(errno) + ")";
+    if (fail("--dump-on-signal", *o.dump_on_signal, problem)) return false;
+  }
+  if (o.gallery_dir) {
+    // Made when the first recording is copied there; only a file in its place is wrong now.
+    std::error_code ec;
+    if (fs::exists(*o.gallery_dir, ec) && !fs::is_directory(*o.gallery_dir, ec) &&
+        fail("--gallery", *o.gallery_dir, "is a file, not a folder"))
+      return false;
+  }
+  return true;
+}
+
 bool read_settings_file(const std::string& path, Options& o, std::string& error) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) {
+    std::error_code link_ec;
+    if (!fs::is_symlink(fs::symlink_status(path, link_ec))) return true;
+    error = path + " is a link to " + fs::read_symlink(path, link_ec).string() + ", which does not exist";
+    return false;
+  }
+  if (ec) {
+    error = path + " cannot be read (" + ec.message() + ")";
+    return false;
+  }
+  if (st.type() == fs::file_type::directory) {
+    error = path + " is a folder, not a settings file";
+    return false;
+  }
+  if (st.type() != fs::file_type::regular) {
+    // Never wait on a pipe for settings.
+    error = path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  if (!in) {
+    error = path + " cannot be read (" + errno_text(errno) + ")";
+    return false;
+  }
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    // Its text reads "[json.exception.parse_error.101] parse error at line 1, column 5: ...".
+    const std::string what = e.what();
+    const auto at = what.find("at line "), colon = what.find(':', at);
+    error = path + " is not valid JSON" +
+            (at == std::string::npos ? "" : " (" + what.substr(at + 3, colon - at - 3) + ")");
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+    const std::string what = e.what();
+    const auto end = what.find("] ");
+    error = path + " is not valid JSON (" + (end == std::string::npos ? what : what.substr(end + 2)) + ")";
+    return false;
+  } catch (const std::exception& e) {
+    error = path + " cannot be read (" + e.what() + ")";
+    return false;
+  }
+  if (!j.is_object()) {
     error = path + ": not a JSON object";
     return false;
   }

@@ -36,12 +36,22 @@ struct Options {
   bool version = false;
 };
 
-// Parses argv; false with a message naming the bad flag.
+// Parses argv; false with a message naming the bad flag. Values are never empty, and numbers are
+// plain decimal: no sign, spaces, hexadecimal or exponent, and in range.
 bool parse_options(int argc, char** argv, Options& out, std::string& error);
+// Checks, before anything starts, that the files and folders the flags name can be used: the
+// script and the clips folder can be read, the data folder is a folder (created when missing),
+// the playback log can be written. False with "--flag PATH: what is wrong".
+bool check_option_paths(const Options& options, std::string& error);
+// Plain decimal digits, at most `max`.
+bool parse_whole_number(const std::string& text, std::uint64_t max, std::uint64_t& out);
+// Plain decimal digits with an optional fraction ("5", "2.5").
+bool parse_decimal(const std::string& text, double& out);
 std::string usage_text();
 // Fills the values that no flag gave from the settings file (JSON: {"ads_game_id": "...",
 // "ads": "online"|"offline", "ads_interstitial_id": "...", "ads_rewarded_id": "...",
-// "ad_seconds": 5}). A missing file is fine; false with a message for a bad one.
+// "ad_seconds": 5}). A missing file is fine; false with a message for a bad one, and for a path
+// that is a folder, a dangling link or no regular file.
 bool read_settings_file(const std::string& path, Options& out, std::string& error);
 // $XDG_DATA_HOME/vantorel, else ~/.local/share/vantorel.
 std::string default_data_dir();

@@ -1,7 +1,11 @@
 #include "render_command.h"
 
-#include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "scene/ui_system.h"
 #include "storage/load_bt.h"
 #include "script_runner.h"
+#include "stop_signal.h"
 #include "video_sink_adapter.h"
 
 namespace vantorel::app {
@@ -41,6 +46,53 @@ void progress(int done, int total) {
   std::fflush(stderr);
 }
 
+namespace fs = std::filesystem;
+
+// What is wrong with `out` as the movie file to write; "" when nothing.
+std::string unusable_out(const std::string& out) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(out, ec);
+  if (st.type() == fs::file_type::directory) return " is a folder; give a file name such as " + (fs::path(out) / "movie.mp4").string();
+  if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular)
+    return " is not a regular file (an MP4 file is written in place, it cannot go to a pipe or a device)";
+  fs::path folder = fs::path(out).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) return ": there is no folder " + folder.string();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return ": the folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+  return "";
+}
+
+// The movie goes to FILE.part until it is whole; then it takes FILE's name. A render that stops
+// or fails leaves no half-written movie, and an older FILE stays as it was.
+class PartFile {
+ public:
+  explicit PartFile(std::string out) : out_(std::move(out)), part_(out_ + ".part") {}
+  ~PartFile() {
+    std::error_code ec;
+    if (!kept_) fs::remove(part_, ec);
+  }
+  const std::string& path() const { return part_; }
+  bool keep(std::string& error) {
+    std::error_code ec;
+    fs::rename(part_, out_, ec);
+    if (ec) {
+      error = "cannot rename " + part_ + " to " + out_ + ": " + ec.message();
+      return false;
+    }
+    kept_ = true;
+    return true;
+  }
+
+ private:
+  std::string out_, part_;
+  bool kept_ = false;
+};
+
+int stopped() {
+  std::fprintf(stderr, "\nvantorel render: stopped by %s; no movie was written\n", stop_signal_name());
+  return stop_exit_status();
+}
+
 }  // namespace
 
 int run_render(int argc, char** argv) {
@@ -65,6 +117,10 @@ int run_render(int argc, char** argv) {
         return false;
       }
       v = argv[++i];
+      if (v.empty()) {
+        std::fprintf(stderr, "vantorel render: %s needs a value, not \"\"\n", a.c_str());
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -82,9 +138,8 @@ int run_render(int argc, char** argv) {
       slot = std::stoi(v);
     } else if (a == "--frames") {
       if (!value(v)) return 2;
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 88) {
+      std::uint64_t n = 0;
+      if (!parse_whole_number(v, 88, n) || n < 1) {
         std::fprintf(stderr, "vantorel render: --frames is 1 to 88, not \"%s\"\n", v.c_str());
         return 2;
       }
@@ -93,10 +148,15 @@ int run_render(int argc, char** argv) {
       if (!value(out)) return 2;
     } else if (a == "--resolution") {
       if (!value(v)) return 2;
-      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 3840 || h > 2160 || w % 2 || h % 2) {
+      const auto x = v.find('x');
+      std::uint64_t vw = 0, vh = 0;
+      if (x == std::string::npos || !parse_whole_number(v.substr(0, x), 3840, vw) ||
+          !parse_whole_number(v.substr(x + 1), 2160, vh) || vw < 16 || vh < 16 || vw % 2 || vh % 2) {
         std::fprintf(stderr, "vantorel render: --resolution needs even WxH between 16x16 and 3840x2160, not \"%s\"\n", v.c_str());
         return 2;
       }
+      w = int(vw);
+      h = int(vh);
     } else if (a == "--data-dir") {
       if (!value(v)) return 2;
       o.data_dir = v;
@@ -115,9 +175,18 @@ int run_render(int argc, char** argv) {
     std::fprintf(stderr, "vantorel render: give --demo or --slot N, and --out FILE.mp4\n%s", kUsage);
     return 2;
   }
+  std::string error;
+  // The data folder first: it is made when missing, and --out must not name it.
+  if (!check_option_paths(o, error)) {
+    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+    return 2;
+  }
+  if (std::string why = unusable_out(out); !why.empty()) {
+    std::fprintf(stderr, "vantorel render: --out %s%s\n", out.c_str(), why.c_str());
+    return 2;
+  }
 
   App app(o);
-  std::string error;
   if (!app.init(error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
@@ -130,10 +199,12 @@ int run_render(int argc, char** argv) {
     // Once through the demo, then again while more frames are wanted.
     for (int pass = 0; pass == 0 || (editor::SelectBt::movnum < demo_frames && editor::SelectBt::MaxMovie > 0); ++pass)
       for (const char* line : kDemo) {
+        if (stop_signal()) return stopped();
         if (pass > 0 && (editor::SelectBt::movnum >= demo_frames || editor::SelectBt::MaxMovie == 0)) break;
         if (pass > 0 && std::string(line).rfind("add 409", 0) == 0) continue;  // one speech window is enough
         if (pass > 0 && (std::string(line).rfind("type ", 0) == 0 || std::string(line) == "key Return")) continue;
         if (!runner.run_line(line, error)) {
+          if (stop_signal()) return stopped();
           std::fprintf(stderr, "vantorel render: building the demo failed at \"%s\": %s\n", line, error.c_str());
           return 1;
         }
@@ -148,6 +219,7 @@ int run_render(int argc, char** argv) {
     }
     load->LoadClick(slot);
     for (int i = 0; i < 3; ++i) app.step();
+    if (stop_signal()) return stopped();
     if (editor::SelectBt::movnum == 0) {
       std::fprintf(stderr, "vantorel render: slot %d holds no movie (data folder %s)\n", slot, app.data_dir().c_str());
       return 1;
@@ -160,25 +232,38 @@ int run_render(int argc, char** argv) {
 
   // Draw at the video's size: the pixels that are thrown away cost nothing.
   e.renderer()->set_output_size(w, h);
+  PartFile part(out);
   scene::FrameCapture capture(e, mp4_sink_factory()());
-  if (!capture.start(out, w, h, editor::SelectBt::BgmNum >= 0, error)) {
-    std::fprintf(stderr, "vantorel render: cannot write %s: %s\n", out.c_str(), error.c_str());
-    return 1;
-  }
-  if (!press_object(app, "PlayButton", error)) {
+  if (!capture.start(part.path(), w, h, editor::SelectBt::BgmNum >= 0, error)) {
+    // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  // Until the player hands back to the editor (bounded: 88 clips of at most a few seconds).
+  if (!press_object(app, "PlayButton", error)) {
+    if (stop_signal()) return stopped();
+    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+    return 1;
+  }
+  // Until the player hands back to the editor (bounded: 88 clips of at most a few seconds), or
+  // a stop signal comes.
   int shown = -1;
-  for (long i = 0; i < 60L * 60 * 20 && e.scene_name() == "PlayMovie"; ++i) {
+  for (long i = 0; i < 60L * 60 * 20 && e.scene_name() == "PlayMovie" && !stop_signal(); ++i) {
     app.step();
     if (scene::Object* p = e.find_with_tag("PlayRimg"))
       if (auto* m = p->get_component<player::VideoPlay_Sys_1>(); m && m->Play_Count1 != shown) progress(shown = m->Play_Count1, total);
   }
+  if (stop_signal()) {
+    // The part file goes with `part`; finishing it first lets the encoder thread end cleanly.
+    capture.stop(error);
+    return stopped();
+  }
   progress(total, total);
   std::fprintf(stderr, "\n");
   if (!capture.stop(error)) {
+    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+    return 1;
+  }
+  if (!part.keep(error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }

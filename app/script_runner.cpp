@@ -48,7 +48,7 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
       err = "frames needs a whole number of steps from 0 to " + std::to_string(kMaxSteps) + ", not \"" + args + "\"";
       return false;
     }
-    for (long i = 0; i < n; ++i) a.step();
+    for (long i = 0; i < n && !a.engine().quit_requested(); ++i) a.step();
     return true;
   });
   add_command("wait", [](App& a, const std::string& args, std::string& err) {
@@ -59,7 +59,7 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
       return false;
     }
     long n = std::lround(s * scene::kStepsPerSecond);
-    for (long i = 0; i < n; ++i) a.step();
+    for (long i = 0; i < n && !a.engine().quit_requested(); ++i) a.step();
     return true;
   });
   add_command("click", [](App& a, const std::string& args, std::string& err) {

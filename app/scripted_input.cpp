@@ -232,7 +232,8 @@ bool scroll_into_view(App& app, scene::ScrollView& view, Object& o, const std::s
     RectI v = ui.screen_rect(vo);
     RectI b = bounds(ui, o);
     if (v.w <= 0 || v.h <= 0) {
-      error = blocker(e, vo, what + "'s list " + vo.path(), nullptr, [](Object*) { return false; });
+      // The list itself is out of sight, and so is what is in it.
+      error = blocker(e, o, what, nullptr, [](Object*) { return false; });
       return false;
     }
     // Screen pixels the content has to move: positive is right or down.
@@ -245,8 +246,11 @@ bool scroll_into_view(App& app, scene::ScrollView& view, Object& o, const std::s
     int move_y = view.vertical ? need(b.y, b.h, v.y, v.h) : 0;
     if (move_x == 0 && move_y == 0) return true;
     Vec2 at;
-    error = blocker(e, vo, what + "'s list " + vo.path(), &at, [&view](Object* hit) { return scroll_view_at(hit) == &view; });
-    if (!error.empty()) return false;
+    error = blocker(e, vo, vo.path(), &at, [&view](Object* hit) { return scroll_view_at(hit) == &view; });
+    if (!error.empty()) {
+      error = what + " cannot be scrolled to: " + error;
+      return false;
+    }
     e.post_input(pointer(InputEvent::Type::PointerMove, at));
     auto notches = [&](int px) { return std::min(2000, int(std::ceil(std::abs(float(px)) / px_per_notch))); };
     // A wheel notch up shows what is above; on a list that only scrolls sideways it shows the left.

@@ -1,12 +1,15 @@
 // One frame of a busy built-in clip (a gun firing, with the hit effects) at the player's sizes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_clips.h"
+#include "scene/asset_dir.h"
 
 namespace {
 
@@ -22,6 +25,44 @@ vantorel::catalogue::CatalogueRow busy_row() {
   r.video_Tgt_x = 3;
   return r;
 }
+
+// Every catalogue row, 8 frames each, the best of 3 passes so that a busy machine does not pick
+// the slowest row: the mean time per frame over all rows, and the slowest row's ("slowest_ms",
+// with its number in "slowest_row").
+void BM_SynthEveryRow(benchmark::State& state) {
+  const int w = int(state.range(0)), h = w * 9 / 16;
+  vantorel::catalogue::CatalogueTable table;
+  std::string assets, error;
+  if (!vantorel::scene::find_asset_dir(assets, error) ||
+      !vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(assets), table, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<std::uint32_t> px(std::size_t(w) * h);
+  double slowest = 0, total = 0;
+  int slowest_row = -1, frames = 0;
+  for (auto _ : state) {
+    for (const auto& row : table.rows) {
+      auto stream = vantorel::media::make_synth_clip(row, false)->open();
+      if (!stream->prepare(w, h, error)) continue;
+      const int n = stream->frame_count();
+      double ms = 1e9;
+      for (int pass = 0; pass < 3; ++pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < 8; ++k) stream->read_frame(k * (n - 1) / 7, px.data(), w * 4, error);
+        ms = std::min(ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 8);
+        benchmark::DoNotOptimize(px.data());
+      }
+      total += ms;
+      ++frames;
+      if (ms > slowest) slowest = ms, slowest_row = row.row;
+    }
+  }
+  state.counters["mean_ms"] = frames ? total / frames : 0;
+  state.counters["slowest_ms"] = slowest;
+  state.counters["slowest_row"] = slowest_row;
+}
+BENCHMARK(BM_SynthEveryRow)->Arg(640)->Arg(1280)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SynthFrame(benchmark::State& state) {
   const int w = int(state.range(0)), h = w * 9 / 16;
@@ -43,5 +84,40 @@ void BM_SynthFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SynthFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+
+// Every picture of one catalogue row in turn, at a player size: the rows that draw slowest
+// (flames, bombs, big beams, time stop, fighting from vehicles) against the 1.5 ms budget.
+void BM_SynthRow(benchmark::State& state) {
+  static const vantorel::catalogue::CatalogueTable table = [] {
+    vantorel::catalogue::CatalogueTable t;
+    std::string error;
+    vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(VANTOREL_ASSET_DIR), t, error);
+    return t;
+  }();
+  const int row = int(state.range(0)), w = int(state.range(1)), h = w * 9 / 16;
+  if (table.rows.size() <= std::size_t(row)) {
+    state.SkipWithError("no catalogue");
+    return;
+  }
+  auto media = vantorel::media::make_synth_clip(table.rows[std::size_t(row)], false);
+  auto stream = media->open();
+  std::string error;
+  if (!stream->prepare(w, h, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<std::uint32_t> px(std::size_t(w) * h);
+  const int n = stream->frame_count();
+  int i = 0;
+  for (auto _ : state) {
+    stream->read_frame(i, px.data(), w * 4, error);
+    benchmark::DoNotOptimize(px.data());
+    i = (i + 1) % n;
+  }
+}
+BENCHMARK(BM_SynthRow)
+    ->ArgsProduct({{52, 161, 288, 512, 513, 551}, {640, 1280}})
+    ->ArgNames({"row", "width"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

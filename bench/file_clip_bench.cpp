@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "media/clip_folder.h"
 #include "media/file_clip_stream.h"
 #include "media/mp4_writer.h"
 #include "scene/image.h"
@@ -104,6 +105,27 @@ void BM_FileClipPrepare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FileClipPrepare)->Unit(benchmark::kMillisecond);
+
+// Starting with --clips: the folder is listed and each clip file's header read (its picture
+// size), as for a folder holding every clip of the catalogue.
+void BM_ClipFolderScan(benchmark::State& state) {
+  const int files = int(state.range(0));
+  const fs::path folder = bench_dir() / ("folder-" + std::to_string(files));
+  fs::create_directories(folder);
+  for (int i = 0; i < files; ++i) {
+    const fs::path f = folder / ("s" + std::to_string(1000 + i) + ".mp4");
+    std::error_code ec;
+    if (!fs::exists(f)) fs::create_hard_link(sample_clip(), f, ec);
+  }
+  for (auto _ : state) {
+    vantorel::media::ClipFolder scan(folder.string(), nullptr);
+    if (scan.file_count() != std::size_t(files)) {
+      state.SkipWithError("not every file was taken");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ClipFolderScan)->Arg(661)->Unit(benchmark::kMillisecond);
 
 void BM_Mp4WriterEncode(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));

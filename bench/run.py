@@ -126,6 +126,9 @@ for res, w in (("320x180", 320), ("640x360", 640), ("1280x720", 1280)):
 st = next((v for k, v in m.items() if k.startswith("BM_StartupToEditor")), None)
 if st is not None:
     row("start-up to the first editor frame", st, "ms", 1000.0, "ms (one second)", st / 1000.0)
+scan = m.get("BM_ClipFolderScan/661")
+if scan is not None and st is not None:
+    row("--clips folder scan, 661 files", scan, "ms", st, "ms (start-up to the editor)", scan / st)
 
 width = max(len(r["measurement"]) for r in rows)
 print()

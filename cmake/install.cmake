@@ -41,6 +41,7 @@ install(FILES ${VANTOREL_PACKAGING_DIR}/${VANTOREL_APP_ID}.desktop DESTINATION s
 install(FILES ${VANTOREL_PACKAGING_DIR}/${VANTOREL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${VANTOREL_ICON_DIR} DESTINATION share/icons)
 install(FILES ${VANTOREL_MAN_FILES} DESTINATION share/man/man1)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/examples/ DESTINATION share/doc/vantorel/examples)
 
 # A test that installs into a temporary prefix and runs the installed program from there.
 if(VANTOREL_TESTS)

@@ -35,7 +35,8 @@ expected=(usr/bin/vantorel usr/bin/vantorel-clips
   usr/share/vantorel/catalogue/catalogue.tsv usr/share/vantorel/scenes/Title.json
   usr/share/applications/$APP_ID.desktop usr/share/metainfo/$APP_ID.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$APP_ID.svg
-  usr/share/man/man1/vantorel.1.gz usr/share/man/man1/vantorel-clips.1.gz)
+  usr/share/man/man1/vantorel.1.gz usr/share/man/man1/vantorel-clips.1.gz
+  usr/share/doc/vantorel/examples/tour.txt usr/share/doc/vantorel/examples/speech.txt)
 for size in 16 32 48 64 128 256 512; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"); done
 missing=0
 for f in "${expected[@]}"; do [ -s "$ROOT/$f" ] || { fail "the package has no $f"; missing=1; }; done

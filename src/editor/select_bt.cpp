@@ -5,6 +5,7 @@
 #include "editor/editor_links.h"
 #include "editor/timeline.h"
 #include "editor/timeline_rebuild.h"
+#include "editor/timeline_strip.h"
 #include "scene/engine.h"
 #include "ui/lang_change.h"
 
@@ -127,6 +128,8 @@ void SelectBt::on_update() {
 
   if (scene::Object* m = e.find("ActBtsManager"))
     if (auto* a = m->get_component<ActBt>()) a->refresh_tab_marks();
+  // The palette is back on screen: its add buttons follow the timeline it comes back to.
+  show_capacity(e);
 
   if (auto& apply = links(e).apply_settings) apply(e);
   scene::Object* lm = e.find("LangManager");

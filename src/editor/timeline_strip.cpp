@@ -73,17 +73,46 @@ void layout_strip(scene::Engine& engine, bool show_last) {
         t->text = std::to_string(i + 1) + (side == -1 ? "  R" : "  L");
       }
   }
-  if (scene::Object* count = engine.find("FrameCount"))
-    if (auto* t = count->get_component<scene::TextLabel>())
-      t->text = std::to_string(movs.size()) + " / " + std::to_string(SelectBt::MaxMovieReset);
   scene::Object* view = strip->parent();
   float view_w = view ? view->size().x : strip->size().x;
   strip->set_size({std::max(view_w, kFrameFirstX * 2 + kFrameStep * float(movs.size())), strip->size().y});
+  mark_current_frame();
+  show_capacity(engine);
   auto* sv = view ? view->get_component<scene::ScrollView>() : nullptr;
   if (!sv) return;
   sv->clamp();
   if (show_last && !movs.empty())
     if (scene::Object* last = movs.back().get()) sv->scroll_into_view(*last);
+}
+
+void mark_current_frame() {
+  const auto& movs = SelectBt::DeleteMovs;
+  for (std::size_t i = 0; i < movs.size(); ++i) {
+    scene::Object* b = movs[i].get();
+    if (!b) continue;
+    const bool current = i == SelectBt::Video_Cut_Num_Now;
+    if (scene::Object* mark = b->find("CurrentMark")) mark->set_active(current);
+    if (scene::Object* t = b->find("TextFirst"))
+      if (auto* label = t->get_component<scene::TextLabel>()) label->color = current ? kCurrentLabel : kOtherLabel;
+  }
+}
+
+void show_capacity(scene::Engine& engine) {
+  const bool full = SelectBt::MaxMovie == 0;
+  if (scene::Object* count = engine.find("FrameCount"))
+    if (auto* t = count->get_component<scene::TextLabel>())
+      t->text = std::to_string(SelectBt::DeleteMovs.size()) + " / " + std::to_string(SelectBt::MaxMovieReset);
+  if (scene::Object* notice = engine.find("FullNotice"))
+    notice->set_local_position({kFullNoticeX, full ? kFullNoticeShownY : kFullNoticeHiddenY, notice->local_position().z});
+  // The add buttons of the kept palette, wherever it is at the moment.
+  scene::Object* palette = SelectBt::ActBts1_Name ? engine.find(*SelectBt::ActBts1_Name) : nullptr;
+  if (!palette) palette = engine.find("ActBts1");
+  if (!palette) return;
+  for (auto& tab : palette->children())
+    for (auto& action : tab->children())
+      for (const char* side : {"L-Act", "R-Act"})
+        if (scene::Object* add = action->find(side))
+          if (auto* bt = add->get_component<scene::Button>()) bt->interactable = !full;
 }
 
 }  // namespace vantorel::editor

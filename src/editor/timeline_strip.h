@@ -27,8 +27,21 @@ scene::Object* make_frame_button(scene::Engine& engine, scene::Object* tmpl, std
                                  std::int8_t side, const std::string& label, scene::Color tint);
 
 // Places frame button i at (40 + 84 i, 15), sizes the strip to hold them all and, when asked,
-// scrolls the newest one into view.
+// scrolls the newest one into view; then marks the current frame and shows how full it is.
 void layout_strip(scene::Engine& engine, bool show_last);
+
+// Outlines the button of the current frame (the one "Delete one" removes) and colours its name;
+// no button is marked when there is no current frame.
+void mark_current_frame();
+
+// The frame count, and with the timeline full the notice that says so and add buttons that
+// cannot be pressed.
+void show_capacity(scene::Engine& engine);
+
+// Where the full-timeline notice sits on screen and away from it.
+inline constexpr float kFullNoticeX = -275, kFullNoticeShownY = -216, kFullNoticeHiddenY = -1216;
+// The current frame's name under its button; the others keep the template's colour.
+inline constexpr scene::Color kCurrentLabel{255, 190, 60, 255}, kOtherLabel{236, 238, 242, 255};
 
 constexpr float kFrameStep = 84;
 constexpr float kFrameFirstX = 40;

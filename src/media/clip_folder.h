@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scene/clip_media.h"
 
@@ -12,7 +13,7 @@ namespace vantorel::media {
 class ClipFolder : public scene::ClipLibrary {
  public:
   // Scans `dir` once, now: files added later are not seen. A missing folder is just empty.
-  // `fallback` may be null.
+  // `fallback` may be null. Only each file's header is read; nothing is decoded.
   ClipFolder(std::string dir, std::shared_ptr<scene::ClipLibrary> fallback);
 
   // DIR/<name>.mp4, .webm, .mkv or .mov (the first of these that exists), else the fallback's.
@@ -21,11 +22,17 @@ class ClipFolder : public scene::ClipLibrary {
 
   // How many clip names have a file.
   std::size_t file_count() const { return files_.size(); }
+  // What the scan found wrong, one line for each entry in file-name order, naming it and saying
+  // what plays instead: folders, pipes, links that loop or lead nowhere, unreadable files,
+  // pictures too large to play and files named after no clip are not used; a file that is no
+  // video is kept (its frames are skipped when it plays).
+  const std::vector<std::string>& problems() const { return problems_; }
 
  private:
   std::string dir_;
   std::shared_ptr<scene::ClipLibrary> fallback_;
   std::map<std::string, scene::ClipMediaPtr, std::less<>> files_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace vantorel::media

@@ -1,5 +1,6 @@
 #include "media/ffmpeg_decoder.h"
 
+#include <cctype>
 #include <cerrno>
 
 namespace vantorel::media {
@@ -13,17 +14,7 @@ constexpr int kMaxBadPackets = 64;
 // A hard stop for the read loop; a real clip never gets near it.
 constexpr long kMaxSteps = 1L << 24;
 
-}  // namespace
-
-bool FfmpegDecoder::open(const std::string& path, AVMediaType type, const Options& options, std::string& error) {
-  path_ = path;
-  type_ = type;
-  options_ = options;
-  format_.reset();
-  codec_.reset();
-  stream_ = nullptr;
-  packet_pending_ = draining_ = ended_ = false;
-
+bool open_input(const std::string& path, InputFormatPtr& format, std::string& error) {
   AVDictionary* opts = nullptr;
   av_dict_set(&opts, "format_whitelist", kContainers, 0);
   AVFormatContext* raw = nullptr;
@@ -36,8 +27,52 @@ bool FfmpegDecoder::open(const std::string& path, AVMediaType type, const Option
       error = path + ": not a video file (" + av_error_text(ret) + ")";
     return false;
   }
-  format_.reset(raw);
-  ret = avformat_find_stream_info(format_.get(), nullptr);
+  format.reset(raw);
+  return true;
+}
+
+// The demuxer a clip file's extension names, to spare probing every container (most of a header
+// read); null when the extension names none.
+const AVInputFormat* format_by_extension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "mp4" || ext == "mov") return av_find_input_format("mov");
+  if (ext == "mkv" || ext == "webm") return av_find_input_format("matroska");
+  return nullptr;
+}
+
+}  // namespace
+
+bool read_picture_size(const std::string& path, int& width, int& height, std::string& error) {
+  width = height = 0;
+  InputFormatPtr format;
+  AVFormatContext* raw = nullptr;
+  if (const AVInputFormat* guess = format_by_extension(path); guess && avformat_open_input(&raw, path.c_str(), guess, nullptr) == 0)
+    format.reset(raw);
+  else if (!open_input(path, format, error))  // misnamed files are found by probing
+    return false;
+  const int best = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (best < 0 || (format->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+    // Some containers only know their streams once packets are read; the decoder finds out.
+    return true;
+  }
+  width = format->streams[best]->codecpar->width;
+  height = format->streams[best]->codecpar->height;
+  return true;
+}
+
+bool FfmpegDecoder::open(const std::string& path, AVMediaType type, const Options& options, std::string& error) {
+  path_ = path;
+  type_ = type;
+  options_ = options;
+  format_.reset();
+  codec_.reset();
+  stream_ = nullptr;
+  packet_pending_ = draining_ = ended_ = false;
+
+  if (!open_input(path, format_, error)) return false;
+  int ret = avformat_find_stream_info(format_.get(), nullptr);
   if (ret < 0) {
     error = path + ": not a video file (" + av_error_text(ret) + ")";
     return false;

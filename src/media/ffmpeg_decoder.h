@@ -6,6 +6,10 @@
 
 namespace vantorel::media {
 
+// The size of the main video stream's pictures as the file's header gives it, without decoding
+// anything (0x0 when the header does not say). False with "<path>: <problem>" as open() gives.
+bool read_picture_size(const std::string& path, int& width, int& height, std::string& error);
+
 class FfmpegDecoder {
  public:
   struct Options {

@@ -6,6 +6,14 @@
 
 namespace vantorel::media {
 
+// Clip files with larger pictures are refused: decoding them takes memory no clip is worth (one
+// play of an 8000x8000 clip took gigabytes). The limits let every 4K format through, upright or
+// on its side.
+constexpr int kMaxClipSide = 4096;
+constexpr long kMaxClipPixels = 4096L * 2160;
+// "" when pictures of width x height may play, else what is wrong with them.
+std::string clip_size_problem(int width, int height);
+
 class FileClipMedia : public scene::ClipMedia {
  public:
   FileClipMedia(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/ffmpeg_decoder.h"
+#include "media/file_clip.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -138,12 +139,29 @@ bool FileClipStream::prepare(int width, int height, std::string& error) {
   s->width = width;
   s->height = height;
 
+  // Too large pictures are refused before a decoder allocates anything for them.
+  int header_w = 0, header_h = 0;
+  std::string header_error;
+  if (read_picture_size(path_, header_w, header_h, header_error)) {
+    if (std::string why = clip_size_problem(header_w, header_h); !why.empty()) {
+      error = path_ + ": " + why;
+      return false;
+    }
+  }
+
   {
     // Headers' frame counts are often missing or wrong (and a cut-off file has fewer pictures
     // than its index says), so count what really decodes.
     FfmpegDecoder counter;
     if (!counter.open(path_, AVMEDIA_TYPE_VIDEO, {.fast = true, .threads = decoder_threads()}, error)) return false;
-    while (counter.next()) ++s->count;
+    while (const AVFrame* f = counter.next()) {
+      // The header may not say, or the size may change part way.
+      if (std::string why = clip_size_problem(f->width, f->height); !why.empty()) {
+        error = path_ + ": " + why;
+        return false;
+      }
+      ++s->count;
+    }
     if (s->count == 0) {
       error = path_ + ": no picture decodes";
       return false;

@@ -129,11 +129,9 @@ void VideoPlay_Sys_1::load_slot(int slot, int frame) {
   int clip = frame < int(SelectBt::Num_Arr.size()) ? SelectBt::Num_Arr[frame] : -1;
   scene::ClipMediaPtr media = clip >= 0 && clip < int(video_arr.size()) ? video_arr[clip] : nullptr;
   player->set_clip(media);
-  if (!media) {
-    st.failed = true;
-    engine().log().write("player: frame " + std::to_string(frame) + " clip " + std::to_string(clip) + " has no clip media");
-    return;
-  }
+  // Without media the player reports an error like any clip that cannot play, so the frame is
+  // skipped in turn and still counts for the start of the movie.
+  if (!media) engine().log().write("player: frame " + std::to_string(frame) + " clip " + std::to_string(clip) + " has no clip media");
   // Every later preparation of this player marks the slot ready too.
   player->prepare_completed.unsubscribe(st.ready_sub);
   st.ready_sub = player->prepare_completed.subscribe([this, slot, frame](scene::VideoPlayer&) {

@@ -4,9 +4,9 @@
 // player shows the current frame the others prepare the next frames, so each frame starts the
 // moment the one before has played through once.
 //
-// A frame whose clip cannot be prepared or played (an error, or no picture 3 seconds after it
-// was due) is skipped, logged with its frame and clip; a movie whose every clip fails still
-// ends. Escape (or the close control) ends the movie early through the same end path.
+// A frame whose clip cannot be prepared or played (no clip media, an error, or no picture 3
+// seconds after it was due) is skipped, logged with its frame and clip; a movie whose every clip
+// fails still ends. Escape (or the close control) ends the movie early through the same end path.
 #include <cstdint>
 #include <string>
 #include <vector>

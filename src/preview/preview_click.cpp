@@ -4,6 +4,7 @@
 #include "catalogue/videoclips.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
+#include "editor/timeline_strip.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/video_player.h"
@@ -151,6 +152,7 @@ void PreviewClick::Preview_Close() {
   if (target_) target_->release();
   target_.reset();
   editor::SelectBt::Video_Cut_Num_Now = Video_Cut_Num;
+  editor::mark_current_frame();
   if (auto* b = banner(engine())) b->HideBannerAd();
   if (scene::Object* g = Preview_G.get()) engine().destroy(g);
   Preview_G = {};

@@ -29,6 +29,15 @@ void PreviewMain::on_start() {
   Preview_G1 = e.find_with_tag("VideoPre1");
   Preview_G2 = e.find("VideoPre2");
   Preview_G3 = e.find("VideoPre3");
+  // Until a clip plays the area shows a white picture: a view without one is drawn as a plain
+  // rectangle, which would hide a chosen background picture behind the see-through material.
+  if (scene::Object* g1 = Preview_G1.get())
+    if (auto* view = g1->get_component<scene::ImageView>()) {
+      auto blank = std::make_shared<scene::RenderTarget>(kTargetWidth, kTargetHeight);
+      blank->pixels().fill(scene::Image::argb(255, 255, 255, 255));
+      view->texture = blank;
+      view->uv_rect = {0, 0, 1, 1};
+    }
 }
 
 void PreviewMain::Preview_G1_Destroy() { Preview_G1 = {}; }

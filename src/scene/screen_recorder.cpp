@@ -64,11 +64,17 @@ Routine ScreenRecorder::start_flow() {
     co_return;
   }
   engine().log().write("recorder: recording to " + temp_path());
-  // A small red mark while it records.
+  // A small red mark while it records. One overlay waits for the next drawn frame at a time,
+  // and it looks at the recorder when it is drawn: a screenshot after the stop shows no mark.
   indicator_sub_ = engine().step_finished.subscribe([this] {
-    if (!IsRecording()) return;
-    bool on = (engine().frame() / 30) % 2 == 0;
-    engine().ui().add_overlay([on](Renderer& r) {
+    if (!IsRecording() || indicator_pending_) return;
+    indicator_pending_ = true;
+    std::weak_ptr<Component> self = weak_from_this();
+    engine().ui().add_overlay([this, self](Renderer& r) {
+      if (self.expired()) return;
+      indicator_pending_ = false;
+      if (!IsRecording()) return;
+      bool on = (engine().frame() / 30) % 2 == 0;
       TextStyle st;
       st.font_px = 18;
       st.color = Color::white();
@@ -125,7 +131,9 @@ Routine ScreenRecorder::save_flow() {
     co_return;
   }
   saved_ = target.string();
-  Toasts::of(engine()).show("Video is saved to Gallery");
+  // Where to look for it: the folder as an absolute path.
+  const std::string folder = fs::absolute(target, ec).parent_path().string();
+  Toasts::of(engine()).show(saved_notice ? saved_notice(folder) : "Video saved to " + folder);
   co_await wait_frames(1);
   engine().log().write("recorder: saved " + saved_);
   saving_ = false;

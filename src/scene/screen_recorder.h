@@ -1,7 +1,8 @@
 #pragma once
 // Our screen-recorder "plugin": records what the screen shows, with the sound, into a
 // temporary "Record.mp4" in the app's private data folder, and on stop copies it into the
-// gallery folder under a name made from the local date and time, with short notices.
+// gallery folder under a name made from the local date and time, with short notices (the last
+// one names the folder the video went to).
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ class ScreenRecorder : public Component {
   bool IsRecording() const { return capture_ && capture_->running(); }
   // The last gallery file written, if any.
   const std::string& saved_path() const { return saved_; }
+  // What the notice says once a video is in `folder` (the app words it in the user's language);
+  // when unset, an English line that names the folder.
+  std::function<std::string(const std::string& folder)> saved_notice;
 
   void on_destroyed() override;
 
@@ -53,6 +57,7 @@ class ScreenRecorder : public Component {
   bool starting_ = false, saving_ = false;
   std::string saved_;
   int indicator_sub_ = 0;
+  bool indicator_pending_ = false;
 };
 
 void register_recorder_components(ComponentRegistry& registry);

@@ -17,14 +17,20 @@ Toasts& Toasts::of(Engine& engine) {
 void Toasts::forget(Engine& engine) { engine.remove_service<Toasts>(); }
 
 Toasts::Toasts(Engine& engine) : engine_(engine) {
-  // Re-queued every step: overlays are drawn once and dropped.
+  // One overlay waits for the next drawn frame at a time (headless runs draw only for
+  // screenshots), and it draws the notices still up when it is drawn, not those of the step
+  // that queued it.
   sub_ = engine_.step_finished.subscribe([this] {
     double now = engine_.time();
     std::erase_if(items_, [now](const Item& i) { return i.until <= now; });
-    if (items_.empty()) return;
-    std::vector<std::string> texts;
-    for (auto& i : items_) texts.push_back(i.text);
-    engine_.ui().add_overlay([texts](Renderer& r) {
+    if (items_.empty() || overlay_pending_) return;
+    overlay_pending_ = true;
+    std::weak_ptr<int> alive = alive_;
+    engine_.ui().add_overlay([this, alive](Renderer& r) {
+      if (alive.expired()) return;
+      overlay_pending_ = false;
+      std::vector<std::string> texts = visible();
+      if (texts.empty()) return;
       float y = kCanvasHeight - 90.0f - 56.0f * float(texts.size() - 1);
       for (auto& t : texts) {
         TextStyle st;
@@ -53,7 +59,9 @@ void Toasts::show(const std::string& text, double seconds) {
 
 std::vector<std::string> Toasts::visible() const {
   std::vector<std::string> out;
-  for (auto& i : items_) out.push_back(i.text);
+  double now = engine_.time();
+  for (auto& i : items_)
+    if (i.until > now) out.push_back(i.text);
   return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Short on-screen notices ("Video is saved to Gallery"), drawn above everything near the
-// bottom of the screen for a few seconds, the newest last. Every notice is logged as well.
+// Short on-screen notices ("Video saved to /home/me/Videos/VideoRecorders"), drawn above
+// everything near the bottom of the screen for a few seconds, the newest last. Every notice is
+// logged as well.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ class Toasts {
   std::vector<Item> items_;
   std::vector<std::string> history_;
   int sub_ = 0;
+  bool overlay_pending_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the queued overlay's check that we are still here
 };
 
 }  // namespace vantorel::scene

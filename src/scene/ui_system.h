@@ -26,6 +26,7 @@ struct KeyPress {
   unsigned mods = 0;  // KeyMod bits
   bool repeat = false;
   bool handled = false;
+  // No Ctrl, Alt or system key held (Shift may be).
   bool plain() const { return (mods & (kModCtrl | kModAlt | kModGui)) == 0; }
 };
 

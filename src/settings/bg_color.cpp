@@ -33,6 +33,7 @@ scene::Color BgColor::table_color(int n) {
 
 void BgColor::on_start() {
   if (editor::SelectBt::Bg_img_Num == 0) BgColor_Click(Bgcolor_Num);
+  else mark_background_choice(engine());
 }
 
 void BgColor::BgColor_Click(int num) {
@@ -58,6 +59,7 @@ void BgColor::BgColor_Click(int num) {
   } else if (num == -1) {
     paint(scene::Color::clear());
   }
+  mark_background_choice(e);
 }
 
 void BgColor::BgColorWin_Click() {

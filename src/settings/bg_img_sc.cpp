@@ -25,6 +25,7 @@ void Bg_Img_Sc::on_start() {
 
 void Bg_Img_Sc::Bg_Img_Click(int Num) {
   editor::SelectBt::Bg_img_Num = static_cast<std::uint8_t>(Num);
+  mark_background_choice(engine());
   if (editor::SelectBt::Bg_img_Num == 0) return;
   if (scene::Object* raw = Rawimage_Obj.get())
     if (auto* img = raw->get_component<scene::ImageView>()) {

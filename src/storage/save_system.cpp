@@ -34,6 +34,10 @@ void place(scene::Object* o, scene::Vec2 p) {
 
 constexpr const char* kFailedEn = "Saving failed";
 constexpr const char* kFailedJa = "セーブに失敗しました";
+// The slot as its button names it ("data1", "データ1").
+std::string saved_text(int slot) {
+  return ui::LangChange::japanese() ? "データ" + std::to_string(slot) + "にセーブしました" : "Saved to data" + std::to_string(slot);
+}
 
 }  // namespace
 
@@ -57,14 +61,28 @@ void SaveSystem::on_start() {
 void SaveSystem::SaveWinOpen() { place(engine().find("SaveWin"), kWinShown); }
 void SaveSystem::SaveWinClose() { place(engine().find("SaveWin"), kWinHidden); }
 
+scene::TextLabel* SaveSystem::notice_label() {
+  scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr;
+  return t ? t->get_component<scene::TextLabel>() : nullptr;
+}
+
+void SaveSystem::say_on_notice(const std::string& text) {
+  if (auto* l = notice_label()) {
+    if (!notice_text_) notice_text_ = l->text;
+    l->text = text;
+  }
+}
+
+void SaveSystem::restore_notice_text() {
+  if (notice_text_)
+    if (auto* l = notice_label()) l->text = *notice_text_;
+  notice_text_.reset();
+}
+
 void SaveSystem::SaveDown() {
   SaveLog_obj = engine().find("NowSaveLog");
-  // A failure shown a moment ago gives way to the notice's own text.
-  if (notice_text_) {
-    if (scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr)
-      if (auto* l = t->get_component<scene::TextLabel>()) l->text = *notice_text_;
-    notice_text_.reset();
-  }
+  // What the notice said last time gives way to its own text.
+  restore_notice_text();
   place(SaveLog_obj.get(), kNoticeShown);
 }
 
@@ -81,24 +99,18 @@ void SaveSystem::SaveDown_Reward(int SlotNum2) {
   SaveDown();
   if (!save_current(SlotNum2)) {
     // The reward stays for the next try; the notice says what happened instead of "saving".
-    if (scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr)
-      if (auto* l = t->get_component<scene::TextLabel>()) {
-        if (!notice_text_) notice_text_ = l->text;
-        l->text = ui::LangChange::japanese() ? kFailedJa : kFailedEn;
-      }
+    say_on_notice(ui::LangChange::japanese() ? kFailedJa : kFailedEn);
     invoke("SaveFailedHide", kFailedNoticeSeconds);
     return;
   }
+  // The slot is written by now, within this frame: the notice says it is done.
+  say_on_notice(saved_text(SlotNum2));
   broker->Reward_point -= 1;
 }
 
 void SaveSystem::SaveFailedHide() {
   place(SaveLog_obj.get(), kNoticeHidden);
-  if (notice_text_) {
-    if (scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr)
-      if (auto* l = t->get_component<scene::TextLabel>()) l->text = *notice_text_;
-    notice_text_.reset();
-  }
+  restore_notice_text();
 }
 
 void SaveSystem::SaveClick(int SlotNum) { save_current(SlotNum); }
@@ -108,7 +120,10 @@ bool SaveSystem::save_current(int slot) {
                   SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, slot);
 }
 
-void SaveSystem::SaveAction() { place(SaveLog_obj.get(), kNoticeHidden); }
+void SaveSystem::SaveAction() {
+  place(SaveLog_obj.get(), kNoticeHidden);
+  restore_notice_text();
+}
 void SaveSystem::LoadAction() { place(LoadLog_obj.get(), kNoticeHidden); }
 
 void SaveSystem::SaveDelete() {

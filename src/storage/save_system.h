@@ -1,6 +1,7 @@
 #pragma once
 // The three save slots in the preferences store, the save window with its reward gate, and the
-// save and load notices. Lives on "SaveManager" in the editor.
+// save and load notices. Lives on "SaveManager" in the editor. A save through the window shows
+// the notice saying which slot was saved ("Saved to data1") for a second.
 //
 // A slot is one key per field per frame plus a frame count and a music number:
 //   bgm_<S>_num_0, clips_<S>_length, clips_<S>_{num,lr,name,text,cpos,scx,lcx,lcy,rcx,rcy}_<K>
@@ -18,6 +19,7 @@
 namespace vantorel::scene {
 class ComponentRegistry;
 class Preferences;
+class TextLabel;
 }  // namespace vantorel::scene
 
 namespace vantorel::storage {
@@ -71,7 +73,12 @@ class SaveSystem : public scene::Component {
  private:
   bool save_current(int slot);
   scene::Preferences* store();
-  std::optional<std::string> notice_text_;  // the save notice's own text while it shows a failure
+  // The save notice's label; what it says instead of its own text ("Saved to data1", a
+  // failure), and its own text back.
+  scene::TextLabel* notice_label();
+  void say_on_notice(const std::string& text);
+  void restore_notice_text();
+  std::optional<std::string> notice_text_;  // the notice's own text while it says something else
 };
 
 }  // namespace vantorel::storage

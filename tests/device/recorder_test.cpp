@@ -11,6 +11,7 @@
 #include "scene/screen_recorder.h"
 #include "scene/toast.h"
 #include "support/app_fixture.h"
+#include "support/screen_pixels.h"
 #include "video_sink_adapter.h"
 
 namespace vantorel {
@@ -43,9 +44,10 @@ class Recorder : public ::testing::Test {
   std::tm when{};
 
   void start(std::shared_ptr<scene::Permissions> permissions = std::make_shared<scene::DesktopPermissions>(), int w = 640,
-             int h = 360) {
+             int h = 360, const std::string& lang = "en") {
     testing::AppFixture::Config c;
     c.first_scene = "Demo";
+    c.lang = lang;
     app = std::make_unique<testing::AppFixture>(c);
     gallery = fs::path(app->data_dir()) / "gallery" / "VideoRecorders";
     when = local_time(2022, 7, 30, 9, 5, 3);
@@ -90,7 +92,7 @@ TEST_F(Recorder, RecordsTheScreenWithSoundIntoTheGallery) {
   EXPECT_EQ(recorder().saved_path(), video.string());
   EXPECT_TRUE(fs::exists(fs::path(app->data_dir()) / "Record.mp4")) << "the temporary file stays";
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "Video is saved to Gallery");
+  EXPECT_EQ(notices().back(), "Video saved to " + gallery.string());
   media::ProbeResult p;
   std::string error;
   ASSERT_TRUE(media::probe(video.string(), p, error)) << error;
@@ -135,8 +137,44 @@ TEST_F(Recorder, SecondSaveWithTheSameNameCopiesNothing) {
   auto size = fs::file_size(gallery / "Video_2022_7_30_9_5_3.mp4");
   EXPECT_EQ(std::distance(fs::directory_iterator(gallery), fs::directory_iterator{}), 1);
   auto shown = notices();
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Video is saved to Gallery"), 1) << "no notice the second time";
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Video saved to " + gallery.string()), 1) << "no notice the second time";
   EXPECT_GT(size, 0u);
+}
+
+// After a save the notice names the folder the video went to, in the user's language, and
+// shows near the bottom of the screen until it times out.
+TEST_F(Recorder, TheSavedNoticeNamesTheFolder) {
+  struct Case {
+    const char* lang;
+    std::string before, after;  // around the folder
+  } cases[] = {{"en", "Video saved to ", ""}, {"ja", "動画を ", " に保存しました"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    start(std::make_shared<scene::DesktopPermissions>(), 640, 360, c.lang);
+    auto dark = [](const scene::Image& img, int x, int y) {
+      testing::Rgb p = testing::rgb_at(img, x, y);
+      return p.r < 70 && p.g < 70 && p.b < 70;
+    };
+    buttons().RecStart_Click();
+    app->wait(0.5);
+    EXPECT_TRUE(dark(testing::screen(*app), 70, 690)) << "the REC mark in the corner while it records";
+    buttons().RecStop_Click();
+    app->wait(1.2);
+    EXPECT_FALSE(dark(testing::screen(*app), 70, 690)) << "no REC mark once it has stopped";
+    ASSERT_TRUE(fs::exists(gallery / "Video_2022_7_30_9_5_3.mp4"));
+    const std::string want = c.before + gallery.string() + c.after;
+    EXPECT_EQ(scene::Toasts::of(app->engine()).visible(), std::vector<std::string>{want});
+    // The notice's dark box across the middle of the screen's lower part, above the bottom edge.
+    app->step();
+    scene::Image shot = testing::screen(*app);
+    EXPECT_TRUE(dark(shot, 640, 610)) << testing::rgb_at(shot, 640, 610);
+    EXPECT_TRUE(dark(shot, 400, 610)) << "the box is wide enough for the folder: " << testing::rgb_at(shot, 400, 610);
+    EXPECT_FALSE(dark(shot, 640, 700)) << "it stays clear of the bottom edge";
+    app->wait(3);
+    EXPECT_TRUE(scene::Toasts::of(app->engine()).visible().empty()) << "gone after a few seconds";
+    scene::Image later = testing::screen(*app);
+    EXPECT_FALSE(dark(later, 640, 610)) << "and no longer drawn: " << testing::rgb_at(later, 640, 610);
+  }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ cmake --install "$BUILD" --prefix "$PREFIX" --component Unspecified > "$WORK/ins
 for f in bin/vantorel bin/vantorel-clips share/vantorel/catalogue/catalogue.tsv share/vantorel/scenes/Title.json \
   share/applications/$APP_ID.desktop share/metainfo/$APP_ID.metainfo.xml \
   share/icons/hicolor/16x16/apps/$APP_ID.png share/icons/hicolor/512x512/apps/$APP_ID.png \
-  share/icons/hicolor/scalable/apps/$APP_ID.svg share/man/man1/vantorel.1.gz; do
+  share/icons/hicolor/scalable/apps/$APP_ID.svg share/man/man1/vantorel.1.gz \
+  share/doc/vantorel/examples/tour.txt share/doc/vantorel/examples/speech.txt; do
   check "installed $f" test -s "$PREFIX/$f"
 done
 check "the installed assets are files, not a link into the source tree" test ! -L "$PREFIX/share/vantorel"
@@ -35,6 +36,9 @@ printf '%s\n' "wait 1" "click StartBut" "frames 3" "expect-scene SelectMovie" "d
 check "a headless script runs on the installed assets" \
   "$PREFIX/bin/vantorel" --headless --script "$WORK/script.txt" --data-dir "$WORK/data"
 check "the script's dump shows the editor" grep -q '"scene": "SelectMovie"' "$WORK/state.json"
+check "the installed tour runs" \
+  "$PREFIX/bin/vantorel" --headless --script "$PREFIX/share/doc/vantorel/examples/tour.txt" --data-dir "$WORK/data"
+check "the tour wrote its screenshots here" test -s tour-editor.png -a -s tour-movie.png
 
 # With the installed assets moved away nothing else is found, and the message says where it looked.
 mv "$PREFIX/share/vantorel" "$PREFIX/share/vantorel.away"

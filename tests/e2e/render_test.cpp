@@ -74,7 +74,7 @@ TEST_F(Render, ClearErrors) {
       {"--demo", 2, "give --demo or --slot N, and --out"},
       {"--slot 4 --out x.mp4", 2, "--slot is 1, 2 or 3"},
       {"--demo --out x.mp4 --resolution 321x180", 2, "--resolution needs even"},
-      {"--demo --out /nonexistent-dir/x.mp4", 1, "cannot write /nonexistent-dir/x.mp4"},
+      {"--demo --out /nonexistent-dir/x.mp4", 2, "--out /nonexistent-dir/x.mp4: there is no folder /nonexistent-dir"},
       {"--slot 2 --out x.mp4 --data-dir " + (dir / "empty").string(), 1, "slot 2"},
       {"--demo --fly", 2, "unknown option \"--fly\""},
   };

@@ -98,6 +98,24 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
       {"\n\nclick NoSuchThing\n", "s.txt:3: no active object at \"NoSuchThing\""},
       {"click Title\n", "has no active control to press"},
       {"expect-scene Elsewhere\n", "expected scene \"Elsewhere\", but the loaded scene is \"Demo\""},
+      // Numbers are plain, finite and in range.
+      {"frames 1\nframes 99999999999999999999\n", "s.txt:2: frames needs a whole number of steps from 0 to 216000"},
+      {"frames -1\n", "s.txt:1: frames needs a whole number of steps"},
+      {"frames 0x10\n", "s.txt:1: frames needs a whole number of steps"},
+      {"wait 1e300\n", "s.txt:1: wait needs a number of seconds from 0 to 3600"},
+      {"wait nan\n", "s.txt:1: wait needs a number of seconds"},
+      {"wait inf\n", "s.txt:1: wait needs a number of seconds"},
+      {"wait -0.5\n", "s.txt:1: wait needs a number of seconds"},
+      {"add 99999999999999999999 L\n", "s.txt:1: add needs a catalogue row from 0 to 660"},
+      {"frame -1\n", "s.txt:1: frame needs a frame index from 0 to 87"},
+      {"drag CountBt 1e9 0\n", "s.txt:1: drag needs an object path and a move in canvas pixels"},
+      // Input a person could not give.
+      {"type hello\n", "s.txt:1: no input field has focus to type into"},
+      {"click SpeechInput\ntype \xC3\x28\n", "s.txt:2: the text to type is not valid UTF-8"},
+      {"key ctrl+nothing\n", "s.txt:1: unknown key \"nothing\""},
+      // Files that cannot be written.
+      {"screenshot /dev/full\n", "s.txt:1: cannot save /dev/full"},
+      {"dump /dev/full\n", "s.txt:1: cannot write /dev/full"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -115,8 +133,6 @@ TEST_F(Binary, FlagsAndCatalogueDump) {
   EXPECT_NE(read("err.txt").find("unknown option \"--fly\""), std::string::npos);
   EXPECT_EQ(run("--seed abc").status, 2);
   EXPECT_EQ(run("--headless").status, 2) << "headless needs a script";
-  EXPECT_EQ(run("--dump-on-signal \"\"").status, 2) << "a dump needs a file name";
-  EXPECT_EQ(run(headless("frames 1") + " --dump-on-signal " + file("d.json")).status, 2) << "the signal dump is the window's";
 
   RunResult cat = run("--dump-catalogue");
   ASSERT_EQ(cat.status, 0);

@@ -200,10 +200,13 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
   EXPECT_EQ(EditorApp::since(87), (Frames{{1, 1}}));
   EXPECT_EQ(SelectBt::MaxMovie, 0);
   EditorApp::expect_consistent(88);
-  // Full: nothing goes in, but the side is still taken from the button.
-  app.add(74, 'R');
-  EXPECT_EQ(SelectBt::LR_num, -1);
-  app.add(409, 'L');
+  // Full: the add buttons cannot be pressed any more, so nothing goes in and the side stays.
+  for (const char* line : {"add 74 R", "add 409 L"}) {
+    std::string err;
+    EXPECT_FALSE(app.try_run(line, err)) << line;
+    EXPECT_NE(err.find("cannot be pressed"), std::string::npos) << line << ": " << err;
+  }
+  EXPECT_EQ(SelectBt::LR_num, 1);
   EditorApp::expect_consistent(88);
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 87);
   if (scene::Object* w = app.object("InputFWin")) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "media/clip_folder.h"
@@ -197,8 +198,10 @@ TEST(FileClipStream, BadFilesFailNamingTheFile) {
       {"text.mp4", "ftyp? no, just text pretending to be a movie\n", true, "not a video file"},
       {"riff.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), true, "not a video file"},
       {"sound-only.mp4", "", false, "no video stream"},
+      {"too-wide.mp4", "", false, "pictures of 4112x16 are too large to play"},
   };
   write_audio_only(dir.file("sound-only.mp4"));
+  write_clip(dir.file("too-wide.mp4"), 2, false, 4112, 16);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.file(c.name);
@@ -299,6 +302,77 @@ TEST(ClipFolder, PrefersFilesInOrderAndFallsBackOtherwise) {
   EXPECT_EQ(ClipFolder(clips.string(), nullptr).find("s0007")->origin(), (clips / "s0007.mp4").string());
   EXPECT_EQ(ClipFolder(clips.string(), nullptr).find("s0008"), nullptr);
   EXPECT_EQ(ClipFolder((dir.path() / "nowhere").string(), nullptr).find("s0001"), nullptr);
+}
+
+TEST(FileClip, SizeLimitLetsEvery4KFormatThrough) {
+  struct Case {
+    int w, h;
+    bool plays;
+  } cases[] = {
+      {1280, 720, true},  {3840, 2160, true}, {4096, 2160, true}, {2160, 4096, true}, {4096, 16, true},
+      {4098, 16, false},  {16, 4098, false},  {4096, 2162, false}, {3000, 3000, false}, {8000, 8000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(clip_size_problem(c.w, c.h).empty(), c.plays) << clip_size_problem(c.w, c.h);
+  }
+  EXPECT_EQ(clip_size_problem(8000, 8000),
+            "pictures of 8000x8000 are too large to play (at most 4096 pixels on a side and 4096x2160 in all)");
+}
+
+// Entries named like clips that cannot be clip files are reported by name, never opened (a pipe
+// would block), and the built-in clip stands in.
+TEST(ClipFolder, ReportsEntriesThatCannotPlay) {
+  TempDir dir;
+  const fs::path clips = dir.path() / "clips";
+  fs::create_directories(clips / "s0001.mp4");
+  fs::create_symlink("s0002.mp4", clips / "s0002.mp4");
+  fs::create_symlink("gone.mp4", clips / "s0003.mp4");
+  ASSERT_EQ(::mkfifo((clips / "s0004.mp4").c_str(), 0644), 0);
+  write_clip((clips / "s0005.mp4").string(), 2, false, 4112, 16);
+  std::ofstream(clips / "s0006.mp4") << "not a movie";
+  write_clip((clips / "s0007.mp4").string(), 3, false);
+  write_clip((clips / "s0008.mov").string(), 3, false);
+  fs::create_directories(clips / "s0008.mp4");  // the .mov plays instead
+  std::ofstream(clips / "notes.txt") << "not named like a clip: not looked at";
+
+  // Knows only s0001 .. s0008.
+  class EightClips : public NamedLibrary {
+   public:
+    scene::ClipMediaPtr find(const std::string& name) const override {
+      return name.size() == 5 && name.rfind("s000", 0) == 0 && name[4] >= '1' && name[4] <= '8' ? NamedLibrary::find(name)
+                                                                                                  : nullptr;
+    }
+  };
+  std::ofstream(clips / "s0009.mp4") << "x";
+  const ClipFolder folder(clips.string(), std::make_shared<EightClips>());
+  const std::string c = clips.string() + "/";
+  const std::vector<std::string> expected = {
+      c + "s0001.mp4 is a folder, not a video file; the built-in clip plays instead",
+      c + "s0002.mp4 is a link that loops; the built-in clip plays instead",
+      c + "s0003.mp4 is a link to gone.mp4, which does not exist; the built-in clip plays instead",
+      c + "s0004.mp4 is a named pipe, not a video file; the built-in clip plays instead",
+      c + "s0005.mp4: pictures of 4112x16 are too large to play (at most 4096 pixels on a side and 4096x2160 in all); "
+          "the built-in clip plays instead",
+      c + "s0006.mp4: not a video file (Invalid data found when processing input); frames with this clip are skipped",
+      c + "s0008.mp4 is a folder, not a video file; " + c + "s0008.mov plays instead",
+      c + "s0009.mp4 is named after no clip; it is not used",
+  };
+  EXPECT_EQ(folder.problems(), expected);
+  struct Case {
+    const char* name;
+    std::string origin;
+  } cases[] = {
+      {"s0001", "built-in"},       {"s0002", "built-in"},       {"s0003", "built-in"},
+      {"s0004", "built-in"},       {"s0005", "built-in"},       {"s0006", c + "s0006.mp4"},
+      {"s0007", c + "s0007.mp4"},  {"s0008", c + "s0008.mov"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_NE(folder.find(k.name), nullptr);
+    EXPECT_EQ(folder.find(k.name)->origin(), k.origin);
+  }
+  EXPECT_EQ(folder.file_count(), 3u);
 }
 
 TEST(ClipFolder, FoundFilePlays) {

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "catalogue/videoclips.h"
 #include "editor/select_bt.h"
+#include "media/builtin_clips.h"
 #include "media/music.h"
 #include "player/play_bt.h"
 #include "player/sound_play.h"
@@ -289,38 +292,84 @@ TEST_F(Player, ColourPictureAndMusicDressTheStage) {
   }
 }
 
-TEST_F(Player, FailingClipIsSkippedAndTheMovieGoesOn) {
-  fs::path clips = fs::temp_directory_path() / ("vantorel-bad-clips-" + std::to_string(::getpid()));
+// A clip that cannot be played is skipped, wherever it sits in the movie, and the movie still
+// ends and returns to the editor: a clip file that is broken, or a clip the clip library does
+// not have (a movie with such a clip used to wait for it for ever and never start).
+struct UnplayableCase {
+  const char* name;
+  bool broken_file;        // a broken file in the clip folder; otherwise the library lacks the clip
+  std::set<int> clips;     // the clips that cannot play
+  std::set<int> bad_frames;  // where they sit in the movie below
+};
+
+void PrintTo(const UnplayableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnplayableClip : public Player, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(UnplayableClip, IsSkippedAndTheMovieEnds) {
+  const UnplayableCase& c = GetParam();
+  fs::path clips = fs::temp_directory_path() / ("vantorel-bad-clips-" + std::to_string(::getpid()) + "-" + c.name);
   fs::create_directories(clips);
-  std::ofstream(clips / "s0010.mp4", std::ios::binary) << std::string(3000, '\x13');  // row 1's clip
-  testing::AppFixture::Config c;
-  c.clips_dir = clips.string();
-  start(c);
+  testing::AppFixture::Config config;
+  if (c.broken_file) config.clips_dir = clips.string();
+  // File names as the catalogue file gives them.
+  auto file_of = [](int clip) {
+    static const std::map<int, std::string> names = {{5, "s0023"}, {297, "s0023-Hit"}, {1, "s0010"},
+                                                      {336, "s0010f-Hit"}, {2, "s0011"}, {339, "s0011f-Hit"}};
+    return names.at(clip);
+  };
+  if (c.broken_file)
+    for (int clip : c.clips) std::ofstream(clips / (file_of(clip) + ".mp4"), std::ios::binary) << std::string(3000, '\x13');
+  start(config);
+  for (int clip : c.clips) ASSERT_EQ(catalogue::Videoclips::video_filename_arr[clip], file_of(clip));
+  if (!c.broken_file) {
+    // The library knows every clip of the catalogue but these; the editor takes its clip list
+    // from the library when it starts.
+    catalogue::CatalogueTable lacking = app->app().catalogue();
+    for (int clip : c.clips) lacking.rows[std::size_t(clip)].video_filename.reset();
+    app->engine().set_clip_library(media::make_builtin_clip_library(lacking, false));
+    app->engine().load_scene("SelectMovie");
+    app->step(3);
+  }
   std::vector<std::string> lines;
   app->engine().log().subscribe([&](const std::string& l) { lines.push_back(l); });
   add(5, 'L');
   add(1, 'L');
   add(2, 'L');
-  int n = int(SelectBt::Num_Arr.size());
+  const std::vector<std::uint16_t> movie = {5, 297, 1, 336, 2, 339};
+  ASSERT_EQ(SelectBt::Num_Arr, movie);
   play();
-  play_to_end();
-  auto log = read_log(log_path);
+  play_to_end(3000);  // the six clips play in well under 20 seconds
+  app->step(2);
+  EXPECT_EQ(SelectBt::Num_Arr, movie) << "the editor comes back with the movie";
+
   std::set<int> shown;
-  for (auto& l : log) shown.insert(l.frame);
-  int bad_frame = -1;
-  for (int i = 0; i < n; ++i)
-    if (SelectBt::Num_Arr[i] == 1) bad_frame = i;
-  ASSERT_GE(bad_frame, 0);
-  for (int i = 0; i < n; ++i) {
-    if (i != bad_frame) {
-      EXPECT_TRUE(shown.count(i)) << "frame " << i << " played";
+  for (auto& l : read_log(log_path))
+    if (l.frame >= 0) shown.insert(l.frame);
+  for (int f = 0; f < int(movie.size()); ++f) {
+    EXPECT_EQ(shown.count(f), c.bad_frames.count(f) ? 0u : 1u) << "frame " << f;
+    if (!c.bad_frames.count(f)) continue;
+    const std::string says = "frame " + std::to_string(f) + " clip " + std::to_string(movie[std::size_t(f)]);
+    const std::string why = c.broken_file ? file_of(movie[std::size_t(f)]) + ".mp4" : "no clip media";
+    bool logged = false, skipped = false;
+    for (auto& l : lines) {
+      logged |= l.find(says) != std::string::npos && l.find(why) != std::string::npos;
+      skipped |= l.find(says) != std::string::npos && l.find("skipped") != std::string::npos;
     }
+    EXPECT_TRUE(logged) << "the log names frame " << f << ", its clip and " << why;
+    EXPECT_TRUE(skipped) << "the log says frame " << f << " was skipped";
   }
-  bool logged = false;
-  for (auto& l : lines) logged |= l.find("frame " + std::to_string(bad_frame) + " clip 1") != std::string::npos && l.find("s0010.mp4") != std::string::npos;
-  EXPECT_TRUE(logged) << "the skip is logged with frame, clip and file";
   fs::remove_all(clips);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnplayableClip,
+    ::testing::Values(UnplayableCase{"BrokenFileInTheFirstRing", true, {1}, {2}},
+                      UnplayableCase{"BrokenFirstAndLastFrames", true, {5, 339}, {0, 5}},
+                      UnplayableCase{"LibraryLacksAClipOfTheFirstRing", false, {1}, {2}},
+                      UnplayableCase{"LibraryLacksTheFirstAReloadedAndTheLastFrame", false, {5, 2, 339}, {0, 4, 5}},
+                      UnplayableCase{"LibraryLacksEveryClip", false, {5, 297, 1, 336, 2, 339}, {0, 1, 2, 3, 4, 5}}),
+    [](const ::testing::TestParamInfo<UnplayableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Player, PlayHandOver) {
   start();

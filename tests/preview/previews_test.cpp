@@ -8,6 +8,8 @@
 #include "scene/video_player.h"
 #include "scene/widgets.h"
 #include "support/app_fixture.h"
+#include "support/editor_fixture.h"
+#include "support/screen_pixels.h"
 
 namespace vantorel::testing {
 namespace {
@@ -187,6 +189,52 @@ TEST_F(Previews, FullScreenAdHidesTheBannerWhenItComesUp) {
   f.wait(1.0);
   EXPECT_TRUE(banner().banner_loaded());
   EXPECT_FALSE(banner().banner_visible());
+}
+
+// A background picture chosen in the editor shows in the preview area at once, before any clip
+// has been previewed, and again after every return from the player. Colours stay as they were.
+TEST(PreviewBackground, PictureShowsAtOnceAndAfterEveryReturn) {
+  EditorApp app;
+  // Two points of the preview area that no figure covers: the sky and the ground of the rocky
+  // area (picture 3) as the screen shows them.
+  const int sky_x = 700, sky_y = 170, ground_x = 700, ground_y = 470;
+  const Rgb sky{182, 210, 228}, ground{158, 129, 103};
+  auto expect_picture = [&](const char* when) {
+    SCOPED_TRACE(when);
+    scene::Image shot = screen(app);
+    EXPECT_TRUE(looks_like(shot, sky_x, sky_y, sky));
+    EXPECT_TRUE(looks_like(shot, ground_x, ground_y, ground));
+  };
+  // A fresh start: the light grey of the first entry.
+  EXPECT_TRUE(looks_like(screen(app), sky_x, sky_y, {221, 221, 221}));
+
+  app.press("BgImgBt");
+  app.press("Bg_img_0003");
+  app.press("BgImgWin/Panel/CloseBt");
+  app.step(2);
+  expect_picture("chosen on an empty timeline");
+
+  app.add(74, 'L');
+  app.wait(2);
+  expect_picture("after the newest frame's clip has played");
+
+  for (int round = 1; round <= 2; ++round) {
+    app.press("PlayButton");
+    ASSERT_EQ(app.engine().scene_name(), "PlayMovie");
+    for (int i = 0; i < 2000 && app.engine().scene_name() != "SelectMovie"; ++i) app.step();
+    ASSERT_EQ(app.engine().scene_name(), "SelectMovie");
+    app.step(3);
+    expect_picture(round == 1 ? "back from the player" : "back from the player again");
+  }
+
+  // A colour takes the picture's place at once.
+  app.press("BgColorBt");
+  app.press("BgColor3");
+  app.press("BgClolorWin/Panel/CloseBt");
+  app.step(2);
+  scene::Image shot = screen(app);
+  EXPECT_TRUE(looks_like(shot, sky_x, sky_y, {0, 255, 255}));
+  EXPECT_TRUE(looks_like(shot, ground_x, ground_y, {0, 255, 255}));
 }
 
 }  // namespace

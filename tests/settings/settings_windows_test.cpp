@@ -3,9 +3,11 @@
 
 #include "editor/select_bt.h"
 #include "scene/invoke.h"
+#include "scene/ui_system.h"
 #include "scene/widgets.h"
 #include "settings/bg_color.h"
 #include "support/app_fixture.h"
+#include "support/screen_pixels.h"
 
 namespace vantorel::testing {
 namespace {
@@ -133,6 +135,64 @@ TEST_F(Editor, ColourFirstStartThenChoicesAndPictures) {
   scene::call_method(f.engine(), "Bg_Img_Mnr", "Bg_Img_Sc", "Bg_Img_Click", 0);
   EXPECT_EQ(editor::SelectBt::Bg_img_Num, 0);
   EXPECT_FALSE(video().material);
+}
+
+// Each window marks the current choice as the screen shows it: the music window tints the
+// chosen button; the colour and picture windows, whose buttons show the colours and pictures
+// themselves, ring the chosen one. A background is a colour or a picture, never both.
+TEST_F(Editor, WindowsMarkTheCurrentChoiceOnScreen) {
+  const Rgb kRing{255, 150, 0}, kPanel{250, 250, 252};
+  // What the screen shows just left of a button, where the ring would be.
+  auto beside = [&](const std::string& button) {
+    scene::DrawQuad q = f.engine().ui().screen_quad(*f.object(button));
+    return rgb_at(screen(f), int(q.cx - q.w / 2 - 3), int(q.cy));
+  };
+  auto expect_ringed = [&](const char* open, const char* window, const std::string& prefix, int count, int chosen,
+                           const char* when) {
+    SCOPED_TRACE(std::string(window) + ", " + when);
+    f.press(open);
+    f.step();
+    for (int i = 1; i <= count; ++i)
+      EXPECT_EQ(beside(std::string(window) + "/Panel/" + prefix + std::to_string(i)), i == chosen ? kRing : kPanel)
+          << prefix << i;
+    f.press(std::string(window) + "/Panel/CloseBt");
+    f.step();
+  };
+  auto expect_choice = [&](int colour, int picture, const char* when) {
+    expect_ringed("BgColorBt", "BgClolorWin", "BgColor", 8, colour, when);
+    expect_ringed("BgImgBt", "BgImgWin", "Bg_img_000", 6, picture, when);
+  };
+
+  expect_choice(1, 0, "a fresh start: white");
+  f.press("BgColorBt");
+  f.press("BgColor6");
+  f.press("BgClolorWin/Panel/CloseBt");
+  expect_choice(6, 0, "red chosen");
+  f.press("BgImgBt");
+  f.press("Bg_img_0004");
+  f.press("BgImgWin/Panel/CloseBt");
+  expect_choice(0, 4, "a picture takes the colour's place");
+  reenter();
+  expect_choice(0, 4, "after entering the editor again");
+  f.press("BgColorBt");
+  f.press("BgColor3");
+  f.press("BgClolorWin/Panel/CloseBt");
+  expect_choice(3, 0, "a colour takes the picture's place");
+  reenter();
+  expect_choice(3, 0, "after entering the editor again with a colour");
+
+  // The music window: the chosen button in light cyan, the others in their greys.
+  f.press("BgmBt");
+  f.press("BGMBt7");
+  f.step();
+  scene::Image shot = screen(f);
+  auto corner = [&](const char* b) {
+    scene::DrawQuad q = f.engine().ui().screen_quad(*f.object(std::string("BGMWin/Panel/") + b));
+    return rgb_at(shot, int(q.cx - q.w / 2 + 4), int(q.cy - q.h / 2 + 4));
+  };
+  EXPECT_EQ(corner("BGMBt7"), (Rgb{60, 255, 255}));
+  EXPECT_EQ(corner("BGMBtOff"), (Rgb{183, 183, 183}));
+  EXPECT_EQ(corner("BGMBt0"), (Rgb{140, 140, 140}));
 }
 
 TEST_F(Editor, ResolutionChoicesAndTheirMarks) {

@@ -121,8 +121,10 @@ TEST_P(RepairedTimeline, RebuildsAConsistentTimeline) {
   reenter(app, true);
   EditorApp::expect_consistent(bt.expected);
   for (auto c : SelectBt::Num_Arr) EXPECT_LT(c, 661);
-  // And the editor goes on working: the timeline takes frames up to its limit only.
-  app.add(74, 'L');
+  // And the editor goes on working: the timeline takes frames up to its limit only; a full
+  // one has add buttons that cannot be pressed.
+  std::string err;
+  EXPECT_EQ(app.try_run("add 74 L", err), bt.expected < 88) << err;
   EditorApp::expect_consistent(std::min<std::size_t>(bt.expected + 1, 88));
 }
 

@@ -1,5 +1,6 @@
 // The save window with its reward gate and notices, and the load window's rebuild of the strip.
 #include "support/saving_fixture.h"
+#include "support/screen_pixels.h"
 
 #include "catalogue/videoclips.h"
 #include "editor/piece_sc.h"
@@ -64,6 +65,48 @@ TEST(SaveFlow, EverySaveSpendsOneReward) {
     EXPECT_EQ(app.text("RewardWin/Text"), "Ad viewing required to save. do you see ads?");
     EXPECT_EQ(app.broker().Reward_point, 0);
     EXPECT_EQ(app.dump()["AdBroker"]["Reward_point"], 0);
+  }
+}
+
+// A save through the window: the notice comes up over the strip saying which slot now holds the
+// movie, in the user's language, and goes a second later with its own text back.
+TEST(SaveFlow, ASavedSlotShowsASavedNotice) {
+  struct Case {
+    const char* lang;
+    int slot;
+    const char* saved;
+    const char* own;
+  };
+  for (auto c : {Case{"en", 2, "Saved to data2", "now saving"}, Case{"ja", 3, "データ3にセーブしました", "セーブ中"}}) {
+    SCOPED_TRACE(c.lang);
+    AppFixture::Config config;
+    config.lang = c.lang;
+    SavingApp app(config);
+    app.add(74, 'L');
+    app.broker().Reward_point = 1;
+    app.press("SaveButton");
+    // The notice's box, left of its text, as the screen shows it with the save window open.
+    const int box_x = 440, box_y = 600;
+    const Rgb kNoticeBox{37, 40, 52}, kBehind{102, 106, 114};
+    EXPECT_TRUE(looks_like(screen(app), box_x, box_y, kBehind, 3)) << "nothing there before the save";
+    app.press("SaveWin/S1Bt" + std::to_string(c.slot));
+    ASSERT_EQ(app.broker().Reward_point, 0) << "the save went through";
+    EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -265);
+    EXPECT_FLOAT_EQ(app.object("NowSaveLog")->local_position().x, 0);
+    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), c.saved);
+    scene::Image shot = screen(app);
+    EXPECT_TRUE(looks_like(shot, box_x, box_y, kNoticeBox, 3));
+    // White writing in the middle of the box.
+    int light = 0;
+    for (int x = 540; x < 740; ++x)
+      for (int y = 615; y < 635; ++y) light += rgb_at(shot, x, y).r > 200;
+    EXPECT_GT(light, 50) << "the notice's text is drawn";
+    app.wait(0.9);
+    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), c.saved) << "still there just before the second is up";
+    app.wait(0.2);
+    EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -600);
+    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), c.own);
+    EXPECT_TRUE(looks_like(screen(app), box_x, box_y, kBehind, 3));
   }
 }
 

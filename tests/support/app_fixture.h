@@ -33,8 +33,9 @@ class AppFixture {
 
   void step(int n = 1);
   void wait(double seconds);
-  // Presses the control at PATH (a name, then an optional /child/path); fails the test when
-  // there is none.
+  // Clicks the control at PATH (a name, then an optional /child/path) as a person would: a
+  // pointer press and release through the input queue with the mouse's hit testing. Fails the
+  // test when there is none, or it is covered, off screen, hidden or disabled.
   void press(const std::string& path);
   bool try_press(const std::string& path);
   // Runs one automation line (add, frame, type, ...); fails the test when it fails.

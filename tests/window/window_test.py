@@ -420,6 +420,8 @@ class Window:
                     return Dump(json.load(f))
             except FileNotFoundError:
                 time.sleep(0.02)
+            except ValueError as e:
+                raise Failure("the state dump is not JSON: %s" % e)
         raise Failure("no state dump from the window in time")
 
     def dump(self):

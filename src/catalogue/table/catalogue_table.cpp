@@ -140,6 +140,12 @@ bool parse_row(std::string_view line, int expected_row, CatalogueRow& row, std::
     problem = "unknown kind '" + std::string(cells[5]) + "'";
     return false;
   }
+  // Without a file name the row has no video, and a movie holding it would wait for it forever.
+  if (!row.video_filename || row.video_filename->empty()) {
+    problem = std::string("video_filename: ") + (row.video_filename ? "empty" : "absent") +
+              "; every row needs the file name of its video";
+    return false;
+  }
   if (row.video_onoff && *row.video_onoff != "Off" && *row.video_onoff != "On") {
     problem = "unknown on/off value '" + std::string(cells[6]) + "'";
     return false;

@@ -32,7 +32,7 @@ struct CatalogueTable {
 };
 
 // Reads the catalogue file. On any problem (wrong column count, unknown distance class or kind,
-// bad number, row out of order, wrong row count) returns false and sets `error` to
+// absent or empty file name, bad number, row out of order, wrong row count) returns false and sets `error` to
 // "<file>:<line>: <problem>"; `out` is only replaced by a complete, valid table.
 // File format: a header line of column names, then one tab-separated line per row; lines
 // starting with '#' are comments. A lone \N is an absent text, an empty cell is "", and

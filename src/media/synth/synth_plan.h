@@ -54,7 +54,13 @@ enum class FxKind : unsigned char {
 enum class Shape : unsigned char { Orb, Bullet, Arrow, Missile, Rock, Knife, Ball, Grenade, Drop, Tub, Slipper };
 
 // Where an effect starts or ends.
-enum class Anchor : unsigned char { ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead };
+// ActorGuard: the front of the guard bubble; Spot: the fixed stage point `at` (where a blow landed);
+// Muzzle: the gun of the rig (or the hand of the figure that has it); ActorMouth, ActorEyes: on the
+// front of the actor's face.
+enum class Anchor : unsigned char {
+  ActorHand, ActorBackHand, ActorHead, ActorChest, ActorFeet, TargetHand, TargetHead, TargetChest, TargetFeet, Sky, Ahead,
+  ActorGuard, Spot, Muzzle, ActorMouth, ActorEyes
+};
 
 struct Fx {
   FxKind kind = FxKind::Spark;
@@ -65,12 +71,16 @@ struct Fx {
   int count = 1;
   Shape shape = Shape::Orb;
   float arc = 0;  // height of a thrown projectile's curve
+  Vec2 at;        // stage point of Anchor::Spot, design space, y down
 };
 
 struct FaceLook {
   enum Eyes : unsigned char { Dots, Happy, Wide, Angry, Closed, Tears, Spiral, Narrow, Sad } eyes = Dots;
   enum Mouth : unsigned char { Line, Smile, Grin, Open, Frown, Wavy, Teeth, Tongue, Small } mouth = Line;
   bool blush = false, sweat = false, tears = false, dark = false, shine = false, point = false, tremble = false;
+  // How the head moves over the clip, and the brows over the eyes.
+  enum Motion : unsigned char { Still, Nod, Tilt, Shrink, Zoom, Droop, LookAside, Bounce, Sob } motion = Still;
+  enum Brows : unsigned char { NoBrows, Raised, Frowning, Worried, Flat } brows = NoBrows;
 };
 
 struct Plan {
@@ -85,14 +95,15 @@ struct Plan {
   float actor_y0 = 0, actor_y1 = 0, target_y0 = 0, target_y1 = 0;
   bool clip_ground = false;  // hide what goes below the ground line (holes, manholes)
   Track actor, target;
-  bool show_target = true;
   Prop actor_prop = Prop::None, target_prop = Prop::None;
   Rig rig = Rig::None;
   float rig_t0 = 0, rig_t1 = 1;  // when the rig is on stage
+  bool rig_by_target = false;    // the rig is the right figure's (an attacker answered on the left)
   std::vector<Fx> fx;
   // Faces, maps, cards.
   FaceLook face;
   int variant = 0;
+  int chapter = 0, part = 0;  // story cards: which picture goes with the words, and where
   std::string text;        // words drawn on cards and in speech
   std::string caption;     // small second line (map place names, damage label)
 };

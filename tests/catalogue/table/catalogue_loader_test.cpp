@@ -152,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "unknown kind 'Change-Dist'"},
         BrokenCase{"unknown_kind", [](CatalogueLoader& t) { t.set_cell(200, 5, "Punch"); }, 200,
                    "unknown kind"},
+        // a row without its video: a movie holding it could never play that frame
+        BrokenCase{"absent_file_name", [](CatalogueLoader& t) { t.set_cell(212, 4, "\\N"); }, 212,
+                   "video_filename: absent"},
+        BrokenCase{"empty_file_name", [](CatalogueLoader& t) { t.set_cell(0, 4, ""); }, 0,
+                   "video_filename: empty"},
         BrokenCase{"unknown_onoff", [](CatalogueLoader& t) { t.set_cell(8, 6, "off"); }, 8,
                    "unknown on/off value"},
         BrokenCase{"word_for_number", [](CatalogueLoader& t) { t.set_cell(300, 8, "minus3"); },

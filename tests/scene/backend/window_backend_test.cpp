@@ -67,6 +67,24 @@ TEST_F(WindowBackendTest, TranslatesSdlEvents) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].type, InputEvent::Type::Key);
   EXPECT_EQ(out[0].key, "Escape");
+  EXPECT_EQ(out[0].mods, 0u);
+
+  // Modifiers and held keys come along; a release is its own event.
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_z;
+  e.key.keysym.mod = KMOD_LCTRL | KMOD_RSHIFT;
+  e.key.repeat = 1;
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].key, "Z");
+  EXPECT_EQ(out[0].mods, kModCtrl | kModShift);
+  EXPECT_TRUE(out[0].repeat);
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::KeyUp);
 
   e = {};
   e.type = SDL_TEXTINPUT;

@@ -1,0 +1,16 @@
+#pragma once
+// SIGINT and SIGTERM end the program the way closing the window does. The handler only notes
+// the signal; the main loops look at it once an engine step and wind down from there.
+namespace vantorel::app {
+
+// Installs the handlers. Called first thing in main, so that nothing installed later takes the
+// signals over. A second signal of the same kind kills the program at once.
+void install_stop_handlers();
+// 0 while no stop signal came, else the signal's number.
+int stop_signal();
+// The exit status of a program a signal ended: 128 + the signal (130 for SIGINT, 143 for SIGTERM).
+int stop_exit_status();
+// "SIGINT" or "SIGTERM".
+const char* stop_signal_name();
+
+}  // namespace vantorel::app

@@ -1,0 +1,372 @@
+// Planner of the fights: blows at close range, and dashes, combos and transformations from afar.
+#include <algorithm>
+
+#include "media/synth/synth_planners.h"
+
+namespace vantorel::media::synth::planning {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Close combat
+
+void punch_template(Plan& p, const Ctx& c) {
+  int hits = c.has("punchs") ? 3 + c.strength : 1;
+  // The second level is a flurry: twice the blows, the fists a blur.
+  if (c.has("lv2")) {
+    hits = 6 + 2 * c.strength;
+    p.fx.push_back(fx(FxKind::Speed, 0.14f, 0.8f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090, 0.8f));
+  }
+  int h = c.has("diagonal") ? 2 : c.height;
+  strikes(
+      p, hits, [&](int i) { return with(punch_pose(c.has("punchs") ? (i % 3) : h, i % 2 == 1), {{Rot, c.has("diagonal") ? 8.f : 0.f}}); },
+      [&](int i) { return i == 0 ? windup() : with(stance(), {{X, 50}}); },
+      [&](int i) { return height_anchor(c.has("punchs") ? (i % 3 == 0 ? 0 : 1 + (i % 2)) : h); });
+}
+
+void kick_template(Plan& p, const Ctx& c) {
+  int hits = c.has("kicks") ? 2 + c.strength : 1;
+  strikes(
+      p, hits, [&](int i) { return kick_pose(c.has("kicks") ? (i % 3) : c.height); }, [&](int) { return chamber(); },
+      [&](int i) { return height_anchor(c.has("kicks") ? (i % 3) : c.height); });
+}
+
+void knee_template(Plan& p, const Ctx&) {
+  strikes(
+      p, 1, [](int) { return with(stance(), {{X, 90}, {Lean, 16}, {HpA, 105}, {KnA, 140}, {ShA, 110}, {ElA, 80}, {ShB, 100}, {ElB, 80}}); },
+      [](int) { return with(stance(), {{X, 40}, {ShA, 120}, {ElA, 60}}); }, [](int) { return Anchor::TargetChest; });
+}
+
+void headbutt_template(Plan& p, const Ctx&) {
+  strikes(
+      p, 1, [](int) { return with(stance(), {{X, 90}, {Lean, 48}, {ShA, -20}, {ElA, 30}, {ShB, -30}, {ElB, 30}}); },
+      [](int) { return with(stance(), {{Lean, -30}, {X, -20}}); }, [](int) { return Anchor::TargetHead; });
+}
+
+void uppercut_template(Plan& p, const Ctx& c) {
+  Pose low = with(crouch(), {{X, 30}, {ShA, 20}, {ElA, 100}});
+  Pose up = with(stance(), {{X, 90}, {Y, 20.f + 20.f * float(c.strength)}, {Lean, -4}, {ShA, 168}, {ElA, 8}, {HpA, 10}, {KnA, 30}, {HpB, -20}, {KnB, 40}});
+  p.actor.at(0, stance()).at(0.25f, low).at(0.38f, up, Ease::Linear).at(0.6f, with(up, {{Y, 0}})).at(0.92f, stance()).at(1, stance());
+  p.fx.push_back(spark(0.36f, Anchor::TargetHead, 1.2f));
+  // A launching uppercut sends the target twice as high, turning over.
+  const float launch = c.has("launch") ? 2.f : 1.f;
+  Pose fly = with(hurt(2), {{Y, (70.f + 60.f * float(c.strength)) * launch}, {Rot, launch > 1 ? -70.f : -30.f}});
+  p.target.at(0, stance()).at(0.36f, stance()).at(0.55f, fly).at(0.75f, with(crouch(), {{X, -30}})).at(1, stance());
+}
+
+void jumpkick_template(Plan& p, const Ctx& c) {
+  bool both = c.has("drop");
+  Pose air = with(tuck(150), {{X, 40}});
+  Pose kick = with(kick_pose(1), {{Y, 110}, {X, 110}, {Rot, -10}, {HpB, both ? 80.f : 20.f}, {KnB, both ? 0.f : 90.f}});
+  p.actor.at(0, stance()).at(0.12f, crouch()).at(0.32f, air).at(0.45f, kick, Ease::Linear).at(0.6f, with(kick, {{Y, 60}}));
+  p.actor.at(0.75f, with(crouch(), {{X, 30}})).at(1, stance());
+  p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.1f));
+  p.fx.push_back(fx(FxKind::Speed, 0.3f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+  react(p.target, 0.45f, c.strength, c.strength == 3);
+}
+
+void flipkick_template(Plan& p, const Ctx& c) {
+  // Somersaults and overhead kicks: a full backward turn with the legs leading.
+  bool forward = c.any("forward kick", "forward rotation");
+  float turn = forward ? 360.f : -360.f;
+  // An overhead kick flips in place with one leg leading; a somersault tucks both legs and
+  // travels in; a backflip kick springs from standing, kicks at the top and lands back.
+  const bool tucked = c.has("somersault"), backflip = c.has("backflip");
+  Pose start = backflip ? with(stance(), {{Lean, -10}, {KnA, 30}, {KnB, 30}}) : crouch();
+  Pose mid = with(tuck(backflip ? 200.f : 170.f), {{X, tucked ? 70.f : backflip ? -10.f : 40.f}, {Rot, turn * 0.5f}, {HpA, 150}, {KnA, 10}});
+  if (tucked) mid = with(mid, {{HpB, 150}, {KnB, 10}});
+  Pose end = with(tuck(40), {{X, tucked ? 50.f : backflip ? -40.f : 20.f}, {Rot, turn}, {HpA, 60}, {KnA, 80}});
+  p.actor.at(0, stance()).at(0.15f, start).at(0.45f, mid, Ease::Linear).at(0.7f, end, Ease::Linear).at(0.8f, with(crouch(), {{Rot, turn}, {X, end[X]}}));
+  // Rot back to 0 without a visible turn: same angle modulo 360.
+  p.actor.at(0.8001f, with(crouch(), {{X, end[X]}}), Ease::Hold).at(1, stance());
+  p.fx.push_back(spark(0.42f, Anchor::TargetHead, 1.1f));
+  react(p.target, 0.42f, c.strength);
+}
+
+void sweep_template(Plan& p, const Ctx& c) {
+  bool slide = c.has("sliding");
+  Pose low = with(stance(), {{Lean, 30}, {X, slide ? 120.f : 60.f}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}, {ShA, 140}, {ElA, 20}, {ShB, -40}, {ElB, 20}});
+  p.actor.at(0, stance()).at(0.2f, crouch()).at(0.42f, low, Ease::Linear).at(0.6f, low).at(0.85f, stance()).at(1, stance());
+  p.fx.push_back(spark(0.42f, Anchor::TargetFeet, 1));
+  p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.6f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  react(p.target, 0.42f, c.strength, true);
+}
+
+void stomp_template(Plan& p, const Ctx& c) {
+  // Knock down, then: jump and stamp (trampling), or kick the fallen figure from standing.
+  p.actor.at(0, stance()).at(0.15f, punch_pose(0)).at(0.3f, stance());
+  if (c.has("ground kick")) {
+    Pose low = with(kick_pose(0), {{X, 70}, {Lean, 10}, {HpA, 70}});
+    p.actor.at(0.45f, chamber()).at(0.58f, low, Ease::Linear).at(0.7f, low).at(1, stance());
+  } else {
+    // A trampling kick comes from higher than the plain trampling.
+    const float up = c.has("trampling kick") ? 240.f : 160.f;
+    p.actor.at(0.45f, with(tuck(up), {{X, 80}}));
+    Pose stamp = with(stance(), {{X, 110}, {Y, 60}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}, {ShA, 120}, {ElA, 30}, {ShB, 130}, {ElB, 30}});
+    p.actor.at(0.58f, stamp, Ease::Linear).at(0.75f, with(stamp, {{Y, 0}})).at(1, stance());
+  }
+  p.fx.push_back(spark(0.16f, Anchor::TargetFeet));
+  p.fx.push_back(spark(0.6f, Anchor::TargetChest, 1.3f));
+  p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+  p.target.at(0, stance()).at(0.16f, stance()).at(0.3f, lying_back()).at(0.8f, lying_back()).at(0.92f, crouch()).at(1, stance());
+}
+
+void throw_template(Plan& p, const Ctx& c) {
+  // Grab, lift over, slam down in front.
+  Pose grab = with(stance(), {{X, 70}, {Lean, 20}, {ShA, 95}, {ElA, 10}, {ShB, 90}, {ElB, 20}});
+  Pose lift = with(stance(), {{X, 40}, {Lean, -25}, {ShA, 175}, {ElA, 10}, {ShB, 170}, {ElB, 20}, {HpA, 10}, {KnA, 20}});
+  Pose slam = with(crouch(), {{X, 70}, {ShA, 120}, {ElA, 0}});
+  p.actor.at(0, stance()).at(0.18f, grab).at(0.3f, grab).at(0.45f, lift).at(0.6f, slam).at(0.75f, slam).at(1, stance());
+  Pose up = with(hurt(1), {{X, 70}, {Y, 250}, {Rot, -120}});
+  Pose down = with(lying_back(), {{X, 30}});
+  p.target.at(0, stance()).at(0.3f, stance()).at(0.45f, up).at(0.58f, down, Ease::Linear).at(0.82f, down).at(0.93f, crouch()).at(1, stance());
+  p.fx.push_back(fx(FxKind::Blast, 0.58f, 0.78f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFFFB000, 0.4f + 0.2f * float(c.strength)));
+  p.fx.push_back(fx(FxKind::Dust, 0.58f, 0.85f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+}
+
+void push_template(Plan& p, const Ctx& c) {
+  // Knock-backs and kick-offs: the target flies off and comes back.
+  bool kick = c.has("kick");
+  Pose hit = kick ? kick_pose(c.has("up") ? 2 : 1) : with(cast_forward(), {{X, 90}, {Lean, 22}});
+  p.actor.at(0, stance()).at(0.2f, kick ? chamber() : windup()).at(0.32f, hit, Ease::Linear).at(0.5f, hit).at(0.75f, stance()).at(1, stance());
+  p.fx.push_back(spark(0.32f, Anchor::TargetChest, 1.3f));
+  float up = c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f;
+  Pose fly = with(hurt(3), {{X, -100.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
+  p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, with(crouch(), {{X, -200}})).at(0.8f, walk(-100, 1)).at(0.9f, walk(-40, 0)).at(1, stance());
+  p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
+}
+
+void jumppunch_template(Plan& p, const Ctx& c) {
+  bool riding = c.has("riding");
+  if (riding) {
+    p.actor.at(0, stance()).at(0.15f, punch_pose(1)).at(0.3f, tuck(120));
+    Pose ride = with(crouch(), {{X, 150}, {Lean, 20}, {ShA, 130}, {ElA, 10}});
+    for (int i = 0; i < 3; ++i) {
+      float t = 0.42f + 0.12f * float(i);
+      p.actor.at(t, with(ride, {{ShA, 150}, {ElA, 60}})).at(t + 0.06f, with(ride, {{ShA, 110}, {ElA, 0}}), Ease::Linear);
+      p.fx.push_back(spark(t + 0.06f, Anchor::TargetChest, 0.8f));
+    }
+    p.actor.at(0.88f, stance()).at(1, stance());
+    p.target.at(0, stance()).at(0.16f, stance()).at(0.3f, lying_back()).at(0.8f, lying_back()).at(0.92f, crouch()).at(1, stance());
+    return;
+  }
+  Pose air = with(tuck(160), {{X, 40}});
+  Pose hit = with(punch_pose(0), {{Y, 130}, {X, 90}, {HpA, 90}, {KnA, 90}, {HpB, 40}, {KnB, 100}});
+  p.actor.at(0, stance()).at(0.15f, crouch()).at(0.32f, air).at(0.45f, hit, Ease::Linear).at(0.6f, with(hit, {{Y, 40}})).at(0.75f, crouch()).at(1, stance());
+  p.fx.push_back(spark(0.45f, Anchor::TargetHead, 1.1f));
+  react(p.target, 0.45f, c.strength);
+}
+
+void charge_punch_template(Plan& p, const Ctx& c) {
+  Pose wind = with(windup(), {{X, -30}, {ShA, -40}, {ElA, 90}, {Lean, -10}});
+  p.actor.at(0, stance()).at(0.2f, wind).at(0.5f, wind).at(0.58f, punch_pose(1), Ease::Linear).at(0.72f, punch_pose(1)).at(0.92f, stance()).at(1, stance());
+  p.fx.push_back(fx(FxKind::Aura, 0.15f, 0.58f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFC020, 0.6f + 0.2f * float(c.strength)));
+  p.fx.push_back(spark(0.58f, Anchor::TargetChest, 1.0f + 0.3f * float(c.strength)));
+  react(p.target, 0.58f, c.strength + 1);
+}
+
+void rotary_template(Plan& p, const Ctx& c) {
+  // Windmill arms, then the punch.
+  Pose a = with(stance(), {{ShA, 0}, {ElA, 0}, {ShB, 180}, {ElB, 0}});
+  Pose b = with(a, {{ShA, 720}, {ShB, 900}, {X, 50}});
+  p.actor.at(0, stance()).at(0.12f, a).at(0.5f, b, Ease::Linear).at(0.56f, with(punch_pose(1), {{ShA, 810}, {ShB, 390}}), Ease::Linear);
+  p.actor.at(0.7f, with(punch_pose(1), {{ShA, 810}, {ShB, 390}})).at(0.7001f, punch_pose(1), Ease::Hold).at(0.92f, stance()).at(1, stance());
+  p.fx.push_back(spark(0.56f, Anchor::TargetChest, 1.0f + 0.2f * float(c.strength)));
+  react(p.target, 0.56f, c.strength);
+}
+
+void timestop_template(Plan& p, const Ctx& c) {
+  p.fx.push_back(fx(FxKind::Clock, 0.08f, 0.8f, Anchor::Sky, Anchor::Sky, 0xFF6060A0));
+  Pose frozen = with(stance(), {{Alpha, 0.5f}});
+  if (c.has("knife")) {
+    p.actor.at(0, stance());
+    int n = c.strength;
+    for (int i = 0; i < n; ++i) {
+      float t = 0.2f + 0.16f * float(i);
+      p.actor.at(t, with(windup(), {{ShA, 160}, {ElA, 40}})).at(t + 0.08f, punch_pose(2), Ease::Linear);
+    }
+    p.actor.at(0.9f, stance()).at(1, stance());
+    p.fx.push_back(fx(FxKind::Shot, 0.25f, 0.8f, Anchor::ActorHand, Anchor::TargetChest, 0xFF707080, 1, 3 * n, Shape::Knife));
+  } else if (c.has("kick")) {
+    strikes(p, 3, [](int i) { return kick_pose(i % 3); }, [](int) { return chamber(); }, [](int i) { return height_anchor(i % 3); });
+  } else {
+    strikes(p, 4, [](int i) { return punch_pose(i % 3, i % 2); }, [](int) { return with(stance(), {{X, 40}}); },
+            [](int i) { return height_anchor(i % 3); });
+  }
+  p.target = Track{};
+  p.target.at(0, stance()).at(0.1f, frozen).at(0.8f, frozen).at(0.86f, hurt(3)).at(1, stance());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ranged fights
+
+void combo_template(Plan& p, const Ctx& c) {
+  float d = reach(p);
+  bool stones = c.has("combo2");
+  p.actor.at(0, stance());
+  float t0 = 0.1f;
+  if (stones) {
+    p.actor.at(0.1f, with(windup(), {{ShA, -60}, {ElA, 30}})).at(0.18f, punch_pose(2), Ease::Linear);
+    p.fx.push_back(fx(FxKind::Shot, 0.18f, 0.34f, Anchor::ActorHand, Anchor::TargetHead, 0xFF807060, 1.0f, 1, Shape::Rock, 60));
+    t0 = 0.24f;
+  }
+  p.actor.at(t0 + 0.12f, with(stance(), {{X, d}, {Lean, 30}}));
+  Pose seq[4] = {punch_pose(1), kick_pose(1), punch_pose(2, true), kick_pose(2)};
+  int n = c.has("combo3") ? 4 : 3;
+  for (int i = 0; i < n; ++i) {
+    float t = t0 + 0.18f + 0.1f * float(i);
+    Pose h = seq[i];
+    h[X] += d - 70;
+    p.actor.at(t, h, Ease::Linear);
+    p.fx.push_back(spark(t, height_anchor(i == 1 ? 1 : 2), 0.9f));
+  }
+  float te = t0 + 0.18f + 0.1f * float(n);
+  p.actor.at(te + 0.08f, with(walk(d * 0.5f, 1), {{Lean, -10}})).at(0.92f, stance()).at(1, stance());
+  p.target.at(0, stance()).at(t0 + 0.18f, stance()).at(t0 + 0.22f, hurt(1)).at(te, hurt(2)).at(te + 0.05f, hurt(3)).at(0.95f, stance()).at(1, stance());
+}
+
+void transform_template(Plan& p, const Ctx& c) {
+  Pose power = with(relaxed(), {{Lean, -8}, {ShA, 40}, {ElA, 120}, {ShB, 30}, {ElB, 130}, {HpA, 24}, {KnA, 20}, {HpB, -24}, {KnB, 20}});
+  Pose changed = power;
+  std::uint32_t aura = 0xFFFFC020;
+  if (c.has("big")) changed[Size] = 1.6f;
+  if (c.has("arm")) changed[ArmBig] = 1;
+  if (c.has("cat")) changed[Cat] = 1;
+  // "Small fat" is short and round, "high fat" a round giant.
+  if (c.has("fat")) changed[Fat] = 1, changed[Size] = 0.5f + 0.3f * float(c.strength);
+  if (c.has("firethunder")) aura = c.strength == 2 ? 0xFFFFE040 : 0xFFFF5020;
+  Pose after = with(changed, {{ShA, 40}, {ElA, 105}, {ShB, 20}, {ElB, 120}, {Lean, 6}});
+  p.actor.at(0, stance()).at(0.15f, power).at(0.35f, changed);
+  if (c.has("punch") || c.has("slamming")) {
+    Pose act = c.has("punch") ? with(punch_pose(1), {{Size, changed[Size]}}) : with(overhead(), {{Size, changed[Size]}});
+    Pose act2 = c.has("punch") ? act : with(crouch(), {{Size, changed[Size]}, {ShA, 100}, {ElA, 0}, {ShB, 90}, {ElB, 0}, {X, 40}});
+    p.actor.at(0.45f, act).at(0.58f, act2, Ease::Linear).at(0.72f, act2);
+    p.fx.push_back(fx(c.has("punch") ? FxKind::Shot : FxKind::Wave, 0.58f, 0.8f, Anchor::ActorHand, Anchor::TargetChest, 0xFFFFA020, 1.5f, 1, Shape::Orb));
+    p.fx.push_back(spark(0.8f, Anchor::TargetChest, 1.3f));
+    p.target.at(0, stance()).at(0.8f, stance()).at(0.86f, hurt(2)).at(1, stance());
+  } else {
+    p.actor.at(0.7f, after);
+    hold(p.target);
+  }
+  p.actor.at(0.86f, after).at(0.94f, stance()).at(1, stance());
+  p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, aura, 0.9f));
+  if (c.has("firethunder")) {
+    p.fx.push_back(fx(FxKind::Bolt, 0.3f, 0.45f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f));
+    p.fx.push_back(fx(FxKind::Aura, 0.4f, 0.86f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFF5020, 0.6f + 0.1f * float(c.strength)));
+  }
+  p.fx.push_back(fx(FxKind::Smoke, 0.86f, 1.0f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0B0B0, 1.0f));
+}
+
+void stretch_template(Plan& p, const Ctx& c) {
+  bool ground = c.has("ground");
+  Pose wind = windup();
+  Pose shoot = ground ? with(crouch(), {{ShA, 150}, {ElA, 0}, {X, 30}}) : punch_pose(1);
+  p.actor.at(0, stance()).at(0.2f, wind).at(0.32f, shoot, Ease::Linear).at(0.7f, shoot).at(0.9f, stance()).at(1, stance());
+  Fx arm = fx(FxKind::Beam, 0.32f, 0.7f, ground ? Anchor::ActorFeet : Anchor::ActorHand, ground ? Anchor::TargetFeet : Anchor::TargetChest,
+              0xFF202020, 0.35f);
+  p.fx.push_back(arm);
+  if (ground) p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.7f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+  p.fx.push_back(spark(0.45f, ground ? Anchor::TargetFeet : Anchor::TargetChest, 1.1f));
+  p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(1, stance());
+}
+
+// Answers to a close attack knock the struck figure from close to apart.
+void knocked_away_template(Plan& p, const Ctx& c) {
+  set_places(p, true, false);
+  p.move_t0 = 0.3f;
+  p.move_t1 = 0.7f;
+  Pose fly = with(hurt(3), {{Y, c.has("up") ? 200.f : 80.f}, {Rot, -40}});
+  p.actor.at(0, stance()).at(0.15f, stance()).at(0.22f, hurt(2)).at(0.5f, fly).at(0.65f, lying_back()).at(0.82f, crouch()).at(1, stance());
+  p.fx.push_back(spark(0.2f, Anchor::ActorChest, 1.4f));
+  p.fx.push_back(fx(FxKind::Speed, 0.25f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+  p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  Pose follow = kick_pose(1);
+  p.target.at(0, follow).at(0.25f, follow).at(0.6f, stance()).at(1, stance());
+  p.frames = 50;
+}
+
+void plan_ranged_fight(Plan& p, const Ctx& c) {
+  p.frames = 50;
+  if (c.has("transform")) { transform_template(p, c); p.frames = 60; return; }
+  if (c.any("rush", "ramming")) { rush_template(p, c); return; }
+  if (c.has("stretching")) { stretch_template(p, c); return; }
+  combo_template(p, c);
+  p.frames = 60;
+}
+
+// Close blows, chosen by the words of the name; the first match wins.
+void plan_close_fight(Plan& p, const Ctx& c) {
+  p.frames = 40 + 4 * c.strength;
+  if (c.has("time stop")) { timestop_template(p, c); p.frames = 60; return; }
+  if (c.has("rotary")) { rotary_template(p, c); return; }
+  if (c.has("charge")) { charge_punch_template(p, c); return; }
+  if (c.any("knock back", "blasted", "kickoff", "catch up", "bomb")) {
+    push_template(p, c);
+    if (c.has("bomb")) {
+      // The bomb is lobbed from the hand and goes off on the target.
+      p.fx.push_back(fx(FxKind::Shot, 0.16f, 0.32f, Anchor::ActorHand, Anchor::TargetChest, 0xFF202020, 0.8f + 0.3f * float(c.strength), 1, Shape::Grenade, 60));
+      p.fx.push_back(fx(FxKind::Blast, 0.32f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 0.5f + 0.2f * float(c.strength)));
+    }
+    return;
+  }
+  if (c.has("upper") && !c.has("kick")) { uppercut_template(p, c); return; }
+  if (c.any("aerial", "riding", "jump punch")) { jumppunch_template(p, c); return; }
+  if (c.any("overhead", "somersault", "backflip kick", "forward kick")) { flipkick_template(p, c); return; }
+  if (c.any("dropkick", "jump kick", "jumping", "kick trampling")) {
+    if (c.has("trampling")) stomp_template(p, c);
+    else jumpkick_template(p, c);
+    return;
+  }
+  if (c.any("sliding", "down rotation", "rollingfoot")) { sweep_template(p, c); return; }
+  if (c.any("ground kick", "trampling")) { stomp_template(p, c); return; }
+  if (c.any("backdrop", "seoinage", "slam", "replacement")) { throw_template(p, c); return; }
+  if (c.has("headbutt")) { headbutt_template(p, c); return; }
+  if (c.has("knee")) { knee_template(p, c); return; }
+  if (c.any("roundkick", "rotation kick")) {
+    kick_template(p, c);
+    p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
+    return;
+  }
+  if (c.has("kick")) { kick_template(p, c); return; }
+  if (c.has("fall")) { phased_template(p, c, 2); return; }
+  punch_template(p, c);
+}
+
+}  // namespace
+
+void rush_template(Plan& p, const Ctx& c, Prop prop) {
+  float d = reach(p);
+  bool ram = c.has("ramming");
+  Pose dash = with(stance(), {{X, d * 0.6f}, {Lean, ram ? 55.f : 30.f}, {ShA, ram ? -30.f : -40.f}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
+  Pose hit = prop != Prop::None ? with(punch_pose(1), {{X, d}, {ShA, 80}, {ElA, 0}, {Lean, 24}}) : with(punch_pose(1), {{X, d}});
+  if (ram) hit = with(dash, {{X, d + 20}, {Lean, 60}});
+  if (prop != Prop::None) {
+    p.actor.at(0, stance()).at(0.15f, overhead()).at(0.35f, with(overhead(), {{X, d * 0.7f}, {Lean, 20}})).at(0.45f, hit, Ease::Linear);
+  } else {
+    p.actor.at(0, stance()).at(0.12f, crouch()).at(0.36f, dash).at(0.45f, hit, Ease::Linear);
+  }
+  p.actor.at(0.6f, hit).at(0.78f, with(walk(d * 0.3f, 0), {{Lean, -10}})).at(0.92f, stance()).at(1, stance());
+  p.fx.push_back(fx(FxKind::Speed, 0.15f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+  if (ram) p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40A0FF, 0.5f + 0.2f * float(c.strength)));
+  if (prop != Prop::None) p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF4080FF, 1.2f));
+  p.fx.push_back(spark(0.45f, Anchor::TargetChest, 0.9f + 0.2f * float(c.strength)));
+  p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(0.8f, stance()).at(1, stance());
+}
+
+void plan_combat(Plan& p, const Ctx& c) {
+  if (c.range == "Long" && c.has("hit")) {
+    knocked_away_template(p, c);
+    return;
+  }
+  if (c.has("approach")) {
+    plan_move(p, c);
+    return;
+  }
+  plan_fight(p, c);
+}
+
+void plan_fight(Plan& p, const Ctx& c) {
+  if (c.close) plan_close_fight(p, c);
+  else plan_ranged_fight(p, c);
+}
+
+}  // namespace vantorel::media::synth::planning

@@ -1,0 +1,135 @@
+// Planners of energy: beams and energy balls charged and released, and spells.
+#include <algorithm>
+
+#include "media/synth/synth_planners.h"
+
+namespace vantorel::media::synth::planning {
+namespace {
+
+// Gathering power without releasing it.
+void accumulate_template(Plan& p, const Ctx& c) {
+  const int s = c.strength;
+  Pose power = with(relaxed(), {{Lean, -10}, {ShA, -30}, {ElA, 110}, {ShB, -40}, {ElB, 110}, {HpA, 30}, {KnA, 40}, {HpB, -30}, {KnB, 40}});
+  p.actor.at(0, stance()).at(0.15f, power).at(0.85f, power).at(1, stance());
+  p.fx.push_back(fx(FxKind::Aura, 0.12f, 0.9f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFC020, 0.6f + 0.25f * float(s)));
+  p.fx.push_back(fx(FxKind::Sparkles, 0.2f, 0.9f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFD040, 0.8f + 0.2f * float(s)));
+  hold(p.target);
+}
+
+// What the released energy looks like, from the words of the name; returns when it strikes.
+float release_fx(Plan& p, const Ctx& c, Anchor from) {
+  const int s = c.strength;
+  float size = 0.6f + 0.3f * float(s);
+  // Each returns the moment it reaches the target, early enough for the blow to be felt.
+  if (c.has("ki bullet")) {
+    int n = s == 2 ? 6 : 1;
+    p.fx.push_back(fx(FxKind::Shot, 0.46f, 0.66f, from, Anchor::TargetChest, 0xFF40B0FF, s == 3 ? 2.2f : 1.0f, n, Shape::Orb));
+    return 0.66f;
+  }
+  if (c.has("fire")) {
+    p.fx.push_back(fx(FxKind::Flame, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFFFF6010, size));
+    return 0.58f;
+  }
+  if (c.has("water")) {
+    p.fx.push_back(fx(FxKind::Flame, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFF3090FF, size));
+    return 0.58f;
+  }
+  if (c.has("smoke")) {
+    p.fx.push_back(fx(FxKind::Smoke, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFFA0A0A0, size));
+    return 0.7f;
+  }
+  if (c.has("tornado")) {
+    p.fx.push_back(fx(FxKind::Tornado, 0.46f, 0.7f, from, Anchor::TargetChest, 0xFF8090A0, size));
+    return 0.7f;
+  }
+  if (c.any("heatray", "eye")) {
+    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.85f, from, Anchor::TargetHead, 0xFFFF2020, 0.2f + 0.25f * float(s)));
+    return 0.55f;
+  }
+  if (c.has("ground")) {
+    p.actor_y0 = p.actor_y1 = 230;
+    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::TargetFeet, 0xFF40B0FF, 0.8f));
+    p.fx.push_back(fx(FxKind::Blast, 0.6f, 0.9f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFF40B0FF, 1.0f));
+    return 0.6f;
+  }
+  if (c.has("anti-air")) {
+    p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.8f, from, Anchor::Sky, 0xFF40B0FF, 0.8f));
+    return 0.8f;
+  }
+  // Energy releases: a big ray.
+  p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFF40B0FF, 0.5f + 0.3f * float(s)));
+  return 0.55f;
+}
+
+void magic_template(Plan& p, const Ctx& c) {
+  bool up = c.any("thunder", "heal");
+  Pose cast = up ? cast_up() : cast_forward();
+  Pose ready = with(relaxed(), {{ShA, 60}, {ElA, 90}, {ShB, 50}, {ElB, 100}});
+  p.actor.at(0, stance()).at(0.15f, ready).at(0.4f, ready).at(0.5f, cast).at(0.85f, cast).at(1, stance());
+  p.fx.push_back(fx(FxKind::Sparkles, 0.12f, 0.5f, Anchor::ActorHand, Anchor::ActorHand, 0xFFB080FF, 0.6f));
+  float hit = 0.72f;
+  if (c.has("heal")) {
+    p.fx.push_back(fx(FxKind::Aura, 0.4f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40E080, 0.9f));
+    p.fx.push_back(fx(FxKind::Sparkles, 0.4f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40E080, 1.2f));
+    hold(p.target);
+    return;
+  }
+  if (c.has("wall")) {
+    p.fx.push_back(fx(FxKind::Barrier, 0.45f, 0.95f, Anchor::ActorChest, Anchor::Ahead, 0xFF60A0FF, 1.0f));
+    hold(p.target);
+    return;
+  }
+  if (c.has("fire")) {
+    p.fx.push_back(fx(FxKind::Shot, 0.5f, 0.72f, Anchor::ActorHand, Anchor::TargetChest, 0xFFFF6010, 2.0f, 1, Shape::Orb));
+    p.fx.push_back(fx(FxKind::Flame, 0.72f, 0.95f, Anchor::TargetFeet, Anchor::TargetHead, 0xFFFF6010, 1.0f));
+  } else if (c.has("thunder")) {
+    p.fx.push_back(fx(FxKind::Bolt, 0.5f, 0.75f, Anchor::Sky, Anchor::TargetHead, 0xFFFFE020, 1.2f, 3));
+    hit = 0.55f;
+  } else if (c.has("water")) {
+    p.fx.push_back(fx(FxKind::Wave, 0.5f, 0.8f, Anchor::ActorFeet, Anchor::TargetFeet, 0xFF3090FF, 1.2f));
+    hit = 0.74f;
+  } else {
+    p.fx.push_back(fx(FxKind::Shot, 0.5f, 0.72f, Anchor::ActorHand, Anchor::TargetChest, 0xFF6020A0, 1.8f, 3, Shape::Orb));
+    p.fx.push_back(fx(FxKind::Blast, 0.72f, 0.92f, Anchor::TargetChest, Anchor::TargetChest, 0xFF8030C0, 0.8f));
+  }
+  p.target.at(0, stance()).at(hit, stance()).at(hit + 0.06f, hurt(1)).at(1, stance());
+}
+
+}  // namespace
+
+void beam_template(Plan& p, const Ctx& c) {
+  if (c.has("accumulate")) {
+    accumulate_template(p, c);
+    return;
+  }
+  const int s = c.strength;
+  Pose charge = with(stance(), {{Lean, -6}, {X, -10}, {ShA, -20}, {ElA, 100}, {ShB, -30}, {ElB, 100}, {HpA, 30}, {KnA, 30}, {HpB, -24}, {KnB, 24}});
+  Pose fire = cast_forward();
+  // Blown from the mouth or shot from the eyes: the head leads, the hands stay down.
+  const bool from_head = c.any("blow", "eye");
+  if (from_head) fire = with(stance(), {{Lean, 14}, {X, 10}});
+  p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.8f, fire).at(1, stance());
+  // The glow while charging and the flash on the target share the element's colour.
+  const std::uint32_t element = c.has("fire") ? 0xFFFF6010 : c.has("water") ? 0xFF3090FF : c.has("smoke") ? 0xFFA0A0A0
+                                : c.any("heatray", "eye") ? 0xFFFF2020 : 0xFF40B0FF;
+  p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, element, 0.5f + 0.2f * float(s)));
+  // Breath comes from the mouth, eye beams from the eyes.
+  const Anchor face = c.has("eye") ? Anchor::ActorEyes : Anchor::ActorMouth;
+  const Anchor from = p.rig == Rig::BackCannon ? Anchor::Muzzle : from_head ? face : Anchor::ActorHand;
+  const float hit = release_fx(p, c, from);
+  p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, element == 0xFF40B0FF ? 0xFF80D0FF : element));
+  // The bigger the release, the farther the target is thrown; the biggest knock it down.
+  react(p.target, hit, c.strength + (c.range == "Short" ? 1 : 0));
+}
+
+void plan_magic(Plan& p, const Ctx& c) {
+  magic_template(p, c);
+  p.frames = 50;
+}
+
+void plan_beam(Plan& p, const Ctx& c) {
+  beam_template(p, c);
+  p.frames = c.has("accumulate") ? 60 : 50;
+}
+
+}  // namespace vantorel::media::synth::planning

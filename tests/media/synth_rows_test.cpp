@@ -1,0 +1,128 @@
+// Every row its own: what the built-in clips of words, faces and performances show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/table/catalogue_table.h"
+#include "media/synth/synth_clips.h"
+#include "media/synth/synth_plan.h"
+
+namespace vantorel::media::synth {
+namespace {
+
+catalogue::CatalogueRow row_of(int n, const char* range, const char* kind, const char* en, const char* ja) {
+  catalogue::CatalogueRow r;
+  r.row = n;
+  r.video_range = range;
+  r.video_acttype = kind;
+  r.video_name_En = en;
+  r.video_name = ja;
+  r.video_filename = "s0000";
+  return r;
+}
+
+TEST(SynthRows, StoryCardsTellTheirOwnLineNeverTheirName) {
+  struct Case {
+    int row;
+    const char *en_name, *ja_name, *en, *ja;
+    int chapter, part;
+  } cases[] = {
+      {33, "Text story1", "ストーリーテキスト導入1", "Long ago, two stick fighters were born on the same day.",
+       "むかしむかし、同じ日に二人の棒人間が生まれた。", 0, 0},
+      {343, "storyA1", "ストーリー導入A1", "Two rivals meet again in the city at dusk.", "夕暮れの街で、二人のライバルが再び出会った。", 1, 0},
+      {369, "storyE3", "ストーリー導入E3", "A ghost? No, a rival under a white sheet!", "幽霊？いや、白い布をかぶったライバルだ！", 5, 2},
+      {378, "storyF6", "ストーリー導入F6", "The sky clears. Until the next adventure!", "空が晴れた。次の冒険まで、またね！", 6, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.en_name);
+    const auto row = row_of(c.row, "Text", "Text", c.en_name, c.ja_name);
+    const Plan en = plan_for_row(row, false), ja = plan_for_row(row, true);
+    EXPECT_EQ(en.layout, Layout::TextCard);
+    EXPECT_EQ(en.text, c.en);
+    EXPECT_EQ(ja.text, c.ja);
+    EXPECT_EQ(ja.chapter, c.chapter);
+    EXPECT_EQ(ja.part, c.part);
+  }
+}
+
+// Pixels of frame `index` of a row's clip at 160x90.
+std::vector<std::uint32_t> frame_of(const catalogue::CatalogueRow& row, int index) {
+  std::vector<std::uint32_t> px(160 * 90);
+  auto s = make_synth_clip(row, false)->open();
+  std::string error;
+  EXPECT_TRUE(s->prepare(160, 90, error)) << error;
+  EXPECT_TRUE(s->read_frame(index, px.data(), 160 * 4, error)) << error;
+  return px;
+}
+
+int changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+TEST(SynthRows, FacesMoveEachByItsOwnLook) {
+  using F = FaceLook;
+  struct Case {
+    int row;
+    const char* name;
+    F::Motion motion;
+    F::Brows brows;
+  } cases[] = {
+      {45, "Face Smile", F::Nod, F::Raised},        {46, "Face Gaze", F::Zoom, F::Frowning},
+      {204, "face surprise", F::Shrink, F::Raised}, {208, "face Crying", F::Sob, F::Worried},
+      {209, "face Puzzled", F::Tilt, F::Worried},   {243, "face True face", F::Still, F::Flat},
+      {245, "face Embarrassed", F::LookAside, F::Worried}, {250, "face Disgust", F::Shrink, F::Frowning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto row = row_of(c.row, "Other", "Face", c.name, "表情");
+    const Plan p = plan_for_row(row, false);
+    EXPECT_EQ(p.face.motion, c.motion);
+    EXPECT_EQ(p.face.brows, c.brows);
+    // The face is not a still picture: the start and the middle differ.
+    EXPECT_GT(changed(frame_of(row, 0), frame_of(row, p.frames / 2)), 100);
+  }
+}
+
+TEST(SynthRows, WinLoseAndDrawShowTheirOutcome) {
+  struct Case {
+    const char* name;
+    int field;
+    float value;  // of the actor's pose in the middle of the clip
+  } cases[] = {{"Winorlose win", ShA, 175}, {"Winorlose Lose", Lean, 40}, {"Winorlose draw", Lean, 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plan p = plan_for_row(row_of(59, "Long", "Show", c.name, "勝敗"), false);
+    EXPECT_FLOAT_EQ(p.actor.sample(0.6f)[c.field], c.value);
+  }
+}
+
+TEST(SynthRows, DistanceChangeVariantsGrowFromWalkToDash) {
+  struct Case {
+    int row;
+    const char* range;
+    const char* name;
+    bool speed_lines;
+    float rot_mid;  // whole-body turn of the actor at 45% of the clip
+    float lean_mid; // and its torso lean then
+  } cases[] = {
+      {119, "LongShort", "DistanceChange1", false, 0, 0},
+      {120, "LongShort", "DistanceChange2", false, 0, 18},
+      {121, "LongShort", "DistanceChange3", true, 0, 34},
+      {128, "Long", "DistanceChange far1", false, 0, -6},
+      {130, "Long", "DistanceChange far3", false, -180, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plan p = plan_for_row(row_of(c.row, c.range, "Move", c.name, "距離変更"), false);
+    bool speed = false;
+    for (const Fx& f : p.fx) speed = speed || f.kind == FxKind::Speed;
+    EXPECT_EQ(speed, c.speed_lines);
+    EXPECT_NEAR(p.actor.sample(0.45f)[Rot], c.rot_mid, 0.5f);
+    EXPECT_NEAR(p.actor.sample(0.45f)[Lean], c.lean_mid, 0.5f);
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::media::synth
