@@ -22,8 +22,8 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// The longest stretch one line may advance: an hour of engine time.
-constexpr long kMaxSteps = 3600L * scene::kStepsPerSecond;
+// The longest stretch one line may advance: a week of engine time (only a signal ends it).
+constexpr long kMaxSteps = 7L * 24 * 3600 * scene::kStepsPerSecond;
 
 }  // namespace
 

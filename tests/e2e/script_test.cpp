@@ -99,10 +99,10 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
       {"click Title\n", "has no active control to press"},
       {"expect-scene Elsewhere\n", "expected scene \"Elsewhere\", but the loaded scene is \"Demo\""},
       // Numbers are plain, finite and in range.
-      {"frames 1\nframes 99999999999999999999\n", "s.txt:2: frames needs a whole number of steps from 0 to 216000"},
+      {"frames 1\nframes 99999999999999999999\n", "s.txt:2: frames needs a whole number of steps from 0 to 36288000"},
       {"frames -1\n", "s.txt:1: frames needs a whole number of steps"},
       {"frames 0x10\n", "s.txt:1: frames needs a whole number of steps"},
-      {"wait 1e300\n", "s.txt:1: wait needs a number of seconds from 0 to 3600"},
+      {"wait 1e300\n", "s.txt:1: wait needs a number of seconds from 0 to 604800"},
       {"wait nan\n", "s.txt:1: wait needs a number of seconds"},
       {"wait inf\n", "s.txt:1: wait needs a number of seconds"},
       {"wait -0.5\n", "s.txt:1: wait needs a number of seconds"},

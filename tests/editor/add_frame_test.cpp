@@ -201,10 +201,11 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
   EXPECT_EQ(SelectBt::MaxMovie, 0);
   EditorApp::expect_consistent(88);
   // Full: the add buttons cannot be pressed any more, so nothing goes in and the side stays.
-  for (const char* line : {"add 74 R", "add 409 L"}) {
+  for (auto [line, says] : {std::pair{"add 74 R", "the right add button of row 74 is disabled"},
+                            std::pair{"add 409 L", "the left add button of row 409 is disabled"}}) {
     std::string err;
     EXPECT_FALSE(app.try_run(line, err)) << line;
-    EXPECT_NE(err.find("cannot be pressed"), std::string::npos) << line << ": " << err;
+    EXPECT_NE(err.find(says), std::string::npos) << line << ": " << err;
   }
   EXPECT_EQ(SelectBt::LR_num, 1);
   EditorApp::expect_consistent(88);

@@ -84,8 +84,7 @@ TEST(CurrentFrameMark, OutlinesTheFrameDeleteOneRemovesAndFollowsIt) {
   expect_marked(app, -1, "the current frame was deleted as the last one", true);
 
   app.press("DeleteButton");
-  app.press("DeleteWin/YesBt1");
-  app.press("DeleteWin/NoBt1");
+  app.press("DeleteWin/YesBt1");  // deletes and closes the window
   app.add(74, 'L');
   expect_marked(app, 0, "the first frame of a new timeline");
 }

@@ -184,6 +184,11 @@ TEST_F(Editor, WindowsMarkTheCurrentChoiceOnScreen) {
   // The music window: the chosen button in light cyan, the others in their greys.
   f.press("BgmBt");
   f.press("BGMBt7");
+  // The pointer moves off the button it pressed, which it tints while over it.
+  scene::InputEvent away;
+  away.type = scene::InputEvent::Type::PointerMove;
+  away.pos = {640, 700};
+  f.engine().post_input(away);
   f.step();
   scene::Image shot = screen(f);
   auto corner = [&](const char* b) {
