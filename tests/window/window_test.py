@@ -656,6 +656,9 @@ def case_movie(args, out, stack):
         raise Failure("three plays of the movie did not show %r" % sorted(set(LINES) - seen))
     win.key("Escape")
     win.wait_for("the editor after Escape", lambda d: d.scene == "SelectMovie")
+    # An interstitial ad may come on the way back; it ends by itself.
+    win.wait_for("the editor with the movie's frames, free of ads",
+                 lambda d: d.one("AdOverlay", shown=False) is None and frames(d) == saved)
     win.screenshot("back")
 
     status = win.close()
