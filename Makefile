@@ -16,7 +16,7 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev appstream desktop-file-utils ffmpeg
 WINDOW_PACKAGES := $(TEST_PACKAGES) python3 xvfb xdotool ibus ibus-anthy dbus-x11
 PACKAGES ?= $(TEST_PACKAGES)
 
-.PHONY: deps configure build run test test-window bench bench-build screens clean fuzz-smoke soak install uninstall package
+.PHONY: deps configure build run test test-window bench bench-build screens sheets clean fuzz-smoke soak install uninstall package
 
 # Installs the Debian packages of PACKAGES that are missing (as root), or says which command to run.
 deps:
@@ -99,6 +99,9 @@ bench-build: configure
 
 screens: build
 	tools/screens.sh $(BUILD)/app/vantorel
+
+sheets: build
+	tools/sheets.sh $(BUILD)/tools/vantorel-clips
 
 # Fuzz smoke: builds only the libFuzzer targets (clang, ASan + UBSan) and runs each a few seconds
 # on its seed corpus; fails on any crash, leak, hang or failed check.

@@ -12,6 +12,7 @@
 #include "stop_signal.h"
 #include "scene/screen_recorder.h"
 #include "video_sink_adapter.h"
+#include "window_settings.h"
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
 #include "scene/audio_mixer.h"
@@ -58,6 +59,8 @@ App::~App() {
 
 std::string App::data_dir() const { return options_.data_dir ? *options_.data_dir : default_data_dir(); }
 
+std::string App::settings_path() const { return (std::filesystem::path(data_dir()) / "settings.json").string(); }
+
 std::string App::first_scene() const {
   if (options_.first_scene) return *options_.first_scene;
   if (std::filesystem::exists(engine_->scene_file("Title"))) return "Title";
@@ -74,6 +77,7 @@ bool App::init(std::string& error) {
     error = why;
     return false;
   }
+  std::string window_note;
   if (options_.headless) {
     backend_ = scene::make_headless_backend(why);
     if (!backend_) {
@@ -81,7 +85,9 @@ bool App::init(std::string& error) {
       return false;
     }
   } else {
-    backend_ = scene::make_window_backend(scene::WindowOptions{}, why);
+    scene::WindowOptions window;
+    read_window_settings(settings_path(), window, window_note);
+    backend_ = scene::make_window_backend(window, why);
     if (!backend_) {
       // The example scripts sit beside the assets: share/doc/vantorel/examples.
       std::filesystem::path tour = (std::filesystem::path(assets) / ".." / "doc" / "vantorel" / "examples" / "tour.txt").lexically_normal();
@@ -106,6 +112,12 @@ bool App::init(std::string& error) {
   engine_->platform().set_screen_size(backend_->screen_width(), backend_->screen_height());
   log_echo_ = !options_.headless || std::getenv("VANTOREL_LOG") != nullptr;
   engine_->log().set_echo(log_echo_);
+  if (!window_note.empty()) engine_->log().write("window: " + window_note);
+  if (backend_->has_window()) {
+    scene::Backend* backend = backend_.get();
+    engine_->platform().set_fullscreen_switch([backend](bool on) { return backend->set_fullscreen(on); });
+    engine_->platform().set_fullscreen(backend->window_state().fullscreen);
+  }
   // Keyboard text entry is on while an input field has focus, with the IME window at the field.
   engine_->ui().text_input_changed.subscribe([backend = backend_.get()](const scene::TextInputState& s) {
     if (s.active) backend->start_text_input(s.area);
@@ -118,7 +130,7 @@ bool App::init(std::string& error) {
   }
   setup_media();
 
-  if (!read_settings_file((std::filesystem::path(data_dir()) / "settings.json").string(), options_, why)) {
+  if (!read_settings_file(settings_path(), options_, why)) {
     error = why;
     return false;
   }
@@ -230,7 +242,16 @@ int App::run_window() {
     // A stop signal ends the loop within a step even when the window has no steps to make.
     if (stop_signal() && !stopped_) step();
   }
+  save_window_state();
   return stop_exit_status();
+}
+
+void App::save_window_state() {
+  const scene::WindowState state = backend_->window_state();
+  if (state.width <= 0 || state.height <= 0) return;
+  std::string why;
+  // Not being able to remember the size is no reason to fail the run.
+  if (!write_window_settings(settings_path(), state, why)) engine_->log().write("window: " + why);
 }
 
 }  // namespace vantorel::app

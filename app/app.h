@@ -31,6 +31,11 @@ class App {
   const Options& options() const { return options_; }
   const catalogue::CatalogueTable& catalogue() const { return catalogue_; }
   std::string data_dir() const;
+  // settings.json in the data folder.
+  std::string settings_path() const;
+  // Remembers the window's size and full-screen state in the settings file (window runs do it
+  // when they end; a file that cannot be written is logged).
+  void save_window_state();
   // The first scene: "Title" when the system's scenes are there, else the demo.
   std::string first_scene() const;
 

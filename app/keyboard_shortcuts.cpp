@@ -109,7 +109,8 @@ bool handle(App& app, const scene::KeyPress& k) {
   const bool plain = k.plain();
   const bool ctrl = k.mods == scene::kModCtrl;
   if (plain && k.key == "F11") {
-    app.backend().toggle_fullscreen();
+    // Through the platform, so its record of the state stays true (headless, only the record).
+    e.platform().toggle_fullscreen();
     return true;
   }
   if (plain && k.key == "Escape") {

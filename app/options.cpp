@@ -354,6 +354,8 @@ bool read_settings_file(const std::string& path, Options& o, std::string& error)
         return false;
       }
       if (!o.ads_online) o.ads_online = value == "online";
+    } else if (key == "window") {
+      // The window's remembered size: app/window_settings.cpp reads and writes it.
     } else {
       error = path + ": unknown setting \"" + key + "\"";
       return false;

@@ -44,8 +44,12 @@ void LogDisplay::LoggedCb(const std::string& logstr, const std::string&, int) {
     label->text.erase(0, cut);
     lines = kMaxLines;
   }
-  // Grow the label with its text and keep the newest line in view.
-  t->set_size({t->size().x, std::max(t->size().y, lines * label->font_size * 1.4f)});
+  // The label is as tall as its text really is (the font's line spacing and the long lines it
+  // wraps), at least as tall as it started, so that scrolling to its end shows the newest line.
+  if (min_height_ < 0) min_height_ = t->size().y;
+  float height = label->measured_size().y;
+  if (height <= 0) height = float(lines) * label->font_size * 1.5f;  // no renderer to measure with
+  t->set_size({t->size().x, std::max(min_height_, height)});
   if (scene::Object* w = DebugWindow.get())
     if (auto* sv = w->get_component<scene::ScrollView>()) sv->scroll_by({0, 1e9f});
 }

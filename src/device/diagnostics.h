@@ -42,6 +42,7 @@ class LogDisplay : public scene::Component {
  private:
   int sub_ = 0, key_sub_ = 0;
   bool shown_ = false;
+  float min_height_ = -1;  // the text label's height before the first line
 };
 
 // Keeps exactly one copy of its object alive across scene loads.

@@ -26,6 +26,11 @@ Platform::Platform(const PlatformOptions& o)
       network_(o.network_reachable),
       rng_(o.seed) {}
 
+bool Platform::set_fullscreen(bool on) {
+  fullscreen_ = fullscreen_switch_ ? fullscreen_switch_(on) : on;
+  return fullscreen_;
+}
+
 double Platform::random_range(double lo, double hi) {
   if (hi < lo) std::swap(lo, hi);
   // 53 random bits over [0, 2^53] inclusive, so both ends can come out.

@@ -2,9 +2,11 @@
 // Platform queries: the system language, the development-environment test, network
 // reachability, the screen, and a seedable random source.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace vantorel::scene {
 
@@ -38,6 +40,15 @@ class Platform {
   }
   bool landscape() const { return screen_w_ >= screen_h_; }
 
+  // Full screen (F11). The app installs the window's switch, which returns the state the window
+  // really took; without one (headless) the state is only recorded, so scripts can still see it.
+  using FullscreenSwitch = std::function<bool(bool on)>;
+  void set_fullscreen_switch(FullscreenSwitch fn) { fullscreen_switch_ = std::move(fn); }
+  bool fullscreen() const { return fullscreen_; }
+  // Returns the state afterwards.
+  bool set_fullscreen(bool on);
+  bool toggle_fullscreen() { return set_fullscreen(!fullscreen_); }
+
   // Uniform real in [lo, hi], both ends included.
   double random_range(double lo, double hi);
   void seed(std::uint64_t s) { rng_.seed(s); }
@@ -47,6 +58,8 @@ class Platform {
   bool dev_;
   bool network_;
   int screen_w_ = 1280, screen_h_ = 720;
+  bool fullscreen_ = false;
+  FullscreenSwitch fullscreen_switch_;
   std::mt19937_64 rng_;
 };
 

@@ -40,7 +40,10 @@ struct TextStyle {
   Color color = Color::black();
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;
-  bool wrap = true;  // break lines at the box width (and always at '\n')
+  bool wrap = true;  // break lines between words at the box width (and always at '\n')
+  // With wrap, at most this many lines (0: any): a longer text is set smaller, then cut with an
+  // ellipsis. A word wider than the box is always set smaller or cut, never broken.
+  int max_lines = 0;
 };
 
 class Renderer {

@@ -1,6 +1,7 @@
 #include "scene/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scene/audio_source.h"
 #include "scene/camera.h"
@@ -92,6 +93,7 @@ TextStyle TextLabel::style() const {
   st.font_px = font_size;
   st.color = color;
   st.wrap = wrap;
+  st.max_lines = max_lines;
   auto has = [&](const char* w) { return alignment.find(w) != std::string::npos; };
   st.halign = has("Left") ? HAlign::Left : has("Right") ? HAlign::Right : HAlign::Center;
   st.valign = has("Upper") ? VAlign::Top : has("Lower") ? VAlign::Bottom : VAlign::Middle;
@@ -107,6 +109,18 @@ void TextLabel::draw(Renderer& r, const DrawQuad& quad, Color tint) {
   float k = object().world_transform().scale_y() * (360.0f / engine().ui().orthographic_size());
   st.font_px = font_size * k;
   r.draw_text(text, st, quad);
+}
+
+Vec2 TextLabel::measured_size() const {
+  Renderer* r = engine().renderer();
+  if (!r || text.empty()) return {};
+  // Pixels per unit of this label, as drawing scales it.
+  const float k = std::fabs(object().world_transform().scale_y()) * (360.0f / engine().ui().orthographic_size());
+  if (!(k > 0)) return {};
+  TextStyle st = style();
+  st.font_px = font_size * k;
+  const Vec2 px = r->measure_text(text, st, engine().ui().screen_quad(object()).w);
+  return {px.x / k, px.y / k};
 }
 
 // ---------------------------------------------------------------- button
@@ -246,6 +260,7 @@ void register_builtin_components(ComponentRegistry& reg) {
       .field("color", &TextLabel::color)
       .field("alignment", &TextLabel::alignment, false)
       .field("wrap", &TextLabel::wrap, false)
+      .field("max_lines", &TextLabel::max_lines, false)
       .field("raycast_target", &TextLabel::raycast_target, false);
   reg.add<Button>(Button::kType)
       .method("Press", &Button::press)

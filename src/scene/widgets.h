@@ -68,8 +68,12 @@ class TextLabel : public Graphic {
   Color color = Color::black();
   std::string alignment = "MiddleCenter";  // Upper/Middle/Lower + Left/Center/Right
   bool wrap = true;
+  int max_lines = 0;  // with wrap: at most this many lines, set smaller or cut beyond (0: any)
   void draw(Renderer& r, const DrawQuad& quad, Color tint) override;
   TextStyle style() const;
+  // The size of the text laid out in this label's box width, in the label's own units, as the
+  // renderer will draw it (measured with the real font); zero without a renderer.
+  Vec2 measured_size() const;
 };
 
 class Button : public Component, public BindingHost {

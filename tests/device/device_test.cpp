@@ -5,6 +5,7 @@
 #include "device/screen_size.h"
 #include "scene/camera.h"
 #include "scene/renderer.h"
+#include "scene/ui_system.h"
 #include "scene/widgets.h"
 #include "support/app_fixture.h"
 
@@ -106,6 +107,49 @@ TEST(Diagnostics, LogWindowShowsEachMessageOnItsOwnLine) {
   EXPECT_EQ(label->text.rfind("line " + std::to_string(3 * device::LogDisplay::kMaxLines - 1) + "\n"),
             label->text.size() - std::string("line 599\n").size());
   EXPECT_EQ(label->text.find("line " + std::to_string(2 * device::LogDisplay::kMaxLines) + "\n"), 0u) << "oldest kept line first";
+}
+
+// The log window of the editor (F12) after a few hundred lines, some of them long enough to wrap:
+// its last line, a row of solid squares, is drawn inside the window.
+TEST(Diagnostics, TheNewestLogLineIsInTheWindowAfterManyLines) {
+  testing::AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  testing::AppFixture app(c);
+  scene::Engine& e = app.engine();
+  app.step(2);
+  scene::InputEvent f12;
+  f12.type = scene::InputEvent::Type::Key;
+  f12.key = "F12";
+  e.step({f12});
+  for (int i = 0; i < 300; ++i) {
+    std::string line = "line " + std::to_string(i);
+    // Every tenth line is too long for the window and wraps onto a second line.
+    if (i % 10 == 0) line += ": " + std::string(30, 'w') + " " + std::string(30, 'w') + " " + std::string(30, 'w');
+    e.log().write(line);
+  }
+  std::string squares;
+  for (int i = 0; i < 45; ++i) squares += "\u25A0";
+  e.log().write(squares);
+  app.step();
+  app.app().render();
+  const scene::Image shot = e.renderer()->read_pixels();
+  const scene::DrawQuad win = e.ui().screen_quad(*app.object("LogWindowRoot/DebugWindow"));
+  const int top = int(win.cy - win.h / 2), bottom = int(win.cy + win.h / 2);
+  const int left = int(win.cx - win.w / 2), right = int(win.cx + win.w / 2);
+  ASSERT_GE(top, 0);
+  ASSERT_LE(bottom, shot.height());
+  // Rows inside the window whose pixels are mostly the text colour (200, 230, 200): the squares.
+  int solid_rows = 0;
+  for (int y = top; y < bottom; ++y) {
+    int n = 0;
+    for (int x = left; x < right; ++x) {
+      const std::uint32_t p = shot.at(x, y);
+      const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+      if (std::abs(r - 200) < 12 && std::abs(g - 230) < 12 && std::abs(b - 200) < 12) ++n;
+    }
+    if (n > 450) ++solid_rows;
+  }
+  EXPECT_GE(solid_rows, 8) << "the newest line is shown inside the log window";
 }
 
 TEST(Diagnostics, OnlyOneSingleObjectSurvivesReloads) {

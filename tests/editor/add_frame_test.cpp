@@ -256,5 +256,37 @@ TEST(EditorCommands, AddOpensTheRowsTab) {
   EXPECT_FALSE(SelectBt::ActCont1->active_self());
 }
 
+// Long names under the timeline: words stay whole, a label keeps to its box and two lines, and
+// the gap between two labels stays empty.
+TEST(AddFrame, FrameLabelsKeepToTheirBoxesInBothLanguages) {
+  for (const char* lang : {"en", "ja"}) {
+    SCOPED_TRACE(lang);
+    EditorApp app(editor_config(lang));
+    for (auto [row, side] : std::vector<std::pair<int, char>>{{572, 'L'}, {544, 'R'}, {558, 'L'}, {593, 'R'}, {0, 'R'}})
+      app.add(row, side);
+    app.step();
+    scene::Renderer* r = app.engine().renderer();
+    ASSERT_NE(r, nullptr);
+    app.app().render();
+    const scene::Image shot = r->read_pixels();
+    for (const auto& ref : SelectBt::DeleteMovs) {
+      scene::Object* t = ref->find("TextFirst");
+      auto* label = t->get_component<scene::TextLabel>();
+      const scene::DrawQuad q = app.engine().ui().screen_quad(*t);
+      EXPECT_FLOAT_EQ(q.w, 80) << label->text;
+      const scene::Vec2 size = r->measure_text(label->text, label->style(), q.w);
+      const float one_line = r->measure_text("A", label->style(), 0).y;
+      EXPECT_LE(size.x, q.w) << label->text;
+      EXPECT_LE(size.y, 2 * one_line) << label->text;
+      // The four pixels right of the box, where the next label begins, show only the strip.
+      const int x0 = int(q.cx + q.w / 2) + 1, y0 = int(q.cy - q.h / 2);
+      const std::uint32_t strip = shot.at(x0, y0) & 0xFFFFFFu;
+      for (int y = y0; y < y0 + int(2 * one_line) && y < shot.height(); ++y)
+        for (int x = x0; x < x0 + 3; ++x)
+          ASSERT_EQ(shot.at(x, y) & 0xFFFFFFu, strip) << label->text << " reaches past its box at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::testing

@@ -44,7 +44,8 @@ void headbutt_template(Plan& p, const Ctx&) {
 
 void uppercut_template(Plan& p, const Ctx& c) {
   Pose low = with(crouch(), {{X, 30}, {ShA, 20}, {ElA, 100}});
-  Pose up = with(stance(), {{X, 90}, {Y, 20.f + 20.f * float(c.strength)}, {Lean, -4}, {ShA, 168}, {ElA, 8}, {HpA, 10}, {KnA, 30}, {HpB, -20}, {KnB, 40}});
+  Pose up = with(stance(), {{X, 90}, {Y, 40.f * float(c.strength) - 20.f}, {Lean, -4.f - 6.f * float(c.strength)}, {ShA, 168}, {ElA, 8}, {HpA, 10}, {KnA, 30}, {HpB, -20}, {KnB, 40}});
+  if (c.strength >= 3) up = with(up, {{KnA, 80}, {HpA, 60}, {KnB, 90}});
   p.actor.at(0, stance()).at(0.25f, low).at(0.38f, up, Ease::Linear).at(0.6f, with(up, {{Y, 0}})).at(0.92f, stance()).at(1, stance());
   p.fx.push_back(spark(0.36f, Anchor::TargetHead, 1.2f));
   // A launching uppercut sends the target twice as high, turning over.
@@ -55,13 +56,30 @@ void uppercut_template(Plan& p, const Ctx& c) {
 
 void jumpkick_template(Plan& p, const Ctx& c) {
   bool both = c.has("drop");
-  Pose air = with(tuck(150), {{X, 40}});
-  Pose kick = with(kick_pose(1), {{Y, 110}, {X, 110}, {Rot, -10}, {HpB, both ? 80.f : 20.f}, {KnB, both ? 0.f : 90.f}});
-  p.actor.at(0, stance()).at(0.12f, crouch()).at(0.32f, air).at(0.45f, kick, Ease::Linear).at(0.6f, with(kick, {{Y, 60}}));
+  // A small kick is a hop; the others rise with their strength. A rotation kick spins once in
+  // the air; the second small kick kicks twice, low then high.
+  const bool small = c.has("small"), spin = c.has("rotation"), twice = c.has("kick2");
+  const float rise = small ? 50.f : 60.f + 40.f * float(c.strength);
+  Pose air = with(tuck(rise + 40.f), {{X, 40}});
+  Pose kick = with(kick_pose(small ? 0 : 1), {{Y, rise}, {X, small ? 90.f : 110.f}, {Rot, -10}, {HpB, both ? 80.f : 20.f}, {KnB, both ? 0.f : 90.f}});
+  float ti = small ? 0.36f : 0.45f;
+  p.actor.at(0, stance()).at(0.12f, crouch());
+  if (spin) {
+    p.actor.at(0.3f, with(air, {{Rot, -180}}), Ease::Linear).at(ti, with(kick, {{Rot, -360}, {HpA, 100}, {KnA, 0}}), Ease::Linear);
+    p.actor.at(0.6f, with(kick, {{Y, rise * 0.5f}, {Rot, -360}})).at(0.6001f, with(kick, {{Y, rise * 0.5f}}), Ease::Hold);
+    p.fx.push_back(fx(FxKind::Speed, 0.2f, ti, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
+  } else {
+    p.actor.at(small ? 0.26f : 0.32f, air).at(ti, kick, Ease::Linear).at(0.6f, with(kick, {{Y, rise * 0.5f}}));
+  }
+  if (twice) {
+    Pose high = with(kick_pose(2), {{Y, rise + 30.f}, {X, 100}, {Rot, -14}});
+    p.actor.at(0.5f, high, Ease::Linear).at(0.6f, with(high, {{Y, rise * 0.5f}}));
+    p.fx.push_back(spark(0.5f, Anchor::TargetHead, 0.9f));
+  }
   p.actor.at(0.75f, with(crouch(), {{X, 30}})).at(1, stance());
-  p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.1f));
-  p.fx.push_back(fx(FxKind::Speed, 0.3f, 0.46f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
-  react(p.target, 0.45f, c.strength, c.strength == 3);
+  p.fx.push_back(spark(ti, small ? Anchor::TargetChest : Anchor::TargetChest, 0.8f + 0.15f * float(c.strength)));
+  p.fx.push_back(fx(FxKind::Speed, 0.3f, ti + 0.01f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+  react(p.target, ti, c.strength, c.strength == 3);
 }
 
 void flipkick_template(Plan& p, const Ctx& c) {
@@ -85,7 +103,17 @@ void flipkick_template(Plan& p, const Ctx& c) {
 void sweep_template(Plan& p, const Ctx& c) {
   bool slide = c.has("sliding");
   Pose low = with(stance(), {{Lean, 30}, {X, slide ? 120.f : 60.f}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}, {ShA, 140}, {ElA, 20}, {ShB, -40}, {ElB, 20}});
-  p.actor.at(0, stance()).at(0.2f, crouch()).at(0.42f, low, Ease::Linear).at(0.6f, low).at(0.85f, stance()).at(1, stance());
+  if (c.has("rollingfoot")) {
+    // Rolls in along the ground, feet first out of the roll.
+    p.actor.at(0, stance()).at(0.15f, crouch()).at(0.3f, with(tuck(10), {{X, 50}, {Rot, 180}}), Ease::Linear).at(0.42f, with(low, {{Rot, 360}}), Ease::Linear);
+    p.actor.at(0.6f, with(low, {{Rot, 360}})).at(0.6001f, low, Ease::Hold).at(0.85f, stance()).at(1, stance());
+  } else if (c.has("rotation")) {
+    // Spins on the hands, the sweeping leg wide.
+    Pose spin = with(low, {{Lean, 70}, {ShA, 200}, {ElA, 0}, {HpB, 140}, {KnB, 0}});
+    p.actor.at(0, stance()).at(0.2f, crouch()).at(0.32f, spin).at(0.42f, low, Ease::Linear).at(0.5f, spin).at(0.6f, low).at(0.85f, stance()).at(1, stance());
+  } else {
+    p.actor.at(0, stance()).at(0.2f, crouch()).at(0.42f, low, Ease::Linear).at(0.6f, low).at(0.85f, stance()).at(1, stance());
+  }
   p.fx.push_back(spark(0.42f, Anchor::TargetFeet, 1));
   p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.6f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
   react(p.target, 0.42f, c.strength, true);
@@ -111,16 +139,46 @@ void stomp_template(Plan& p, const Ctx& c) {
 }
 
 void throw_template(Plan& p, const Ctx& c) {
-  // Grab, lift over, slam down in front.
+  // Grab, then by the name: slam down in front, arch back over the head (backdrop), turn and
+  // throw over the shoulder (seoinage), swing round to swap sides (replacement), or leap up and
+  // drive the target down from above (slam down). Bigger variants lift higher.
+  const bool back = c.has("backdrop"), shoulder = c.has("seoinage"), swap = c.has("replacement"), leap = c.has("slam_down");
+  const float s = float(c.strength);
   Pose grab = with(stance(), {{X, 70}, {Lean, 20}, {ShA, 95}, {ElA, 10}, {ShB, 90}, {ElB, 20}});
   Pose lift = with(stance(), {{X, 40}, {Lean, -25}, {ShA, 175}, {ElA, 10}, {ShB, 170}, {ElB, 20}, {HpA, 10}, {KnA, 20}});
   Pose slam = with(crouch(), {{X, 70}, {ShA, 120}, {ElA, 0}});
-  p.actor.at(0, stance()).at(0.18f, grab).at(0.3f, grab).at(0.45f, lift).at(0.6f, slam).at(0.75f, slam).at(1, stance());
-  Pose up = with(hurt(1), {{X, 70}, {Y, 250}, {Rot, -120}});
-  Pose down = with(lying_back(), {{X, 30}});
-  p.target.at(0, stance()).at(0.3f, stance()).at(0.45f, up).at(0.58f, down, Ease::Linear).at(0.82f, down).at(0.93f, crouch()).at(1, stance());
-  p.fx.push_back(fx(FxKind::Blast, 0.58f, 0.78f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFFFB000, 0.4f + 0.2f * float(c.strength)));
-  p.fx.push_back(fx(FxKind::Dust, 0.58f, 0.85f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+  Pose up = with(hurt(1), {{X, 70}, {Y, 150.f + 50.f * s}, {Rot, -120}});
+  Pose down = with(lying_back(), {{X, 30.f + 20.f * s}});
+  float land = 0.58f;
+  if (back) {
+    lift = with(stance(), {{X, 20}, {Lean, -70}, {ShA, 200}, {ElA, 10}, {ShB, 190}, {ElB, 10}, {HpA, 30}, {KnA, 60}, {HpB, -10}, {KnB, 60}});
+    slam = with(lying_back(), {{X, 0}, {Rot, -60}});
+    up = with(hurt(1), {{X, 150}, {Y, 120.f + 40.f * s}, {Rot, -200}});
+    down = with(lying_back(), {{X, 260.f + 20.f * s}, {Rot, -100}});
+  } else if (shoulder) {
+    lift = with(crouch(), {{X, 60}, {Lean, 60}, {ShA, 140}, {ElA, 30}, {ShB, 120}, {ElB, 40}});
+    slam = with(crouch(), {{X, 80}, {Lean, 70}, {ShA, 60}, {ElA, 20}});
+    up = with(hurt(1), {{X, 30}, {Y, c.has("lift") ? 220.f + 30.f * s : 130.f + 30.f * s}, {Rot, 160}});
+    down = with(lying_back(), {{X, 60.f + 20.f * s}, {Rot, -92}});
+    if (c.has("lift")) land = 0.66f;
+  } else if (swap) {
+    lift = with(stance(), {{X, 50}, {Lean, -10}, {Rot, 0}, {ShA, 140}, {ElA, 0}, {ShB, 130}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -40}});
+    slam = with(stance(), {{X, 90}, {Lean, 10}, {ShA, 60}, {ElA, 0}, {ShB, 60}});
+    up = with(hurt(2), {{X, 120}, {Y, 60.f + 20.f * s}, {Rot, -80}});
+    down = with(lying_back(), {{X, 200.f + 30.f * s}});
+  } else if (leap) {
+    lift = with(tuck(140.f + 50.f * s), {{X, 60}, {ShA, 175}, {ElA, 10}, {ShB, 170}});
+    slam = with(crouch(), {{X, 80}, {Lean, 40}, {ShA, 110}, {ElA, 0}});
+    up = with(hurt(1), {{X, 80}, {Y, 260.f + 60.f * s}, {Rot, -180}});
+    down = with(lying_back(), {{X, 60}});
+    land = 0.55f;
+  }
+  p.actor.at(0, stance()).at(0.18f, grab).at(0.3f, grab).at(0.45f, lift).at(land + 0.02f, slam).at(0.75f, slam).at(1, stance());
+  p.target.at(0, stance()).at(0.3f, stance()).at(0.45f, up).at(land, down, Ease::Linear).at(0.82f, down).at(0.93f, crouch()).at(1, stance());
+  const float blast = (leap ? 0.7f : 0.4f) + 0.2f * s;
+  p.fx.push_back(fx(FxKind::Blast, land, land + 0.2f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFFFB000, blast));
+  p.fx.push_back(fx(FxKind::Dust, land, land + 0.27f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+  if (swap) p.fx.push_back(fx(FxKind::Speed, 0.3f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
 }
 
 void push_template(Plan& p, const Ctx& c) {
@@ -129,10 +187,25 @@ void push_template(Plan& p, const Ctx& c) {
   Pose hit = kick ? kick_pose(c.has("up") ? 2 : 1) : with(cast_forward(), {{X, 90}, {Lean, 22}});
   p.actor.at(0, stance()).at(0.2f, kick ? chamber() : windup()).at(0.32f, hit, Ease::Linear).at(0.5f, hit).at(0.75f, stance()).at(1, stance());
   p.fx.push_back(spark(0.32f, Anchor::TargetChest, 1.3f));
-  float up = c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f;
-  Pose fly = with(hurt(3), {{X, -100.f - 60.f * float(c.strength)}, {Y, up}, {Rot, -40}});
-  p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, with(crouch(), {{X, -200}})).at(0.8f, walk(-100, 1)).at(0.9f, walk(-40, 0)).at(1, stance());
+  const float sv = float(c.strength);
+  float up = (c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f) * (0.6f + 0.2f * sv);
+  Pose fly = with(hurt(3), {{X, -100.f - 60.f * sv}, {Y, up}, {Rot, -30.f - 10.f * sv}});
+  // Thrown off, it lands on its feet: farther, and crouched longer, the bigger the blow.
+  Pose land = with(crouch(), {{X, -160.f - 30.f * sv}});
+  p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, land).at(0.66f + 0.04f * sv, land).at(0.86f, walk(-100, 1)).at(0.93f, walk(-40, 0)).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
+  if (c.has("blasted") && !c.has("forward")) {
+    // Straight up, spinning, and down again where it stood.
+    p.target = Track{};
+    p.target.at(0, stance()).at(0.32f, stance()).at(0.55f, with(hurt(3), {{Y, 300}, {Rot, -200}})).at(0.72f, with(lying_back(), {{X, -20}})).at(0.88f, crouch()).at(1, stance());
+  }
+  if (c.has("catch up")) {
+    // Flies after the target and strikes it again in the air.
+    const float hi = 80.f + 40.f * float(c.strength);
+    p.actor.at(0.45f, with(tuck(hi), {{X, 60}, {Lean, 40}})).at(0.55f, with(kick_pose(2), {{X, 20}, {Y, hi}}), Ease::Linear).at(0.7f, stance());
+    p.fx.push_back(fx(FxKind::Speed, 0.4f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+    p.fx.push_back(spark(0.55f, Anchor::TargetHead, 1.0f + 0.2f * float(c.strength)));
+  }
 }
 
 void jumppunch_template(Plan& p, const Ctx& c) {
@@ -189,8 +262,11 @@ void timestop_template(Plan& p, const Ctx& c) {
   } else if (c.has("kick")) {
     strikes(p, 3, [](int i) { return kick_pose(i % 3); }, [](int) { return chamber(); }, [](int i) { return height_anchor(i % 3); });
   } else {
-    strikes(p, 4, [](int i) { return punch_pose(i % 3, i % 2); }, [](int) { return with(stance(), {{X, 40}}); },
-            [](int i) { return height_anchor(i % 3); });
+    // The jumping one leaps in and punches down from the air.
+    const float air = c.has("jump") ? 120.f : 0.f;
+    strikes(p, c.has("jump") ? 2 : 4, [&](int i) { return with(punch_pose(c.has("jump") ? 0 : i % 3, i % 2), {{Y, air}, {Lean, air > 0 ? 30.f : 0.f}}); },
+            [&](int) { return air > 0 ? with(tuck(air + 60.f), {{X, 40}}) : with(stance(), {{X, 40}}); },
+            [&](int i) { return air > 0 ? Anchor::TargetHead : height_anchor(i % 3); });
   }
   p.target = Track{};
   p.target.at(0, stance()).at(0.1f, frozen).at(0.8f, frozen).at(0.86f, hurt(3)).at(1, stance());
@@ -250,8 +326,18 @@ void transform_template(Plan& p, const Ctx& c) {
   p.actor.at(0.86f, after).at(0.94f, stance()).at(1, stance());
   p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, aura, 0.9f));
   if (c.has("firethunder")) {
-    p.fx.push_back(fx(FxKind::Bolt, 0.3f, 0.45f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f));
-    p.fx.push_back(fx(FxKind::Aura, 0.4f, 0.86f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFF5020, 0.6f + 0.1f * float(c.strength)));
+    // The first burns, the second is struck by lightning, the third does both and grows.
+    const int s = c.strength;
+    if (s != 1) p.fx.push_back(fx(FxKind::Bolt, 0.3f, 0.5f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f, s == 2 ? 3 : 2));
+    if (s != 2) p.fx.push_back(fx(FxKind::Flame, 0.3f, 0.86f, Anchor::ActorFeet, Anchor::ActorHead, 0xFFFF5020, 0.6f + 0.2f * float(s)));
+    p.fx.push_back(fx(FxKind::Aura, 0.4f, 0.86f, Anchor::ActorChest, Anchor::ActorChest, s == 2 ? 0xFFFFE040 : 0xFFFF5020, 0.6f + 0.1f * float(s)));
+    if (s >= 3) for (Key& k : p.actor.keys) if (k.t >= 0.35f && k.t < 0.9f) k.p[Size] = 1.3f;
+  }
+  if (c.has("cat")) {
+    // A cat ends on all fours.
+    Pose paws = with(crouch(), {{Cat, 1}, {Lean, 75}, {ShA, 10}, {ElA, 0}, {ShB, 20}, {ElB, 0}});
+    p.actor.at(0.6f, paws).at(0.84f, paws);
+    p.fx.push_back(fx(FxKind::Hearts, 0.6f, 0.9f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFF80B0, 0.6f));
   }
   p.fx.push_back(fx(FxKind::Smoke, 0.86f, 1.0f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0B0B0, 1.0f));
 }
@@ -263,23 +349,55 @@ void stretch_template(Plan& p, const Ctx& c) {
   p.actor.at(0, stance()).at(0.2f, wind).at(0.32f, shoot, Ease::Linear).at(0.7f, shoot).at(0.9f, stance()).at(1, stance());
   Fx arm = fx(FxKind::Beam, 0.32f, 0.7f, ground ? Anchor::ActorFeet : Anchor::ActorHand, ground ? Anchor::TargetFeet : Anchor::TargetChest,
               0xFF202020, 0.35f);
+  if (c.has("reflection")) {
+    // Bounced off the floor: down to the ground ahead, then up into the target's chin.
+    arm.to = Anchor::Spot;
+    arm.at = {kCentreX, kGroundY};
+    arm.t1 = 0.45f;
+    Fx up = arm;
+    up.from = Anchor::Spot;
+    up.to = Anchor::TargetHead;
+    up.t0 = 0.4f;
+    up.t1 = 0.7f;
+    p.fx.push_back(up);
+    p.fx.push_back(fx(FxKind::Dust, 0.36f, 0.5f, Anchor::Spot, Anchor::Spot, 0xFFB0A080));
+    p.fx.back().at = arm.at;
+  }
   p.fx.push_back(arm);
   if (ground) p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.7f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
   p.fx.push_back(spark(0.45f, ground ? Anchor::TargetFeet : Anchor::TargetChest, 1.1f));
   p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(1, stance());
 }
 
-// Answers to a close attack knock the struck figure from close to apart.
+// Answers to a close attack knock the struck figure from close to apart, the way the blow
+// came: swept feet turn it flat, a kick from below throws it high, a blow from above drives it
+// into the ground first.
 void knocked_away_template(Plan& p, const Ctx& c) {
   set_places(p, true, false);
   p.move_t0 = 0.3f;
   p.move_t1 = 0.7f;
-  Pose fly = with(hurt(3), {{Y, c.has("up") ? 200.f : 80.f}, {Rot, -40}});
-  p.actor.at(0, stance()).at(0.15f, stance()).at(0.22f, hurt(2)).at(0.5f, fly).at(0.65f, lying_back()).at(0.82f, crouch()).at(1, stance());
-  p.fx.push_back(spark(0.2f, Anchor::ActorChest, 1.4f));
+  const bool low = c.any("ground kick", "wipe"), high = c.any("backflip", "up"), from_above = c.any("slam_down", "trampling", "fwdown");
+  Anchor where = low ? Anchor::ActorFeet : high ? Anchor::ActorHead : Anchor::ActorChest;
+  Pose struck = low ? with(hurt(2), {{Rot, -50}, {HpA, 70}, {HpB, 50}}) : from_above ? with(crouch(), {{Lean, 50}, {Y, -20}}) : hurt(2);
+  Pose fly = with(hurt(3), {{Y, high ? 220.f : low ? 30.f : 80.f}, {Rot, high ? -200.f : low ? -90.f : -40.f}});
+  if (from_above) fly = with(lying_back(), {{Y, c.has("slam") ? 0.f : 50.f}, {Rot, -100}});
+  // A stamp pins the figure flat where it lay; a kick-off forward and up sends it long and low.
+  if (c.has("trampling")) fly = with(lying_back(), {{Y, 0}, {Rot, -90}, {ShA, 60}, {ShB, 80}, {HpA, 40}, {KnA, 80}});
+  if (c.has("fwup")) fly = with(hurt(3), {{Y, 150}, {Rot, -60}, {Lean, -50}});
+  p.actor.at(0, stance()).at(0.15f, stance()).at(0.22f, struck).at(0.5f, fly).at(0.65f, lying_back()).at(0.82f, crouch()).at(1, stance());
+  if (c.has("slam")) {
+    // Dropped from above: falls in from the top, then lies flat.
+    p.actor = Track{};
+    p.actor.at(0, with(hurt(3), {{Y, 260}, {Rot, -160}})).at(0.2f, with(lying_back(), {{Y, 0}}), Ease::Linear).at(0.6f, lying_back()).at(0.8f, crouch()).at(1, stance());
+    p.actor_y0 = 0;
+    p.fx.push_back(fx(FxKind::Blast, 0.2f, 0.4f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFFFB000, 0.9f));
+  }
+  p.fx.push_back(spark(0.2f, where, 1.4f));
   p.fx.push_back(fx(FxKind::Speed, 0.25f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
   p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
-  Pose follow = kick_pose(1);
+  if (from_above) p.fx.push_back(fx(FxKind::Dust, 0.25f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  Pose follow = low ? with(kick_pose(0), {{Lean, 20}}) : c.has("fwup") ? kick_pose(2) : high ? with(tuck(120), {{Rot, -300}}) : from_above ? with(stance(), {{Y, 40}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}}) : kick_pose(1);
+  if (c.has("wipe")) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
   p.target.at(0, follow).at(0.25f, follow).at(0.6f, stance()).at(1, stance());
   p.frames = 50;
 }
@@ -323,6 +441,10 @@ void plan_close_fight(Plan& p, const Ctx& c) {
   if (c.has("knee")) { knee_template(p, c); return; }
   if (c.any("roundkick", "rotation kick")) {
     kick_template(p, c);
+    // A round kick leans away from its leg; a back kick bends the body forward, the heel leading.
+    const bool backk = c.has("back");
+    for (Key& k : p.actor.keys)
+      if (k.p[HpA] > 60) k.p[Lean] = backk ? 45.f : -30.f, k.p[KnA] = backk ? 20.f : k.p[KnA];
     p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
     return;
   }
@@ -339,12 +461,23 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   Pose dash = with(stance(), {{X, d * 0.6f}, {Lean, ram ? 55.f : 30.f}, {ShA, ram ? -30.f : -40.f}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
   Pose hit = prop != Prop::None ? with(punch_pose(1), {{X, d}, {ShA, 80}, {ElA, 0}, {Lean, 24}}) : with(punch_pose(1), {{X, d}});
   if (ram) hit = with(dash, {{X, d + 20}, {Lean, 60}});
+  // The second ram dives in head first, the third rolls in like a ball.
+  if (ram && c.strength == 2) dash = with(dash, {{Y, 60}, {Lean, 85}, {ShA, 170}, {ShB, 160}, {HpA, -10}, {HpB, -30}, {KnA, 0}, {KnB, 0}}), hit = with(dash, {{X, d + 20}, {Y, 30}});
+  if (ram && c.strength >= 3) dash = with(tuck(20), {{X, d * 0.6f}, {Rot, 360}}), hit = with(tuck(20), {{X, d + 20}, {Rot, 720}});
   if (prop != Prop::None) {
     p.actor.at(0, stance()).at(0.15f, overhead()).at(0.35f, with(overhead(), {{X, d * 0.7f}, {Lean, 20}})).at(0.45f, hit, Ease::Linear);
   } else {
     p.actor.at(0, stance()).at(0.12f, crouch()).at(0.36f, dash).at(0.45f, hit, Ease::Linear);
   }
-  p.actor.at(0.6f, hit).at(0.78f, with(walk(d * 0.3f, 0), {{Lean, -10}})).at(0.92f, stance()).at(1, stance());
+  // A stronger rush follows its first blow with more.
+  if (!ram && prop == Prop::None)
+    for (int i = 1; i < c.strength; ++i) {
+      float t = 0.45f + 0.08f * float(i);
+      p.actor.at(t - 0.04f, with(punch_pose(1, true), {{X, d - 20.f}})).at(t, with(punch_pose(i == 2 ? 2 : 1), {{X, d + 10.f * float(i)}}), Ease::Linear);
+      p.fx.push_back(spark(t, i == 2 ? Anchor::TargetHead : Anchor::TargetChest, 0.8f));
+    }
+  if (ram && c.strength >= 3) hit = with(tuck(20), {{X, d + 20}});
+  p.actor.at(0.66f, hit).at(0.78f, with(walk(d * 0.3f, 0), {{Lean, -10}})).at(0.92f, stance()).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.15f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
   if (ram) p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40A0FF, 0.5f + 0.2f * float(c.strength)));
   if (prop != Prop::None) p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF4080FF, 1.2f));

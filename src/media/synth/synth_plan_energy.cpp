@@ -10,7 +10,13 @@ namespace {
 void accumulate_template(Plan& p, const Ctx& c) {
   const int s = c.strength;
   Pose power = with(relaxed(), {{Lean, -10}, {ShA, -30}, {ElA, 110}, {ShB, -40}, {ElB, 110}, {HpA, 30}, {KnA, 40}, {HpB, -30}, {KnB, 40}});
-  p.actor.at(0, stance()).at(0.15f, power).at(0.85f, power).at(1, stance());
+  // Each level squats deeper and shakes harder; the last calls lightning down onto itself.
+  power = with(power, {{KnA, 20.f + 20.f * float(s)}, {KnB, 20.f + 20.f * float(s)}, {HpA, 20.f + 10.f * float(s)}, {HpB, -20.f - 10.f * float(s)}, {Lean, -4.f * float(s)}});
+  p.actor.at(0, stance()).at(0.15f, power);
+  for (int i = 0; i < 2 * s; ++i) p.actor.at(0.2f + 0.6f * float(i) / float(2 * s), with(power, {{X, i % 2 ? 6.f : -6.f}, {ShA, power[ShA] + (i % 2 ? 30.f : 0.f)}}));
+  p.actor.at(0.85f, power).at(1, stance());
+  if (s >= 2) p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.85f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 0.5f * float(s)));
+  if (s >= 3) p.fx.push_back(fx(FxKind::Bolt, 0.4f, 0.6f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f, 2));
   p.fx.push_back(fx(FxKind::Aura, 0.12f, 0.9f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFC020, 0.6f + 0.25f * float(s)));
   p.fx.push_back(fx(FxKind::Sparkles, 0.2f, 0.9f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFD040, 0.8f + 0.2f * float(s)));
   hold(p.target);
@@ -31,8 +37,10 @@ float release_fx(Plan& p, const Ctx& c, Anchor from) {
     return 0.58f;
   }
   if (c.has("water")) {
-    p.fx.push_back(fx(FxKind::Flame, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFF3090FF, size));
-    return 0.58f;
+    // Water is spat as a stream of drops and splashes round the target's feet.
+    p.fx.push_back(fx(FxKind::Shot, 0.46f, 0.7f, from, Anchor::TargetChest, 0xFF3090FF, 0.6f + 0.2f * float(s), 4 + 3 * s, Shape::Drop, 30));
+    p.fx.push_back(fx(FxKind::Wave, 0.6f, 0.9f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFF3090FF, size));
+    return 0.6f;
   }
   if (c.has("smoke")) {
     p.fx.push_back(fx(FxKind::Smoke, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFFA0A0A0, size));
@@ -42,7 +50,15 @@ float release_fx(Plan& p, const Ctx& c, Anchor from) {
     p.fx.push_back(fx(FxKind::Tornado, 0.46f, 0.7f, from, Anchor::TargetChest, 0xFF8090A0, size));
     return 0.7f;
   }
-  if (c.any("heatray", "eye")) {
+  if (c.has("heatray")) {
+    // Heat rays fan out from the mouth and rake the target from head to feet.
+    const Anchor rake[] = {Anchor::TargetHead, Anchor::TargetChest, Anchor::TargetFeet};
+    for (int i = 0; i < 3; ++i)
+      p.fx.push_back(fx(FxKind::Beam, 0.46f + 0.08f * float(i), 0.62f + 0.1f * float(i), from, rake[i], 0xFFFF8020, 0.15f + 0.1f * float(s)));
+    p.fx.push_back(fx(FxKind::Smoke, 0.6f, 0.9f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFF909090, size));
+    return 0.55f;
+  }
+  if (c.has("eye")) {
     p.fx.push_back(fx(FxKind::Beam, 0.46f, 0.85f, from, Anchor::TargetHead, 0xFFFF2020, 0.2f + 0.25f * float(s)));
     return 0.55f;
   }
@@ -62,8 +78,12 @@ float release_fx(Plan& p, const Ctx& c, Anchor from) {
 }
 
 void magic_template(Plan& p, const Ctx& c) {
-  bool up = c.any("thunder", "heal");
+  bool up = c.any("thunder", "heal", "black");
   Pose cast = up ? cast_up() : cast_forward();
+  // Fire is hurled from one hand, water swept low with both, a wall pushed out from a wide stance.
+  if (c.has("fire")) cast = with(punch_pose(2), {{Lean, 20}});
+  if (c.has("water")) cast = with(crouch(), {{ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 0}, {X, 20}});
+  if (c.has("wall")) cast = with(cast_forward(), {{HpA, 50}, {KnA, 20}, {HpB, -50}, {KnB, 10}, {Lean, 20}});
   Pose ready = with(relaxed(), {{ShA, 60}, {ElA, 90}, {ShB, 50}, {ElB, 100}});
   p.actor.at(0, stance()).at(0.15f, ready).at(0.4f, ready).at(0.5f, cast).at(0.85f, cast).at(1, stance());
   p.fx.push_back(fx(FxKind::Sparkles, 0.12f, 0.5f, Anchor::ActorHand, Anchor::ActorHand, 0xFFB080FF, 0.6f));
@@ -89,7 +109,8 @@ void magic_template(Plan& p, const Ctx& c) {
     p.fx.push_back(fx(FxKind::Wave, 0.5f, 0.8f, Anchor::ActorFeet, Anchor::TargetFeet, 0xFF3090FF, 1.2f));
     hit = 0.74f;
   } else {
-    p.fx.push_back(fx(FxKind::Shot, 0.5f, 0.72f, Anchor::ActorHand, Anchor::TargetChest, 0xFF6020A0, 1.8f, 3, Shape::Orb));
+    p.fx.push_back(fx(FxKind::Aura, 0.3f, 0.7f, Anchor::ActorChest, Anchor::ActorChest, 0xFF401060, 1.2f));
+    p.fx.push_back(fx(FxKind::Shot, 0.5f, 0.72f, Anchor::ActorHand, Anchor::TargetChest, 0xFF6020A0, 1.8f, 3, Shape::Orb, 120));
     p.fx.push_back(fx(FxKind::Blast, 0.72f, 0.92f, Anchor::TargetChest, Anchor::TargetChest, 0xFF8030C0, 0.8f));
   }
   p.target.at(0, stance()).at(hit, stance()).at(hit + 0.06f, hurt(1)).at(1, stance());
@@ -108,7 +129,13 @@ void beam_template(Plan& p, const Ctx& c) {
   // Blown from the mouth or shot from the eyes: the head leads, the hands stay down.
   const bool from_head = c.any("blow", "eye");
   if (from_head) fire = with(stance(), {{Lean, 14}, {X, 10}});
-  p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.8f, fire).at(1, stance());
+  // Eye beams are stared out, the head up and the hands at the temples; breath leans into it.
+  if (c.has("eye")) fire = with(stance(), {{Lean, -8}, {ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}});
+  if (c.has("water")) fire = with(stance(), {{Lean, 30}, {X, 20}, {ShA, -30}, {ElA, 20}, {ShB, -40}, {ElB, 20}});
+  // A bigger release is gathered lower and throws its maker back harder.
+  charge = with(charge, {{HpA, 30.f + 14.f * float(s)}, {KnA, 30.f + 24.f * float(s)}, {HpB, -24.f - 10.f * float(s)}, {KnB, 24.f + 16.f * float(s)}});
+  const Pose recoil = with(fire, {{X, fire[X] - 18.f * float(s)}, {Lean, fire[Lean] - 6.f * float(s)}});
+  p.actor.at(0, stance()).at(0.18f, charge).at(0.38f, charge).at(0.46f, fire, Ease::Linear).at(0.56f, recoil).at(0.8f, recoil).at(1, stance());
   // The glow while charging and the flash on the target share the element's colour.
   const std::uint32_t element = c.has("fire") ? 0xFFFF6010 : c.has("water") ? 0xFF3090FF : c.has("smoke") ? 0xFFA0A0A0
                                 : c.any("heatray", "eye") ? 0xFFFF2020 : 0xFF40B0FF;

@@ -1,5 +1,7 @@
 // Planner of the weapon kind: vehicles, guns on stands, firearms, throws and weapons in hand.
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "media/synth/synth_planners.h"
 
@@ -16,6 +18,17 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
       b = with(tuck(50), {{Rot, 360}, {ShA, 450}, {ElA, 0}, {X, 60}});
       a = with(crouch(), {{ShA, 150}, {ElA, 0}});
     }
+    // Twirled behind the back the stick turns the other way, low, the body bent forward; a
+    // continuous twirl keeps turning and cuts three times.
+    if (c.has("turning_back")) {
+      a = with(stance(), {{Lean, 24}, {ShA, -40}, {ElA, 30}, {ShB, 40}});
+      b = with(a, {{ShA, -40 - 720}, {X, 30}, {Lean, 30}});
+    }
+    if (c.has("continuous")) {
+      b = with(a, {{ShA, 90 + 1440}, {X, 80}, {HpA, 40}, {HpB, -40}});
+      p.fx.push_back(spark(0.25f, Anchor::TargetChest, 0.6f));
+      p.fx.push_back(spark(0.35f, Anchor::TargetHead, 0.6f));
+    }
     // The spin ends with the blade forward: that is when it cuts.
     p.actor.at(0, stance()).at(0.15f, a).at(0.45f, b, Ease::Linear).at(0.6f, b).at(0.6001f, with(b, {{Rot, 0}, {ShA, 90}}), Ease::Hold).at(0.9f, stance()).at(1, stance());
     p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.63f, Anchor::TargetChest, Anchor::TargetChest, slash, 1.2f, 2));
@@ -26,6 +39,15 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
   int hits = c.any("continuous", "cross") ? (c.has("cross") ? 2 : 2 + c.strength) : 1;
   bool up = c.any("swordup", "upper", "slash") && !c.has("continuous");
   bool thrust = c.any("poke", "thrust", "middle");
+  // A poke is two quick short jabs at the head; a thrust one long lunge at the body.
+  const bool poke = c.has("poke"), lunge = c.has("thrust"), push = c.has("push");
+  if (poke) hits = 2;
+  if (push) {
+    // The free hand shoves first, then the blade comes down on the staggered target.
+    p.actor.at(0, stance()).at(0.12f, with(cast_forward(), {{X, 70}, {ShA, 30}, {ElA, 60}}));
+    p.fx.push_back(spark(0.12f, Anchor::TargetChest, 0.5f));
+    up = false;
+  }
   bool jump = c.has("jump");
   strikes(
       p, hits,
@@ -33,6 +55,8 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
         Pose h = with(stance(), {{X, 70}, {Lean, 22}, {ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 20}, {HpA, 36}, {KnA, 14}, {HpB, -28}, {KnB, 4}});
         if (up && i % 2 == 0) h = with(h, {{ShA, 165}, {Lean, -8}});
         if (thrust) h = with(h, {{ShA, 92}, {X, 90}});
+        if (poke) h = with(h, {{ShA, 110}, {X, 60}, {Lean, 10}});
+        if (lunge) h = with(h, {{X, 150}, {Lean, 40}, {HpA, 70}, {KnA, 60}, {HpB, -60}, {KnB, 0}});
         if (c.has("lower") || c.has("under") || c.has("hit")) h = with(h, {{ShA, 55}, {Lean, 30}});
         if (i % 2 == 1 && c.has("cross")) h = with(h, {{ShA, 92}});
         if (jump) h = with(h, {{Y, 40}, {X, 100}});
@@ -93,9 +117,23 @@ void tub_template(Plan& p, const Ctx& c) {
 
 void spray_template(Plan& p, const Ctx& c) {
   p.actor_prop = Prop::Spray;
-  p.actor.at(0, stance()).at(0.15f, aim()).at(0.8f, aim()).at(1, stance());
   std::uint32_t col = c.has("water") ? 0xFF40A0FF : c.has("foam") ? 0xFFB0E0FF : 0xFFA0A0A0;
-  p.fx.push_back(fx(c.has("smoke") ? FxKind::Smoke : FxKind::Flame, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetHead, col, 0.7f));
+  if (c.has("water")) {
+    // Water is hosed in an arc of drops that splash on the target.
+    Pose hose = with(aim(), {{ShA, 110}, {Lean, -6}});
+    p.actor.at(0, stance()).at(0.15f, hose).at(0.8f, hose).at(1, stance());
+    p.fx.push_back(fx(FxKind::Shot, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetHead, col, 0.8f, 12, Shape::Drop, 90));
+    p.fx.push_back(fx(FxKind::Wave, 0.5f, 0.85f, Anchor::TargetFeet, Anchor::TargetFeet, col, 0.6f));
+  } else if (c.has("foam")) {
+    // Foam is sprayed low and piles up round the target's legs.
+    Pose low = with(crouch(), {{ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 20}});
+    p.actor.at(0, stance()).at(0.15f, low).at(0.8f, low).at(1, stance());
+    p.fx.push_back(fx(FxKind::Flame, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetFeet, col, 0.7f));
+    p.fx.push_back(fx(FxKind::Smoke, 0.45f, 0.95f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFE8F4FF, 1.2f));
+  } else {
+    p.actor.at(0, stance()).at(0.15f, aim()).at(0.8f, aim()).at(1, stance());
+    p.fx.push_back(fx(FxKind::Smoke, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetHead, col, 0.7f));
+  }
   p.target.at(0, stance()).at(0.3f, stance()).at(0.4f, with(guard(), {{X, -30}})).at(0.8f, with(guard(), {{X, -30}})).at(1, stance());
 }
 
@@ -143,6 +181,24 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
     if (c.has("perbody")) {
       p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.4f));
       p.target.at(0, stance()).at(0.45f, stance()).at(0.5f, hurt(3)).at(1, stance());
+    } else if (c.has("supply")) {
+      // A crate is dropped off the back and lands by the truck.
+      Fx crate = fx(FxKind::Shot, 0.35f, 0.55f, Anchor::Muzzle, Anchor::Spot, 0xFF8A6A40, 1.6f, 1, Shape::Tub, 70);
+      crate.at = {kCentreX, kGroundY - 30};
+      Fx dust = fx(FxKind::Dust, 0.55f, 0.75f, Anchor::Spot, Anchor::Spot, 0xFFB0A080);
+      dust.at = crate.at;
+      p.fx.push_back(crate);
+      p.fx.push_back(dust);
+      hold(p.target);
+    } else if (c.has("enemycreation")) {
+      // Enemies appear out of smoke in front of the truck.
+      p.fx.push_back(fx(FxKind::Smoke, 0.35f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.6f));
+      p.fx.push_back(fx(FxKind::Sparkles, 0.4f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA040FF, 1.2f));
+      p.target.at(0, with(relaxed(), {{Alpha, 0}})).at(0.45f, with(relaxed(), {{Alpha, 0}})).at(0.6f, stance()).at(1, stance());
+    } else if (c.has("troops")) {
+      p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFB0A080, 1.4f));
+      p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+      hold(p.target);
     } else {
       hold(p.target);
     }
@@ -150,10 +206,92 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   }
   Shape s = missile ? Shape::Missile : gun ? Shape::Bullet : Shape::Orb;
   int n = gun ? 10 : missile ? 2 : 1;
-  p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.7f, Anchor::Muzzle, Anchor::TargetChest, gun ? 0xFFFFB000 : 0xFF505050, gun ? 0.8f : 1.3f, n, s,
-                    missile ? 80.f : 0.f));
+  const bool guided = c.has("guided"), rising = c.has("anti_aircraft"), diving = c.has("ground_missile");
+  const float arc = guided ? 260.f : rising ? 180.f : diving ? -120.f : missile ? 80.f : 0.f;
+  p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.7f, Anchor::Muzzle, diving ? Anchor::TargetFeet : Anchor::TargetChest, gun ? 0xFFFFB000 : 0xFF505050,
+                    gun ? 0.8f : 1.3f, guided ? 1 : n, s, arc));
+  if (guided) p.fx.push_back(fx(FxKind::Smoke, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFC0C0C0, 0.7f));
   p.fx.push_back(fx(gun ? FxKind::Spark : FxKind::Blast, 0.7f, 0.88f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.0f));
+  if (guided) {
+    // A guided round follows the target as it runs for it.
+    p.target.at(0, stance()).at(0.35f, stance()).at(0.5f, walk(-60, 0)).at(0.65f, walk(-120, 1)).at(0.72f, hurt(2)).at(1, stance());
+    return;
+  }
   p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, hurt(1)).at(1, stance());
+}
+
+// Firearms in hand: each gun is held its own way and fires its own rhythm, so a pistol, a
+// shotgun and a sniper rifle never look alike.
+enum class Hold : unsigned char { OneHand, Hip, Shoulder, Kneel, Brace, Prone };
+
+struct Gun {
+  const char* words;  // any of these, separated by '|'
+  Prop prop;
+  Hold hold;
+  int count;         // rounds in the clip
+  float size;        // round size
+  float t0, t1;      // when the rounds fly
+  float kick;        // how far each shot throws the shooter back
+  FxKind end = FxKind::Spark;
+};
+
+constexpr Gun kGuns[] = {
+    {"handgun|pistol", Prop::Pistol, Hold::OneHand, 3, 1.0f, 0.25f, 0.7f, 8},
+    {"submachinegun", Prop::Pistol, Hold::Hip, 8, 0.7f, 0.2f, 0.6f, 4},
+    {"assault", Prop::Rifle, Hold::Shoulder, 6, 0.8f, 0.25f, 0.75f, 6},
+    {"lmg", Prop::Rifle, Hold::Kneel, 12, 0.8f, 0.25f, 0.85f, 3},
+    {"heavy_machine", Prop::Rifle, Hold::Brace, 16, 1.1f, 0.2f, 0.85f, 6},
+    {"gatling", Prop::Rifle, Hold::Hip, 24, 0.6f, 0.4f, 0.9f, 2},
+    {"machinegun", Prop::Rifle, Hold::Brace, 12, 0.8f, 0.2f, 0.8f, 4},
+    {"shotgun", Prop::Rifle, Hold::Shoulder, 7, 0.6f, 0.3f, 0.42f, 40},
+    {"sniper", Prop::Rifle, Hold::Prone, 1, 1.3f, 0.62f, 0.7f, 6},
+    {"dmr", Prop::Rifle, Hold::Kneel, 3, 1.1f, 0.3f, 0.8f, 10},
+    {"anti_materiel", Prop::Rifle, Hold::Prone, 1, 2.2f, 0.5f, 0.6f, 40, FxKind::Blast},
+};
+
+const Gun* gun_for(const Ctx& c) {
+  for (const Gun& g : kGuns) {
+    std::string_view w = g.words;
+    for (std::size_t at = 0; at <= w.size();) {
+      std::size_t bar = std::min(w.find('|', at), w.size());
+      if (c.has(std::string(w.substr(at, bar - at)).c_str())) return &g;
+      at = bar + 1;
+    }
+  }
+  return nullptr;
+}
+
+Pose hold_pose(Hold h) {
+  switch (h) {
+    case Hold::OneHand: return with(stance(), {{Lean, 0}, {ShA, 92}, {ElA, 0}, {ShB, -10}, {ElB, 20}, {HpA, 20}, {HpB, -20}});
+    case Hold::Hip: return with(stance(), {{Lean, -8}, {ShA, 40}, {ElA, 50}, {ShB, 30}, {ElB, 70}, {HpA, 34}, {KnA, 30}, {HpB, -34}, {KnB, 20}});
+    case Hold::Shoulder: return aim();
+    case Hold::Kneel: return with(aim(), {{Y, -40}, {HpA, 90}, {KnA, 90}, {HpB, -10}, {KnB, 120}});
+    case Hold::Brace: return with(aim(), {{Lean, -14}, {HpA, 44}, {KnA, 40}, {HpB, -44}, {KnB, 10}, {ShA, 80}, {ElA, 20}});
+    case Hold::Prone: return with(relaxed(), {{Rot, 82}, {Y, -60}, {ShA, 172}, {ElA, 0}, {ShB, 160}, {ElB, 30}, {HpA, 0}, {HpB, 0}});
+  }
+  return aim();
+}
+
+void gun_template(Plan& p, const Ctx& c, const Gun& g) {
+  shoot_template(p, c, g.prop, Shape::Bullet, g.count, 0xFFFFB000, g.size, 0, g.end);
+  Pose base = hold_pose(g.hold);
+  p.actor = Track{};
+  p.actor.at(0, stance()).at(g.hold == Hold::Prone ? 0.3f : 0.15f, base).at(g.t0, base);
+  // Each round throws the gun and the shooter back a little; a heavy round a lot.
+  const int beats = std::min(g.count, 6);
+  for (int i = 0; i < beats; ++i) {
+    float t = g.t0 + (g.t1 - g.t0) * float(i) / float(std::max(1, beats));
+    p.actor.at(t + 0.02f, with(base, {{X, base[X] - g.kick}, {ShA, base[ShA] + g.kick * 0.5f}}), Ease::Linear);
+    p.actor.at(std::min(0.9f, t + 0.07f), base);
+  }
+  p.actor.at(std::max(0.8f, g.t1 + 0.1f), base).at(1, stance());
+  for (Fx& f : p.fx) {
+    if (f.kind == FxKind::Shot) f.t0 = g.t0, f.t1 = g.t1;
+    else if (f.kind == g.end && f.to == Anchor::TargetChest) f.t0 = g.t1, f.t1 = std::min(1.f, g.t1 + 0.2f), f.size = g.end == FxKind::Blast ? 1.2f : f.size;
+  }
+  p.target = Track{};
+  p.target.at(0, stance()).at(g.t1, stance()).at(std::min(0.97f, g.t1 + 0.05f), hurt(g.kick > 20 ? 3 : 1)).at(1, stance());
 }
 
 // Vehicles and guns on stands. Checked first: their names also name guns.
@@ -171,9 +309,24 @@ bool plan_machine(Plan& p, const Ctx& c) {
   if (c.has("back cannon")) {
     p.rig = Rig::BackCannon;
     beam_template(p, c);
+    // The hit clip follows the shell to the target: it goes off there and knocks it down.
+    if (c.has("hit")) {
+      p.fx.push_back(fx(FxKind::Blast, 0.55f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.3f));
+      p.target = Track{};
+      p.target.at(0, stance()).at(0.55f, stance()).at(0.62f, hurt(3)).at(0.7f, lying_back()).at(0.85f, crouch()).at(1, stance());
+    }
     return true;
   }
-  if (c.any("mortar", "field_gun")) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.3f, c.has("mortar") ? 300.f : 60.f, FxKind::Blast); return true; }
+  if (c.any("mortar", "field_gun")) {
+    p.rig = Rig::Cannon;
+    shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.3f, c.has("mortar") ? 300.f : 150.f, FxKind::Blast);
+    // The crew crouches by the gun and covers its ears.
+    p.actor = Track{};
+    Pose crew = with(crouch(), {{ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}, {X, c.has("mortar") ? 30.f : -30.f}});
+    p.actor.at(0, stance()).at(0.15f, crew).at(0.85f, crew).at(1, stance());
+    p.fx.push_back(fx(FxKind::Smoke, 0.26f, 0.5f, Anchor::Muzzle, Anchor::Muzzle, 0xFFA0A0A0, 0.8f));
+    return true;
+  }
   if (c.has("anti_aircraft")) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Bullet, 10, 0xFFFFB000, 0.8f, 0); return true; }
   return false;
 }
@@ -188,19 +341,39 @@ void flamethrower_template(Plan& p) {
 // Firearms, grenades and bows.
 bool plan_fired(Plan& p, const Ctx& c) {
   if (c.has("flamethrower")) { flamethrower_template(p); return true; }
-  if (c.has("smoke") && c.has("grenade")) { shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 140, FxKind::Smoke); return true; }
+  if (c.has("smoke") && c.has("grenade")) {
+    // A smoke grenade is rolled along the ground underhand and hides the target in its cloud.
+    shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 15, FxKind::Smoke);
+    p.actor = Track{};
+    Pose roll = with(crouch(), {{ShA, 40}, {ElA, 0}, {X, 30}, {Lean, 45}});
+    p.actor.at(0, stance()).at(0.15f, with(stance(), {{ShA, -40}, {ElA, 10}, {Lean, 20}})).at(0.26f, roll, Ease::Linear).at(0.5f, roll).at(0.7f, stance()).at(1, stance());
+    for (Fx& f : p.fx)
+      if (f.kind == FxKind::Shot) f.to = Anchor::TargetFeet;
+      else if (f.kind == FxKind::Smoke) f.size = 2.0f, f.t1 = 1.0f;
+    return true;
+  }
   if (c.has("flashbang")) {
     shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 140);
     p.fx.push_back(spark(0.7f, Anchor::TargetChest, 3.0f, 0xFFFFF080));
+    // The thrower looks away; the target is blinded and covers its eyes.
+    p.actor.at(0.55f, with(stance(), {{Lean, -20}, {ShB, 150}, {ElB, 150}})).at(0.85f, with(stance(), {{Lean, -20}, {ShB, 150}, {ElB, 150}}));
+    p.target = Track{};
+    p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, with(stance(), {{Lean, -24}, {X, -30}, {ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}})).at(0.95f, with(stance(), {{Lean, -10}, {ShA, 150}, {ElA, 150}})).at(1, stance());
     return true;
   }
-  if (c.any("grenade_launcher", "grenadelauncher", "m19")) { shoot_template(p, c, Prop::Launcher, Shape::Grenade, c.has("m19") ? 4 : 1, 0xFF506040, 1.0f, 80, FxKind::Blast); return true; }
+  if (c.any("grenade_launcher", "grenadelauncher", "m19")) {
+    // The M79 is broken open and lobbed high from a knee, the M320 fired flat from the shoulder,
+    // the automatic one hammered from the hip.
+    const bool m79 = c.has("m79"), m320 = c.has("m320"), m19 = c.has("m19");
+    shoot_template(p, c, Prop::Launcher, Shape::Grenade, m19 ? 4 : 1, 0xFF506040, 1.0f, m79 ? 200.f : m320 ? 30.f : 80.f, FxKind::Blast);
+    const Pose hold = hold_pose(m79 ? Hold::Kneel : m320 ? Hold::Shoulder : Hold::Hip);
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.15f, hold).at(0.22f, hold).at(0.26f, with(hold, {{X, hold[X] - 20}, {ShA, hold[ShA] + 20}}), Ease::Linear).at(0.36f, hold).at(0.8f, hold).at(1, stance());
+    return true;
+  }
   if (c.has("grenade")) { shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 160, FxKind::Blast); return true; }
   if (c.has("bazooka")) { shoot_template(p, c, Prop::Bazooka, Shape::Missile, 1, 0xFF505050, 1.3f, 0, FxKind::Blast); return true; }
-  if (c.any("handgun", "pistol")) { shoot_template(p, c, Prop::Pistol, Shape::Bullet, 3, 0xFFFFB000, 1.0f, 0); return true; }
-  if (c.any("sniper", "anti_materiel", "dmr")) { shoot_template(p, c, Prop::Rifle, Shape::Bullet, 1, 0xFFFFB000, 1.6f, 0); return true; }
-  if (c.has("shotgun")) { shoot_template(p, c, Prop::Rifle, Shape::Bullet, 5, 0xFFFFB000, 0.8f, 0); return true; }
-  if (c.any("machinegun", "gatling", "lmg", "machine_gun", "assault")) { shoot_template(p, c, Prop::Rifle, Shape::Bullet, 10, 0xFFFFB000, 0.8f, 0); return true; }
+  if (const Gun* g = gun_for(c)) { gun_template(p, c, *g); return true; }
   if (c.has("bow")) { shoot_template(p, c, Prop::Bow, Shape::Arrow, 1, 0xFF806040, 1.0f, 30); return true; }
   return false;
 }
@@ -214,6 +387,23 @@ void ball_template(Plan& p, const Ctx& c) {
     float arc = c.has("upsky") ? 260.f : c.any("fwsky", "up") ? 120.f : c.has("under") ? 60.f : 20.f;
     shoot_template(p, c, Prop::Ball, Shape::Ball, 1, 0xFFFFFFFF, 1.2f, arc);
     if (c.has("hspeed")) p.fx.push_back(fx(FxKind::Speed, 0.26f, 0.5f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090));
+  }
+  // A pitch winds up on one leg; a fast throw whips side-arm with no wind-up; a warping ball
+  // vanishes in a puff half way and comes out again in front of the target.
+  if (c.has("pitching")) {
+    Pose leg = with(stance(), {{Lean, -10}, {HpA, 95}, {KnA, 100}, {ShA, -60}, {ElA, 40}, {ShB, 40}, {ElB, 60}, {X, -10}});
+    Pose stride = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 60}, {Lean, 34}, {HpA, 60}, {KnA, 20}, {HpB, -50}, {KnB, 10}});
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.16f, leg).at(0.2f, leg).at(0.26f, stride, Ease::Linear).at(0.45f, stride).at(0.7f, stance()).at(1, stance());
+  } else if (c.has("hspeed")) {
+    Pose side = with(stance(), {{Lean, 20}, {X, 40}, {ShA, 80}, {ElA, 0}, {HpA, 40}, {HpB, -40}});
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.2f, with(stance(), {{ShA, -20}, {ElA, 10}})).at(0.26f, side, Ease::Linear).at(0.5f, side).at(0.7f, stance()).at(1, stance());
+  } else if (c.has("warp")) {
+    p.fx.push_back(fx(FxKind::Smoke, 0.3f, 0.45f, Anchor::Spot, Anchor::Spot, 0xFFA060FF, 0.6f));
+    p.fx.back().at = {kCentreX - 80.f, kGroundY - 190.f};
+    p.fx.push_back(fx(FxKind::Sparkles, 0.3f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA060FF, 0.7f));
+    p.actor.at(0.5f, with(stance(), {{ShA, 150}, {ElA, 30}, {Lean, -6}}));
   }
   // The ball has left the hand.
   p.actor_prop = Prop::None;

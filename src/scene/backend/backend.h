@@ -12,10 +12,26 @@
 
 namespace vantorel::scene {
 
+// The smallest window in screen points: below it the 1280x720 canvas is too small to use.
+constexpr int kMinWindowWidth = 640;
+constexpr int kMinWindowHeight = 360;
+
 struct WindowOptions {
   std::string title = "Vantorel";
-  int width = 1280, height = 720;  // initial window size in screen points
+  // The size asked for in screen points (the last run's, or the canvas size). The window opens
+  // at it, or smaller with the same shape where the display's usable area (without panels) is
+  // smaller, never below the minimum.
+  int width = 1280, height = 720;
+  bool fullscreen = false;
   bool vsync = true;
+};
+
+// What a window run leaves for the next start: the size when not full screen (screen points)
+// and whether it is full screen.
+struct WindowState {
+  int width = 0, height = 0;
+  bool fullscreen = false;
+  bool operator==(const WindowState&) const = default;
 };
 
 // Fills `frames` stereo frames (2 * frames int16 values) of mixed sound. Called on the audio thread.
@@ -31,8 +47,6 @@ class Backend {
   // Text entry with the IME candidate window near `area` (canvas pixels); stop ends it.
   virtual void start_text_input(const RectI& area) = 0;
   virtual void stop_text_input() = 0;
-  // Full screen on or off (F11); a headless screen has no window to change.
-  virtual void toggle_fullscreen() {}
   // Size of the drawable area in real pixels (the headless screen is 1280x720).
   virtual int screen_width() const = 0;
   virtual int screen_height() const = 0;
@@ -40,6 +54,16 @@ class Backend {
   // Headless backends do not pull in real time: the engine mixes each step itself.
   virtual bool open_audio(AudioPull pull, std::string& error) = 0;
   virtual void close_audio() = 0;
+  // Full screen on the window's display (the canvas stays letterboxed); returns the state
+  // afterwards. Without a window nothing changes and it returns false.
+  virtual bool set_fullscreen(bool on) {
+    (void)on;
+    return false;
+  }
+  // Headless: all zero.
+  virtual WindowState window_state() const { return {}; }
+  // F11: full screen on when off, off when on; returns the state afterwards.
+  bool toggle_fullscreen() { return set_fullscreen(!window_state().fullscreen); }
 };
 
 // Text needs a font with Japanese glyphs. Finds one through fontconfig; false with a message

@@ -22,9 +22,9 @@ int font_px(const TextStyle& style) {
 }
 
 // Box widths become whole pixels rounded down, so that text never passes the box.
-int wrap_width(bool wrap, float width) {
-  if (!wrap || !(width > 0)) return 0;
-  return std::max(1, int(std::floor(std::min(width, 1e6f))));
+TextFit text_fit(const TextStyle& style, float width) {
+  if (!style.wrap || !(width > 0)) return {};
+  return {std::max(1, int(std::floor(std::min(width, 1e6f)))), std::max(0, style.max_lines)};
 }
 
 }  // namespace
@@ -33,6 +33,7 @@ std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
   std::size_t h = std::hash<std::string>()(k.text);
   h ^= std::hash<int>()(k.px) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   h ^= std::hash<int>()(k.wrap_width) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= std::hash<int>()(k.max_lines) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   return h;
 }
 
@@ -380,19 +381,28 @@ TTF_Font* SdlRenderer::font(int px) {
   return fonts_.put(px, std::move(f)).get();
 }
 
-SdlRenderer::CachedText* SdlRenderer::text(const std::string& utf8, int px, int wrap) {
-  TextKey key{utf8, px, wrap};
+SdlRenderer::CachedText* SdlRenderer::text(const std::string& utf8, int px, const TextFit& fit) {
+  TextKey key{utf8, px, fit.wrap_width, fit.max_lines};
   if (CachedText* t = texts_.find(key)) return t;
-  TTF_Font* f = font(px);
-  if (!f) return nullptr;
+  if (!font(px)) return nullptr;
   CachedText entry;
-  entry.layout = TextLayout::make(f, clean_utf8(utf8), wrap);
+  entry.layout = TextLayout::make([this](int size) { return font(size); }, px, clean_utf8(utf8), fit);
   return &texts_.put(key, std::move(entry));
+}
+
+std::u32string SdlRenderer::missing_glyphs(const std::string& utf8) {
+  std::u32string missing;
+  TTF_Font* f = font(24);  // which glyphs a font has does not depend on the size
+  for (char32_t c : code_points(clean_utf8(utf8))) {
+    if (c == U'\n' || missing.find(c) != std::u32string::npos) continue;
+    if (!f || TTF_GlyphIsProvided32(f, Uint32(c)) == 0) missing += c;
+  }
+  return missing;
 }
 
 Vec2 SdlRenderer::measure_text(const std::string& utf8, const TextStyle& style, float max_width) {
   if (utf8.empty()) return {};
-  CachedText* t = text(utf8, font_px(style), wrap_width(style.wrap, max_width));
+  CachedText* t = text(utf8, font_px(style), text_fit(style, max_width));
   if (!t) return {};
   return {float(t->layout.width), float(t->layout.height)};
 }
@@ -400,10 +410,10 @@ Vec2 SdlRenderer::measure_text(const std::string& utf8, const TextStyle& style, 
 void SdlRenderer::draw_text(const std::string& utf8, const TextStyle& style, const DrawQuad& dst) {
   if (!in_frame_ || clip_empty_ || utf8.empty() || style.color.a == 0) return;
   const int px = font_px(style);
-  CachedText* t = text(utf8, px, wrap_width(style.wrap, dst.w));
+  CachedText* t = text(utf8, px, text_fit(style, dst.w));
   if (!t || t->layout.lines.empty()) return;
   if (t->lines.empty()) {
-    TTF_Font* f = font(px);
+    TTF_Font* f = font(t->layout.px);
     if (!f) return;
     for (const TextLayout::Line& line : t->layout.lines) {
       SdlTextureHandle tex;

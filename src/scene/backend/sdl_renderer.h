@@ -41,6 +41,9 @@ class SdlRenderer final : public Renderer {
   void forget_texture(std::uint64_t texture_id) override;
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // The code points of `utf8` that the text font has no glyph for (they would draw as a
+  // missing-glyph box), each once, in order of appearance; line breaks are not looked at.
+  std::u32string missing_glyphs(const std::string& utf8);
   // Pixel memory held by drawn texts; kept within kTextCacheBytes (a text that keeps changing,
   // such as a growing log, would otherwise pile up hundreds of large pictures).
   static constexpr std::size_t kTextCacheBytes = std::size_t(64) << 20;
@@ -59,7 +62,7 @@ class SdlRenderer final : public Renderer {
   };
   struct TextKey {
     std::string text;
-    int px = 0, wrap_width = 0;
+    int px = 0, wrap_width = 0, max_lines = 0;
     bool operator==(const TextKey&) const = default;
   };
   struct TextKeyHash {
@@ -74,7 +77,7 @@ class SdlRenderer final : public Renderer {
   SdlRenderer(SDL_Renderer* renderer, bool present);
   SDL_Texture* upload(const Texture& texture, bool premultiplied, bool mirrored = false);
   TTF_Font* font(int px);
-  CachedText* text(const std::string& utf8, int px, int wrap_width);
+  CachedText* text(const std::string& utf8, int px, const TextFit& fit);
   void apply_clip();
   // Reads the last finished frame into captured_ once.
   void capture_frame();
@@ -101,7 +104,8 @@ class SdlRenderer final : public Renderer {
 
   std::optional<FontFile> font_file_;
   bool font_missing_ = false;
-  LruCache<int, TtfFontHandle> fonts_{8};
+  // Room for the sizes that texts shrink through as well as those they are asked in.
+  LruCache<int, TtfFontHandle> fonts_{16};
   LruCache<TextKey, CachedText, TextKeyHash> texts_{512};
   std::size_t text_bytes_ = 0;
 };

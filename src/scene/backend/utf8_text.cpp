@@ -5,7 +5,8 @@
 namespace vantorel::scene {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+// Not U+FFFD: the CJK fonts have no glyph for it, so it would draw as a missing-glyph box.
+constexpr std::string_view kReplacement = "?";
 
 // Length of a valid sequence at text[i], 0 when it is not valid (overlong, surrogate, too big).
 std::size_t valid_length(std::string_view text, std::size_t i) {
@@ -41,6 +42,21 @@ std::size_t valid_length(std::string_view text, std::size_t i) {
 std::size_t utf8_length_at(std::string_view text, std::size_t i) {
   const std::size_t n = valid_length(text, i);
   return n == 0 ? 1 : n;
+}
+
+std::u32string code_points(std::string_view clean) {
+  std::u32string out;
+  for (std::size_t i = 0; i < clean.size();) {
+    const std::size_t len = utf8_length_at(clean, i);
+    const auto b = [&](std::size_t k) { return char32_t(static_cast<std::uint8_t>(clean[i + k])); };
+    char32_t c = b(0);
+    if (len == 2) c = ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    else if (len == 3) c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    else if (len == 4) c = ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    out += c;
+    i += len;
+  }
+  return out;
 }
 
 std::string clean_utf8(std::string_view text) {

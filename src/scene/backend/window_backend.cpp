@@ -5,14 +5,16 @@
 
 #include "scene/backend/backend.h"
 #include "scene/backend/sdl_renderer.h"
+#include "scene/backend/window_fit.h"
 
 namespace vantorel::scene {
 namespace {
 
 class WindowBackend final : public Backend {
  public:
-  WindowBackend(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
-      : window_(window), renderer_(std::move(renderer)) {}
+  // `windowed`: the size it opened at, before any full screen.
+  WindowBackend(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, WindowState windowed)
+      : window_(window), renderer_(std::move(renderer)), windowed_(windowed) {}
   ~WindowBackend() override {
     close_audio();
     renderer_.reset();
@@ -27,6 +29,7 @@ class WindowBackend final : public Backend {
     SDL_Event e;
     bool quit = false;
     while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) remember_size();
       InputEvent ev;
       if (!translate(e, ev)) continue;
       // Closing the only window sends both a window close and SDL_QUIT.
@@ -50,10 +53,6 @@ class WindowBackend final : public Backend {
     SDL_StartTextInput();
   }
   void stop_text_input() override { SDL_StopTextInput(); }
-  void toggle_fullscreen() override {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
 
   int screen_width() const override { return output_size().first; }
   int screen_height() const override { return output_size().second; }
@@ -61,7 +60,33 @@ class WindowBackend final : public Backend {
   bool open_audio(AudioPull pull, std::string& error) override;
   void close_audio() override;
 
+  bool set_fullscreen(bool on) override {
+    remember_size();
+    const bool was = is_fullscreen();
+    // The desktop's own mode: no mode switch, and the canvas letterboxes into the whole screen.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "full screen %s: %s", on ? "on" : "off", SDL_GetError());
+    // Not every video driver gives the old size back by itself.
+    if (was && !is_fullscreen()) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    return is_fullscreen();
+  }
+  WindowState window_state() const override {
+    WindowState s = windowed_;
+    s.fullscreen = is_fullscreen();
+    if (!s.fullscreen && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+      SDL_GetWindowSize(window_, &s.width, &s.height);
+    return s;
+  }
+
  private:
+  bool is_fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+  // The size to come back to: a full-screen, maximized or minimized window's size is not the one
+  // the person chose.
+  void remember_size() {
+    if (is_fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  }
+
   enum class AudioInit { None, Subsystem, DummyDriver };
 
   bool translate(const SDL_Event& e, InputEvent& ev);
@@ -79,6 +104,7 @@ class WindowBackend final : public Backend {
   SDL_AudioDeviceID device_ = 0;
   AudioInit audio_init_ = AudioInit::None;
   Vec2 last_pointer_;  // canvas pixels, for wheel events
+  WindowState windowed_;
 };
 
 bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
@@ -213,6 +239,33 @@ void WindowBackend::close_audio() {
   pull_ = nullptr;
 }
 
+// Opens the window inside the display's usable area (panels and docks left free), frame included.
+SDL_Window* open_window(const WindowOptions& options, WindowState& windowed) {
+  SDL_Rect bounds{};
+  const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+  const RectI usable{bounds.x, bounds.y, bounds.w, bounds.h};
+  RectI place = fit_window(options.width, options.height, usable, {}, kMinWindowWidth, kMinWindowHeight);
+  const int x = known ? place.x : int(SDL_WINDOWPOS_CENTERED), y = known ? place.y : int(SDL_WINDOWPOS_CENTERED);
+  // Hidden until placed: the frame's size is only known once the window manager has it.
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, place.w, place.h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (!window) return nullptr;
+  SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+  SDL_ShowWindow(window);
+  WindowFrame frame;
+  if (known && SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+      (frame.top | frame.left | frame.bottom | frame.right) != 0) {
+    const RectI framed = fit_window(options.width, options.height, usable, frame, kMinWindowWidth, kMinWindowHeight);
+    if (framed.w != place.w || framed.h != place.h) SDL_SetWindowSize(window, framed.w, framed.h);
+    SDL_SetWindowPosition(window, framed.x, framed.y);
+    place = framed;
+  }
+  windowed = {place.w, place.h, false};
+  if (options.fullscreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "full screen: %s", SDL_GetError());
+  return window;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
@@ -222,8 +275,8 @@ std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::
     error = std::string("could not start SDL video: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  WindowState windowed;
+  SDL_Window* window = open_window(options, windowed);
   if (!window) {
     error = std::string("could not open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -241,7 +294,7 @@ std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::
   }
   // SDL starts text entry by default; keys should not go to the IME until a text field asks.
   SDL_StopTextInput();
-  return std::make_unique<WindowBackend>(window, std::move(renderer));
+  return std::make_unique<WindowBackend>(window, std::move(renderer), windowed);
 }
 
 }  // namespace vantorel::scene

@@ -205,14 +205,14 @@ TEST(CleanUtf8, ReplacesBrokenBytesAndNormalisesControls) {
   struct Case {
     std::string in, out;
   };
-  const std::string fffd = "\xEF\xBF\xBD";
+  const std::string mark = "?";  // the fonts have no U+FFFD
   const Case cases[] = {
       {"日本語 abc", "日本語 abc"},
-      {"\xff", fffd},
-      {"a\xc3", "a" + fffd},
-      {"\xe6\x97x", fffd + fffd + "x"},
-      {"\xc0\xaf", fffd + fffd},              // overlong '/'
-      {"\xed\xa0\x80", fffd + fffd + fffd},   // surrogate half
+      {"\xff", mark},
+      {"a\xc3", "a" + mark},
+      {"\xe6\x97x", mark + mark + "x"},
+      {"\xc0\xaf", mark + mark},              // overlong '/'
+      {"\xed\xa0\x80", mark + mark + mark},   // surrogate half
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
       {"a\r\nb\rc\td", "a\nb\nc d"},
       {std::string("x\0\x1b\x7fy", 5), "xy"},

@@ -11,6 +11,7 @@
 
 #include "pixel_helpers.h"
 #include "scene/backend/backend.h"
+#include "scene/backend/window_fit.h"
 
 namespace vantorel::scene {
 namespace {
@@ -205,6 +206,104 @@ TEST_F(WindowBackendTest, AudioPullsStereoBlocksEvenWithoutASoundCard) {
     SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace vantorel::scene
+
+namespace vantorel::scene {
+namespace {
+
+TEST(WindowPlacement, TheWindowAndItsFrameFitTheUsableAreaKeepingTheirShape) {
+  struct Case {
+    const char* what;
+    int want_w, want_h;
+    RectI usable;
+    WindowFrame frame;
+    RectI expected;
+  };
+  const Case cases[] = {
+      {"1280x720 screen, no panel", 1280, 720, {0, 0, 1280, 720}, {}, {0, 0, 1280, 720}},
+      {"1366x768 screen, 40 px panel below, 30 px title bar", 1280, 720, {0, 0, 1366, 728}, {30, 0, 0, 0},
+       {63, 30, 1240, 698}},
+      {"1280x720 screen, 27 px panel above, framed window", 1280, 720, {0, 27, 1280, 693}, {24, 1, 1, 1},
+       {46, 51, 1187, 668}},
+      {"the last run's size fits beside a dock", 1000, 700, {64, 0, 1856, 1080}, {}, {492, 190, 1000, 700}},
+      {"a portrait screen: the width limits", 1280, 720, {0, 0, 800, 1280}, {}, {0, 415, 800, 450}},
+      {"a screen smaller than the minimum", 1280, 720, {0, 0, 600, 300}, {}, {0, 0, 640, 360}},
+      {"a remembered size below the minimum", 500, 200, {0, 0, 1920, 1080}, {}, {640, 360, 640, 360}},
+  };
+  for (const Case& c : cases) {
+    const RectI got = fit_window(c.want_w, c.want_h, c.usable, c.frame, kMinWindowWidth, kMinWindowHeight);
+    EXPECT_EQ(got, c.expected) << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h
+                               << ", expected " << c.expected.x << "," << c.expected.y << " " << c.expected.w << "x"
+                               << c.expected.h;
+  }
+}
+
+class OpenedWindow : public ::testing::Test {
+ protected:
+  std::unique_ptr<Backend> open(int w, int h, bool fullscreen = false) {
+    WindowOptions options;
+    options.width = w;
+    options.height = h;
+    options.fullscreen = fullscreen;
+    options.vsync = false;
+    std::string error;
+    auto backend = make_window_backend(options, error);
+    if (!backend) ADD_FAILURE() << "no window: " << error;
+    return backend;
+  }
+  static SDL_Window* only_window() {
+    for (Uint32 id = 1; id < 10000; ++id)
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+  }
+};
+
+TEST_F(OpenedWindow, ALargeFirstWindowIsMadeToFitAndCannotShrinkBelowTheMinimum) {
+  auto backend = open(1920, 1080);
+  ASSERT_TRUE(backend);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "the sizes below are those of the dummy display";
+  SDL_Window* window = only_window();
+  ASSERT_NE(window, nullptr);
+  // The dummy display is 1024x768 and has no panels.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 576);
+  int min_w = 0, min_h = 0;
+  SDL_GetWindowMinimumSize(window, &min_w, &min_h);
+  EXPECT_EQ(min_w, 640);
+  EXPECT_EQ(min_h, 360);
+  SDL_SetWindowSize(window, 300, 200);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
+  EXPECT_EQ(backend->window_state(), (WindowState{640, 360, false}));
+}
+
+TEST_F(OpenedWindow, FullScreenComesAndGoesAndTheWindowedSizeIsKept) {
+  auto backend = open(800, 450);
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(backend->window_state(), (WindowState{800, 450, false}));
+  EXPECT_TRUE(backend->set_fullscreen(true));
+  EXPECT_EQ(backend->window_state(), (WindowState{800, 450, true})) << "the size to come back to";
+  EXPECT_FALSE(backend->set_fullscreen(false));
+  std::vector<InputEvent> events;
+  backend->poll_events(events);
+  EXPECT_EQ(backend->window_state(), (WindowState{800, 450, false}));
+
+  EXPECT_TRUE(backend->toggle_fullscreen());
+  EXPECT_FALSE(backend->toggle_fullscreen());
+  backend->poll_events(events);
+  EXPECT_EQ(backend->window_state(), (WindowState{800, 450, false})) << "F11 twice";
+
+  backend.reset();
+  backend = open(800, 450, true);
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(backend->window_state(), (WindowState{800, 450, true})) << "opened full screen";
 }
 
 }  // namespace
