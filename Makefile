@@ -12,9 +12,11 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev appstream desktop-file-utils ffmpeg
+# The window tests: a virtual X server, X input, and an input method for typing Japanese.
+WINDOW_PACKAGES := $(TEST_PACKAGES) python3 xvfb xdotool ibus ibus-anthy dbus-x11
 PACKAGES ?= $(TEST_PACKAGES)
 
-.PHONY: deps configure build run test bench bench-build screens sheets clean fuzz-smoke soak install uninstall package
+.PHONY: deps configure build run test test-window bench bench-build screens sheets clean fuzz-smoke soak install uninstall package
 
 # Installs the Debian packages of PACKAGES that are missing (as root), or says which command to run.
 deps:
@@ -53,6 +55,14 @@ test: PACKAGES = $(TEST_PACKAGES)
 test: CMAKE_FLAGS += -DVANTOREL_BENCH=OFF
 test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS)
+
+# Only the window tests (tests/window): the real window on a virtual X server, driven by X events
+# from xdotool. `make test` runs them too when Xvfb and xdotool are there and skips them
+# otherwise; here they must run.
+test-window: PACKAGES = $(WINDOW_PACKAGES)
+test-window: CMAKE_FLAGS += -DVANTOREL_BENCH=OFF
+test-window: build
+	cd $(BUILD) && VANTOREL_WINDOW_TESTS=required ctest -L window --output-on-failure
 
 # Installs into PREFIX (bin/, share/vantorel, the desktop entry, icons, metainfo, man pages);
 # the list of installed files stays in $(BUILD)/install_manifest.txt for `make uninstall`.

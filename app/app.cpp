@@ -1,7 +1,9 @@
 #include "app.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "keyboard_shortcuts.h"
@@ -17,9 +19,32 @@
 #include "scene/banner_sdk.h"
 #include "scene/preferences.h"
 #include "scene/renderer.h"
+#include "scene/state_dump.h"
 #include "scene/ui_system.h"
 
 namespace vantorel::app {
+
+namespace {
+// Set by SIGUSR1 with --dump-on-signal; the main loop writes the dump between steps.
+volatile std::sig_atomic_t dump_requested = 0;
+extern "C" void request_dump(int) { dump_requested = 1; }
+
+// Through a temporary file and a rename, so that a reader never sees half a dump.
+void write_dump_file(scene::Engine& engine, const std::string& path) {
+  const std::string tmp = path + ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << scene::dump_state(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    if (!out) {
+      engine.log().write("cannot write the state dump " + tmp);
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) engine.log().write("cannot write the state dump " + path + ": " + ec.message());
+}
+}  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -181,8 +206,17 @@ bool App::screenshot(const std::string& path, std::string& error) {
 
 int App::run_window() {
   using clock = std::chrono::steady_clock;
+  if (options_.dump_on_signal) {
+    struct sigaction sa {};
+    sa.sa_handler = request_dump;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGUSR1, &sa, nullptr);
+    dump_requested = 1;  // the first dump also tells the test that the window is up
+  }
   auto last = clock::now();
   double owed = 0;
+  bool shown = false;
   while (!engine_->quit_requested()) {
     auto now = clock::now();
     owed += std::chrono::duration<double>(now - last).count();
@@ -195,8 +229,16 @@ int App::run_window() {
       ++steps;
     }
     if (owed > scene::kStepSeconds) owed = 0;
-    if (steps > 0) render();  // vsync paces the loop when the display allows
-    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (steps > 0) {
+      render();  // vsync paces the loop when the display allows
+      shown = true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (dump_requested && shown && options_.dump_on_signal) {
+      dump_requested = 0;
+      write_dump_file(*engine_, *options_.dump_on_signal);
+    }
     // A stop signal ends the loop within a step even when the window has no steps to make.
     if (stop_signal() && !stopped_) step();
   }

@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantorel: --script runs headless; add --headless\n");
     return 2;
   }
+  if (options.headless && options.dump_on_signal) {
+    std::fprintf(stderr, "vantorel: --dump-on-signal is for the window; a script writes dumps with `dump FILE`\n");
+    return 2;
+  }
   if (options.headless && !options.script) {
     std::fprintf(stderr, "vantorel: --headless needs --script FILE\n");
     return 2;

@@ -38,6 +38,8 @@ std::string usage_text() {
          "  --gallery DIR       where recorded videos go (default: " + default_gallery_dir() + ")\n"
          "  --playback-log FILE while a movie plays, one line per displayed step:\n"
          "                      <step> <frame|blank> <ring slot> <clip> <clip picture>\n"
+         "  --dump-on-signal FILE  in the window: write the state dump to FILE once the window\n"
+         "                      shows, and again on every SIGUSR1 (tests)\n"
          "  --dump-catalogue    print the clip catalogue as JSON and exit\n"
          "  --help              this text\n"
          "  --version           the version\n";
@@ -102,7 +104,7 @@ bool parse_ad_seconds(const std::string& v, double& out) {
 // What a flag's value names, for the message about an empty one.
 const char* value_kind(const std::string& flag) {
   if (flag == "--data-dir" || flag == "--clips" || flag == "--gallery") return "a folder name";
-  if (flag == "--script" || flag == "--playback-log") return "a file name";
+  if (flag == "--script" || flag == "--playback-log" || flag == "--dump-on-signal") return "a file name";
   if (flag == "--lang") return "a language code";
   if (flag == "--scene") return "a scene name";
   if (flag.rfind("--ads-", 0) == 0) return "an id";
@@ -145,6 +147,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
       o.first_scene = v;
     }
     else if (a == "--playback-log") { if (!value(v)) return false; o.playback_log = v; }
+    else if (a == "--dump-on-signal") { if (!value(v)) return false; o.dump_on_signal = v; }
     else if (a == "--gallery") { if (!value(v)) return false; o.gallery_dir = v; }
     else if (a == "--ads-game-id") {
       if (!value(v)) return false;
@@ -253,6 +256,17 @@ bool check_option_paths(const Options& o, std::string& error) {
   if (o.clips_dir && fail("--clips", *o.clips_dir, unusable_input(*o.clips_dir, true))) return false;
   if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_folder(*o.data_dir))) return false;
   if (o.playback_log && fail("--playback-log", *o.playback_log, unwritable_file(*o.playback_log))) return false;
+  if (o.dump_on_signal) {
+    // Written through a temporary file beside it and a rename: its folder must take new files.
+    std::error_code ec;
+    const fs::path folder = fs::path(*o.dump_on_signal).parent_path();
+    const std::string dir = folder.empty() ? "." : folder.string();
+    std::string problem;
+    if (fs::is_directory(*o.dump_on_signal, ec)) problem = "is a folder, not a file";
+    else if (!fs::is_directory(dir, ec)) problem = "there is no folder " + dir;
+    else if (::access(dir.c_str(), W_OK | X_OK) != 0) problem = "cannot be written (" + errno_text(errno) + ")";
+    if (fail("--dump-on-signal", *o.dump_on_signal, problem)) return false;
+  }
   if (o.gallery_dir) {
     // Made when the first recording is copied there; only a file in its place is wrong now.
     std::error_code ec;

@@ -25,6 +25,9 @@ struct Options {
   std::optional<double> ad_seconds;
   std::optional<std::string> gallery_dir;  // --gallery DIR: where recorded videos go
   std::optional<std::string> playback_log;  // --playback-log FILE: one line per displayed step while a movie plays
+  // --dump-on-signal FILE: the window writes its state dump to FILE once it shows, then on every
+  // SIGUSR1 (outside tests aim X events with it).
+  std::optional<std::string> dump_on_signal;
   // The assets folder; no flag: $VANTOREL_ASSETS or share/vantorel beside the program when unset
   // (scene::find_asset_dir). Tests give the source folder.
   std::optional<std::string> asset_dir;

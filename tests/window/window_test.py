@@ -1,0 +1,775 @@
+#!/usr/bin/env python3
+"""The real window end to end: a person's pointer, keys and typing as X events from xdotool, on
+a virtual X server of the test's own, with the window's state dump (--dump-on-signal) to aim and
+wait on, and screenshots of the X screen to check what a person sees.
+
+usage: window_test.py --bin build/app/vantorel --case movie|ime [--out DIR]
+
+Exit status: 0 passed, 1 failed, 77 skipped: Xvfb or xdotool (or, for the input-method case,
+ibus with Anthy) is not installed; the message says what to install. With
+VANTOREL_WINDOW_TESTS=required a missing tool fails instead. Screenshots, the last dump and the
+app's output go to --out (default: a temporary folder, removed after a pass).
+"""
+import argparse
+import contextlib
+import ctypes
+import json
+import os
+import shutil
+import signal
+import sqlite3
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+CANVAS_W, CANVAS_H = 1280, 720
+
+
+class Failure(Exception):
+    pass
+
+
+def log(msg):
+    print(msg, flush=True)
+
+
+# --- the X server and what it shows -------------------------------------------------------------
+
+class XScreen:
+    """Reads the X screen and sends what a window manager would (libX11 through ctypes)."""
+
+    class _XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                    ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+    class _XClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    def __init__(self, display):
+        self.x = x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.POINTER(self._XImage)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XDestroyImage.argtypes = [ctypes.POINTER(self._XImage)]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                             ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        self.dpy = x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise Failure("cannot open the X display " + display)
+        self.root = x.XDefaultRootWindow(self.dpy)
+
+    def close(self):
+        self.x.XCloseDisplay(self.dpy)
+
+    def grab(self, w, h):
+        x = self.x
+        x.XSync(self.dpy, 0)
+        img = x.XGetImage(self.dpy, self.root, 0, 0, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not img:
+            raise Failure("XGetImage failed")
+        i = img.contents
+        if i.bits_per_pixel != 32 or i.red_mask != 0xFF0000 or i.blue_mask != 0xFF:
+            x.XDestroyImage(img)
+            raise Failure("unexpected X pixel format (%d bits)" % i.bits_per_pixel)
+        data = ctypes.string_at(i.data, i.bytes_per_line * i.height)
+        shot = Shot(i.width, i.height, i.bytes_per_line, data)
+        x.XDestroyImage(img)
+        return shot
+
+    def bind_keys(self, text):
+        """Gives every character of `text` a key of its own, as a keyboard layout with those
+        characters has. Without this xdotool rebinds one spare key per character while typing,
+        and a character is lost when the window reads its key after the next rebinding."""
+        x = self.x
+        lo, hi = ctypes.c_int(), ctypes.c_int()
+        x.XDisplayKeycodes(self.dpy, ctypes.byref(lo), ctypes.byref(hi))
+        count = hi.value - lo.value + 1
+        per = ctypes.c_int()
+        table = x.XGetKeyboardMapping(self.dpy, lo.value, count, ctypes.byref(per))
+        syms = [table[i] for i in range(count * per.value)]
+        x.XFree(table)
+        have = set(syms)
+        free = [lo.value + k for k in range(count) if not any(syms[k * per.value:(k + 1) * per.value])]
+        for ch in sorted(set(text)):
+            sym = ord(ch) if ord(ch) < 0x100 else 0x01000000 + ord(ch)
+            if sym in have:
+                continue
+            if not free:
+                raise Failure("no spare key for %r" % ch)
+            pair = (ctypes.c_ulong * 2)(sym, sym)
+            x.XChangeKeyboardMapping(self.dpy, free.pop(0), 2, pair, 1)
+            have.add(sym)
+        x.XSync(self.dpy, 0)
+
+    def close_window(self, wid):
+        """What a window manager sends when a person presses the window's close button."""
+        x = self.x
+        msg = self._XClientMessage()
+        msg.type = 33  # ClientMessage
+        msg.window = wid
+        msg.message_type = x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        msg.format = 32
+        msg.data[0] = x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        msg.data[1] = 0  # CurrentTime
+        buf = (ctypes.c_long * 24)()
+        ctypes.memmove(buf, ctypes.byref(msg), ctypes.sizeof(msg))
+        x.XSendEvent(self.dpy, wid, 0, 0, buf)
+        x.XFlush(self.dpy)
+
+
+class Shot:
+    """One screenshot of the X screen (BGRX rows), in screen pixels."""
+
+    def __init__(self, w, h, stride, data):
+        self.w, self.h, self.stride, self.data = w, h, stride, data
+
+    def rgb(self, x, y):
+        o = y * self.stride + x * 4
+        return self.data[o + 2], self.data[o + 1], self.data[o]
+
+    def count(self, rect, pred):
+        x0, y0, w, h = rect
+        n = 0
+        for y in range(max(0, y0), min(self.h, y0 + h)):
+            for x in range(max(0, x0), min(self.w, x0 + w)):
+                if pred(self.rgb(x, y)):
+                    n += 1
+        return n
+
+    def save_png(self, path):
+        rows = bytearray()
+        for y in range(self.h):
+            rows.append(0)
+            row = self.data[y * self.stride:y * self.stride + self.w * 4]
+            px = bytearray(self.w * 3)
+            px[0::3], px[1::3], px[2::3] = row[2::4], row[1::4], row[0::4]
+            rows += px
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+
+
+def dark(rgb):
+    return max(rgb) < 100
+
+
+# --- the app's state dump ----------------------------------------------------------------------
+
+class Dump:
+    """The window's state dump, with each object's parent and whether a person can see it."""
+
+    def __init__(self, data):
+        self.data = data
+        self.objects = data["objects"]
+        stack = []  # (path, index)
+        for i, o in enumerate(self.objects):
+            while stack and not o["path"].startswith(stack[-1][0] + "/"):
+                stack.pop()
+            parent = stack[-1][1] if stack else None
+            o["_parent"] = parent
+            o["_index"] = i
+            up = self.objects[parent]["_live"] if parent is not None else True
+            o["_live"] = up and o["active"]
+            stack.append((o["path"], i))
+
+    @property
+    def scene(self):
+        return self.data.get("scene")
+
+    def __getitem__(self, key):
+        return self.data[key]
+
+    @staticmethod
+    def shown(o):
+        x, y, w, h = o["screen_rect"]
+        return o["_live"] and w > 0 and h > 0 and x < CANVAS_W and y < CANVAS_H and x + w > 0 and y + h > 0
+
+    def all(self, path=None, text=None, shown=True):
+        out = []
+        for o in self.objects:
+            if path is not None and o["path"] != path and not o["path"].endswith("/" + path):
+                continue
+            if text is not None and o.get("text") != text:
+                continue
+            if shown and not self.shown(o):
+                continue
+            out.append(o)
+        return out
+
+    def one(self, path=None, text=None, shown=True):
+        found = self.all(path, text, shown)
+        return found[0] if len(found) == 1 else None
+
+    def parent(self, o):
+        return self.objects[o["_parent"]] if o["_parent"] is not None else None
+
+    def child(self, o, name):
+        for c in self.objects[o["_index"] + 1:]:
+            if c["_parent"] == o["_index"] and c["name"] == name:
+                return c
+        return None
+
+    def inside(self, o, outer):
+        """Whether o's centre lies in outer's rectangle (a row inside its scroll view's view)."""
+        cx, cy = centre(o["screen_rect"])
+        x, y, w, h = outer["screen_rect"]
+        return x <= cx < x + w and y <= cy < y + h
+
+    def palette_button(self, label, side):
+        """The L or R add button of the palette row that shows `label`, when a person can press it."""
+        if label is None:
+            return None
+        for t in self.all(text=label):
+            if t["name"] != "ActBtText":
+                continue
+            row = self.parent(t)
+            view = self.one("ActBts1_A")
+            b = self.child(row, side)
+            if b and self.shown(b) and view and self.inside(b, view):
+                return b
+        return None
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+# --- processes of a test -----------------------------------------------------------------------
+
+def run(cmd, env, timeout=10, check=True):
+    try:
+        r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s did not finish within %d s" % (" ".join(cmd), timeout))
+    if check and r.returncode != 0:
+        raise Failure("%s failed: %s" % (" ".join(cmd), r.stderr.strip()))
+    return r
+
+
+def end_process(proc, timeout=5):
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+class Xvfb:
+    """A virtual X server of this test's own; Xvfb picks a free display number itself, so tests
+    that run at the same time never share one."""
+
+    def __init__(self, stack):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (CANVAS_W, CANVAS_H),
+                                      "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        stack.callback(end_process, self.proc)
+        os.close(w)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            c = os.read(r, 1)
+            if not c:
+                break
+            number += c
+        os.close(r)
+        if not number.strip().isdigit():
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+
+class InputMethod:
+    """ibus with the Anthy engine on the test's X server, in a D-Bus session of its own."""
+
+    def __init__(self, display, stack):
+        # The Anthy engine is a Python program that needs the system's python3 (with gi).
+        self.env = dict(os.environ, DISPLAY=display, PATH="/usr/bin:/bin:" + os.environ.get("PATH", ""))
+        for line in run(["dbus-launch", "--sh-syntax"], self.env).stdout.splitlines():
+            if "=" in line and line.split("=", 1)[0] in ("DBUS_SESSION_BUS_ADDRESS", "DBUS_SESSION_BUS_PID"):
+                key, value = line.rstrip(";").split("=", 1)
+                self.env[key] = value.strip("'")
+        bus_pid = int(self.env["DBUS_SESSION_BUS_PID"])
+        stack.callback(os.kill, bus_pid, signal.SIGTERM)
+        run(["ibus-daemon", "--xim", "--daemonize", "--replace", "--panel=disable", "--cache=refresh"], self.env)
+        stack.callback(run, ["ibus", "exit"], self.env, 10, False)
+        # `ibus engine NAME` exits 1 even when it works: ask which engine is on.
+        deadline = time.monotonic() + 20
+        while True:
+            run(["ibus", "engine", "anthy"], self.env, check=False)
+            if run(["ibus", "engine"], self.env, check=False).stdout.strip() == "anthy":
+                break
+            if time.monotonic() > deadline:
+                raise Failure("ibus did not switch to the Anthy engine")
+            time.sleep(0.2)
+
+    def app_env(self):
+        return {"DBUS_SESSION_BUS_ADDRESS": self.env["DBUS_SESSION_BUS_ADDRESS"], "PATH": self.env["PATH"],
+                "SDL_IM_MODULE": "ibus", "XMODIFIERS": "@im=ibus"}
+
+
+# --- the app in its window ---------------------------------------------------------------------
+
+class Window:
+    current = None  # for the evidence of a failure
+
+    def __init__(self, args, out, display, stack, extra=(), env=None):
+        self.out = out
+        # A fresh data folder (store, settings) for every run; the evidence stays in `out`.
+        self.tmp = tempfile.mkdtemp(prefix="vantorel-window-")
+        stack.callback(shutil.rmtree, self.tmp, True)
+        self.dump_path = os.path.join(self.tmp, "state.json")
+        self.data_dir = os.path.join(self.tmp, "data")
+        os.makedirs(self.data_dir)
+        self.env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.update(env or {})
+        self.x = XScreen(display)
+        stack.callback(self.x.close)
+        self.shots = 0
+        self.last = None
+        app_log = open(os.path.join(out, "app.log"), "w")
+        stack.callback(app_log.close)
+        cmd = [args.bin, "--data-dir", self.data_dir, "--lang", "en", "--gallery", os.path.join(self.tmp, "gallery"),
+               "--dump-on-signal", self.dump_path] + list(extra)
+        log("$ " + " ".join(cmd))
+        self.proc = subprocess.Popen(cmd, env=self.env, stdout=app_log, stderr=subprocess.STDOUT)
+        stack.callback(self._kill)
+        Window.current = self
+        wid = self.xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.proc.pid), timeout=60)
+        self.wid = int(wid.split()[0])
+        geo = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", str(self.wid)).split())
+        wx, wy, ww, wh = (int(geo[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        # The canvas is letterboxed into the window.
+        self.scale = min(ww / CANVAS_W, wh / CANVAS_H)
+        self.ox = wx + (ww - CANVAS_W * self.scale) / 2
+        self.oy = wy + (wh - CANVAS_H * self.scale) / 2
+        self.screen_w, self.screen_h = wx + ww, wy + wh
+        log("window %d at %d,%d %dx%d" % (self.wid, wx, wy, ww, wh))
+        # The first dump comes once the window shows its first frame.
+        self.last = self._read_dump_file(deadline=time.monotonic() + 60)
+        self.xdotool("windowfocus", "--sync", str(self.wid))
+
+    def _kill(self):
+        Window.current = None
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    # X input, as a person's
+    def xdotool(self, *cmd, timeout=10):
+        return run(["xdotool"] + list(cmd), self.env, timeout).stdout
+
+    def to_screen(self, cx, cy):
+        return int(self.ox + cx * self.scale), int(self.oy + cy * self.scale)
+
+    def click(self, o, what=None):
+        cx, cy = centre(o["screen_rect"])
+        sx, sy = self.to_screen(cx, cy)
+        log("  click %s at %d,%d" % (what or o["path"], sx, sy))
+        # Press and release a moment apart, as a hand does.
+        self.xdotool("mousemove", "--sync", str(sx), str(sy), "mousedown", "1", "sleep", "0.05", "mouseup", "1")
+
+    def key(self, name, repeat=1):
+        log("  key %s%s" % (name, " x%d" % repeat if repeat > 1 else ""))
+        self.xdotool("key", "--clearmodifiers", "--repeat", str(repeat), "--delay", "30", name)
+
+    def type(self, text, bind=True):
+        log("  type " + text)
+        if bind:
+            self.x.bind_keys(text)
+        self.xdotool("type", "--delay", "40", text)
+
+    # the state dump
+    def _read_dump_file(self, deadline):
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure("the app ended (status %s) while a dump was awaited" % self.proc.returncode)
+            try:
+                with open(self.dump_path) as f:
+                    return Dump(json.load(f))
+            except FileNotFoundError:
+                time.sleep(0.02)
+            except ValueError as e:
+                raise Failure("the state dump is not JSON: %s" % e)
+        raise Failure("no state dump from the window in time")
+
+    def dump(self):
+        try:
+            os.remove(self.dump_path)
+        except FileNotFoundError:
+            pass
+        self.proc.send_signal(signal.SIGUSR1)
+        self.last = self._read_dump_file(deadline=time.monotonic() + 20)
+        return self.last
+
+    def wait_for(self, what, cond, timeout=20):
+        """Dumps until cond(dump) gives something true; returns that."""
+        deadline = time.monotonic() + timeout
+        while True:
+            got = cond(self.dump())
+            if got:
+                return got
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.05)
+
+    def wait_steady(self, what, find, timeout=20):
+        """Waits until find(dump) gives an object at the same place in two dumps in a row (a
+        window that slides in has arrived), and returns it."""
+        prev = [None]
+
+        def cond(d):
+            o = find(d)
+            rect = o["screen_rect"] if o else None
+            steady = rect is not None and rect == prev[0]
+            prev[0] = rect
+            return o if steady else None
+
+        return self.wait_for(what, cond, timeout)
+
+    def press(self, path, text=None, timeout=20):
+        o = self.wait_steady(path + " on screen", lambda d: d.one(path, text), timeout)
+        self.click(o, path)
+
+    # what the X screen shows
+    def screenshot(self, name):
+        self.shots += 1
+        shot = self.x.grab(self.screen_w, self.screen_h)
+        path = os.path.join(self.out, "%02d-%s.png" % (self.shots, name))
+        shot.save_png(path)
+        log("  screenshot " + path)
+        return shot
+
+    def canvas_rect(self, rect):
+        x, y, w, h = rect
+        sx, sy = self.to_screen(x, y)
+        return sx, sy, max(1, int(w * self.scale)), max(1, int(h * self.scale))
+
+    def keep_evidence(self):
+        """The last dump and the screen, for the person who reads the failure."""
+        if self.last:
+            with open(os.path.join(self.out, "last-dump.json"), "w") as f:
+                json.dump(self.last.data, f, indent=1, ensure_ascii=False)
+        try:
+            self.screenshot("failure")
+        except Failure:
+            pass
+
+    # the end
+    def close(self, timeout=30):
+        """Closes the window as a window manager's close button does; returns the exit status."""
+        log("  close the window")
+        self.x.close_window(self.wid)
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the app did not end within %d s of closing its window" % timeout)
+
+
+# --- the cases ---------------------------------------------------------------------------------
+
+class Skip(Exception):
+    pass
+
+
+def need(what, packages):
+    """Skips when tools are missing, unless the run asks for the window tests to run
+    (VANTOREL_WINDOW_TESTS=required, as `make test-window` does after installing them)."""
+    msg = "this window test needs %s (apt-get install %s; `make test-window` installs them)" % (what, packages)
+    if os.environ.get("VANTOREL_WINDOW_TESTS") == "required":
+        raise Failure(msg)
+    raise Skip(msg)
+
+
+def expect(cond, msg):
+    if not cond:
+        raise Failure(msg)
+
+
+def frames(d):
+    return list(zip(d["SelectBt"]["Num_Arr"], d["SelectBt"]["Input_Text_arr"]))
+
+
+SPEECH_ROW = 409  # "Input Text": a speech line the person types
+AXE1 = 137
+LINES = ["Take this!", "いくぞ、覚悟しろ"]
+
+
+def start_editor(win):
+    expect(win.last.scene == "Title", "the app starts on %s, not the title" % win.last.scene)
+    win.screenshot("title")
+    log("START")
+    win.press("StartBut")
+    win.wait_for("the editor", lambda d: d.scene == "SelectMovie")
+
+
+def open_speech_window(win):
+    """Presses the speech row's add button; the window opens with its field ready for typing."""
+    b = win.wait_steady("the speech row's add button", lambda d: d.palette_button("Input Text", "L-Act"))
+    win.click(b, "text tab / Input Text / L")
+    field = win.wait_steady("the speech window", lambda d: d.one("InputFWin/InputField"))
+    if field["text"]:
+        # The window keeps the last line: a person clears it first.
+        win.key("BackSpace", repeat=len(field["text"]))
+        win.wait_for("the field cleared", lambda d: d.one("InputFWin/InputField", text="") is not None)
+
+
+def save_speech(win, line, by_key=False):
+    """Saves the typed line with the save button, or with Return as a person at a keyboard does."""
+    count = len(win.last["SelectBt"]["Num_Arr"])
+    if by_key:
+        win.key("Return")
+    else:
+        win.press("InputFWin/YesBt1")
+    d = win.wait_for("the speech window to close with the line saved",
+                     lambda d: d if d.one("InputFWin/InputField") is None and
+                     len(d["SelectBt"]["Num_Arr"]) >= count else None)
+    expect(frames(d)[-1] == (SPEECH_ROW, line), "the newest frame is %r, not the typed line %r" % (frames(d)[-1], line))
+
+
+def speech_ink(win, shot, label, rect):
+    """Dark pixels of the words in the middle of the line's rectangle: the speech clips keep the
+    figures out of the middle, and a blank line (the old fault) has none."""
+    x, y, w, h = win.canvas_rect(rect)
+    band = (x + w // 2 - int(300 * win.scale), y, int(600 * win.scale), h)
+    n = shot.count(band, dark)
+    log("  %s: %d dark pixels in %s" % (label, n, band))
+    return n
+
+
+def case_movie(args, out, stack):
+    """A movie with typed speech in English and Japanese, made, saved, loaded and played with
+    the pointer and the keys."""
+    xs = Xvfb(stack)
+    win = Window(args, out, xs.display, stack, ["--ad-seconds", "2"])
+    start_editor(win)
+
+    log("the text tab: two speech lines, English and Japanese, typed (first, so that the movie opens with them)")
+    win.press("TextBt")
+    for i, line in enumerate(LINES):
+        open_speech_window(win)
+        win.type(line)
+        win.wait_for("the typed line in the field", lambda d: d.one("InputFWin/InputField", text=line) is not None)
+        win.screenshot("typed")
+        save_speech(win, line, by_key=i == 1)
+
+    log("actions on the near and far tabs")
+    win.press("NearBt")
+    b = win.wait_steady("Axe1's L button", lambda d: d.palette_button("Axe1", "L-Act"))
+    win.click(b, "near tab / Axe1 / L")
+    win.wait_for("Axe1's frame in the strip", lambda d: AXE1 in d["SelectBt"]["Num_Arr"])
+    win.press("FarBt")
+    b = win.wait_steady("the far tab's first R button",
+                        lambda d: d.palette_button(far_first(d), "R-Act"))
+    win.click(b, "far tab / %s / R" % far_first(win.last))
+    d = win.wait_for("the right figure's frame", lambda d: d if -1 in d["SelectBt"]["LR_arr"] else None)
+    log("  timeline: %s" % frames(d))
+    texts = [t for n, t in frames(d) if n == SPEECH_ROW]
+    expect(texts == LINES, "the speech frames hold %r, not %r" % (texts, LINES))
+    win.screenshot("editor")
+
+    log("each speech frame in the frame preview")
+    for i, (num, text) in enumerate(frames(d)):
+        if num != SPEECH_ROW:
+            continue
+        win.press("B_View_Text/movs%d" % i)
+        label = win.wait_steady("the preview of frame %d" % i, lambda d: d.one("Preview/InputText", text=text))
+        shot = win.screenshot("preview-%d" % i)
+        expect(speech_ink(win, shot, "preview of %r" % text, label["screen_rect"]) > 150,
+               "the frame preview shows no words for %r" % text)
+        win.press("Canvas/Preview")
+        win.wait_for("the preview to close", lambda d: d.one("Preview/InputText") is None)
+
+    log("save through the house ad")
+    saved = frames(d)
+    win.press("SaveButton")
+    win.press("SaveWin/S1Bt1")
+    win.press("RewardWin/YesBt1")
+    count = win.wait_for("the ad's countdown", lambda d: d.one("AdOverlay") and d.one("AdCountdown"))
+    win.screenshot("ad")
+    expect(count["text"] in ("Watch to the end to earn a save: %d s" % n for n in (1, 2)),
+           "the ad counts %r" % count["text"])
+    win.wait_for("the ad to end with a reward",
+                 lambda d: d.one("AdOverlay", shown=False) is None and d["AdBroker"]["Reward_point"] == 1)
+    win.press("RewardWin/NoBt1")
+    win.press("SaveWin/S1Bt1")
+    win.wait_for("the reward spent on the save", lambda d: d["AdBroker"]["Reward_point"] == 0)
+    win.screenshot("saved")
+    with sqlite3.connect(os.path.join(win.data_dir, "preferences.sqlite")) as db:
+        stored = [r[0] for r in db.execute("SELECT text_value FROM prefs WHERE text_value IS NOT NULL")]
+    for line in LINES:
+        expect(any(line in s for s in stored), "the store holds no %r" % line)
+    win.press("SaveWin/NoBt1")
+
+    log("delete all, then load the slot")
+    win.press("DeleteButton")
+    win.press("DeleteWin/YesBt1")
+    win.wait_for("an empty timeline", lambda d: not d["SelectBt"]["Num_Arr"])
+    win.press("LoadButton")
+    win.press("LoadWin/YesBt1")
+    win.wait_for("the timeline loaded as it was saved", lambda d: frames(d) == saved)
+    win.press("LoadWin/NoBt1")
+
+    log("play: both lines in the movie, then Escape")
+    seen = set()
+    for play in range(3):
+        # A dump can take longer than a line stays on screen on a busy machine: then the person
+        # plays the movie again.
+        if play:
+            log("  the movie ended before showing %r: play it again" % sorted(set(LINES) - seen))
+        win.press("PlayButton")
+        win.wait_for("the player", lambda d: d.scene == "PlayMovie")
+        if watch_movie(win, seen):
+            break
+    else:
+        raise Failure("three plays of the movie did not show %r" % sorted(set(LINES) - seen))
+    win.key("Escape")
+    win.wait_for("the editor after Escape", lambda d: d.scene == "SelectMovie")
+    # An interstitial ad may come on the way back; it ends by itself.
+    win.wait_for("the editor with the movie's frames, free of ads",
+                 lambda d: d.one("AdOverlay", shown=False) is None and frames(d) == saved)
+    win.screenshot("back")
+
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+
+
+def watch_movie(win, seen):
+    """Checks the words of each speech line the movie shows until all were seen (true, with the
+    movie still playing) or the movie ends (false)."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        d = win.dump()
+        if d.scene != "PlayMovie":
+            return False
+        if len(seen) == len(LINES):
+            return True
+        label = next((o for o in d.all("Mask/InputText") if o.get("text") in set(LINES) - seen), None)
+        if not label:
+            time.sleep(0.05)
+            continue
+        shot = win.screenshot("movie")
+        after = win.dump().one("Mask/InputText", text=label["text"])
+        if not after or after["screen_rect"] != label["screen_rect"]:
+            continue  # the frame changed while the picture was taken
+        expect(speech_ink(win, shot, "movie line %r" % label["text"], label["screen_rect"]) > 150,
+               "the movie shows no words for %r" % label["text"])
+        seen.add(label["text"])
+    raise Failure("the movie neither ended nor showed %r within a minute" % sorted(set(LINES) - seen))
+
+
+def far_first(d):
+    """The name on the far tab's first row."""
+    for o in d.all(path="ActBts1Cont2/ActBt1/ActBtText"):
+        return o["text"]
+    return None
+
+
+def case_ime(args, out, stack):
+    """Japanese through a real input method: ibus with Anthy composes にほんご, converts it to
+    日本語 and commits it into the speech field."""
+    missing = [t for t in ("ibus-daemon", "ibus", "dbus-launch") if not shutil.which(t)]
+    if missing or not os.path.exists("/usr/share/ibus/component/anthy.xml"):
+        need("ibus, ibus-anthy and dbus-x11", "ibus ibus-anthy dbus-x11")
+    xs = Xvfb(stack)
+    ime = InputMethod(xs.display, stack)
+    win = Window(args, out, xs.display, stack, env=ime.app_env())
+    start_editor(win)
+    win.press("TextBt")
+    open_speech_window(win)
+    win.key("ctrl+j")  # Anthy: hiragana
+    win.type("nihongo", bind=False)
+    win.wait_for("the composition in the field", lambda d: composing(d) == "にほんご")
+    win.screenshot("composing")
+    win.key("space")  # convert
+    win.wait_for("the conversion", lambda d: composing(d) == "日本語")
+    win.key("Return")  # commit
+    win.wait_for("the committed text", lambda d: d.one("InputFWin/InputField", text="日本語") is not None)
+    win.screenshot("committed")
+    save_speech(win, "日本語")
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+
+
+def composing(d):
+    """What the field shows while the input method composes (the field's own text stays as it
+    was until the composition is committed)."""
+    label = d.one("InputFWin/InputField/Text")
+    field = d.one("InputFWin/InputField")
+    return label["text"] if label and field and field["text"] == "" else None
+
+
+CASES = {"movie": case_movie, "ime": case_ime}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True)
+    ap.add_argument("--case", required=True, choices=sorted(CASES))
+    ap.add_argument("--out")
+    args = ap.parse_args()
+    missing = sorted(pkg for tool, pkg in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items() if not shutil.which(tool))
+    try:
+        if missing:
+            need(", ".join(missing), " ".join(missing))
+    except Skip as e:
+        log("SKIP: %s" % e)
+        return SKIP
+    except Failure as e:
+        log("FAILED: %s" % e)
+        return 1
+    out = args.out or tempfile.mkdtemp(prefix="vantorel-window-out-")
+    if args.out:
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+    start = time.monotonic()
+    with contextlib.ExitStack() as stack:
+        try:
+            CASES[args.case](args, out, stack)
+        except Skip as e:
+            log("SKIP: %s" % e)
+            return SKIP
+        except Failure as e:
+            if Window.current:
+                Window.current.keep_evidence()
+            log("FAILED: %s (screenshots, the last dump and the app's output in %s)" % (e, out))
+            return 1
+    log("passed in %.1f s (screenshots in %s)" % (time.monotonic() - start, out))
+    if not args.out:
+        shutil.rmtree(out, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
