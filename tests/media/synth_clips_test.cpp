@@ -9,25 +9,14 @@
 #include "catalogue/table/catalogue_table.h"
 #include "media/builtin_clips.h"
 #include "media/synth/synth_clips.h"
+#include "synth_test_support.h"
 
 namespace vantorel::media {
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
-catalogue::CatalogueRow make_row(int n, const char* range, const char* kind, const char* en, const char* ja, const char* file,
-                                 int my_x = 0, int tgt_x = 0) {
-  catalogue::CatalogueRow r;
-  r.row = n;
-  r.video_range = range;
-  r.video_acttype = kind;
-  r.video_name_En = en;
-  r.video_name = ja;
-  r.video_filename = file;
-  r.video_My_x = std::int8_t(my_x);
-  r.video_Tgt_x = std::int8_t(tgt_x);
-  return r;
-}
+using synth::testing::make_row;
 
 struct Frame {
   int w = 0, h = 0;

@@ -12,6 +12,7 @@
 #include "media/synth/synth_clips.h"
 #include "media/synth/synth_draw_parts.h"
 #include "media/synth/synth_plan.h"
+#include "synth_test_support.h"
 
 namespace vantorel::media::synth {
 namespace {
@@ -19,23 +20,9 @@ namespace {
 using drawing::Figure;
 using drawing::P;
 
-const catalogue::CatalogueTable& table() {
-  static catalogue::CatalogueTable t = [] {
-    catalogue::CatalogueTable out;
-    std::string error;
-    catalogue::load_catalogue(catalogue::catalogue_path(VANTOREL_ASSET_DIR), out, error);
-    return out;
-  }();
-  return t;
-}
-
-double picture_time(const Plan& p, int i) { return double(i) / double(p.frames - 1); }
-
-double seg_dist(P p, P a, P b) {
-  double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
-  double u = l > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - a.x - dx * u, p.y - a.y - dy * u);
-}
+using testing::picture_time;
+using testing::seg_dist;
+using testing::table;
 
 struct Line {
   P a, b;

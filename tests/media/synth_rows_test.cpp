@@ -6,19 +6,13 @@
 #include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_clips.h"
 #include "media/synth/synth_plan.h"
+#include "synth_test_support.h"
 
 namespace vantorel::media::synth {
 namespace {
 
 catalogue::CatalogueRow row_of(int n, const char* range, const char* kind, const char* en, const char* ja) {
-  catalogue::CatalogueRow r;
-  r.row = n;
-  r.video_range = range;
-  r.video_acttype = kind;
-  r.video_name_En = en;
-  r.video_name = ja;
-  r.video_filename = "s0000";
-  return r;
+  return testing::make_row(n, range, kind, en, ja);
 }
 
 TEST(SynthRows, StoryCardsTellTheirOwnLineNeverTheirName) {

@@ -10,6 +10,7 @@
 
 #include "catalogue/table/catalogue_table.h"
 #include "commands.h"
+#include "row_range.h"
 #include "media/synth/synth_clips.h"
 #include "scene/asset_dir.h"
 
@@ -25,22 +26,6 @@ void sheet_usage(std::FILE* out) {
       "  --rows A-B   clip numbers to show (default 0-119, within 0-660)\n"
       "  --lang ja|en language of the words the clips show (default en)\n",
       out);
-}
-
-bool parse_int(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool parse_range(const std::string& s, int& a, int& b) {
-  auto dash = s.find('-');
-  if (dash == std::string::npos) {
-    if (!parse_int(s, a)) return false;
-    b = a;
-  } else if (!parse_int(s.substr(0, dash), a) || !parse_int(s.substr(dash + 1), b)) {
-    return false;
-  }
-  return a >= 0 && b < catalogue::kRowCount && a <= b;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "catalogue/table/catalogue_table.h"
 #include "commands.h"
+#include "row_range.h"
 #include "media/synth/synth_clips.h"
 #include "scene/asset_dir.h"
 
@@ -38,22 +39,6 @@ void similar_usage(std::FILE* out) {
       "  --rows A-B     clip numbers to compare (default 0-660)\n"
       "  --threshold T  largest distance listed (default 0.10)\n",
       out);
-}
-
-bool parse_int(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool parse_range(const std::string& s, int& a, int& b) {
-  auto dash = s.find('-');
-  if (dash == std::string::npos) {
-    if (!parse_int(s, a)) return false;
-    b = a;
-  } else if (!parse_int(s.substr(0, dash), a) || !parse_int(s.substr(dash + 1), b)) {
-    return false;
-  }
-  return a >= 0 && b < catalogue::kRowCount && a <= b;
 }
 
 // One clip's small pictures, plain and mirrored, kPictures * kW * kH values each.
