@@ -152,6 +152,80 @@ void attack_fx(Plan& p, const Incoming& in, Answer kind) {
   }
 }
 
+// How a hit lands for each attack: when, how many rounds strike and how far apart, and where.
+// A pistol fires once, a machine gun rattles off a burst, a shotgun sprays the body, a sniper
+// round strikes the head late; each grenade and ball comes down at its own moment.
+struct Volley {
+  float lands = 0.45f;
+  int rounds = 1;
+  float gap = 0.08f;
+  bool spread = false, head = false;
+};
+
+Volley volley_for(const Ctx& c, const Incoming& in) {
+  Volley v;
+  v.lands = in.lands;
+  if (c.has("pistol")) v.lands = 0.34f;
+  else if (c.has("shotgun")) v.lands = 0.4f, v.spread = true;
+  else if (c.has("marksman")) v.lands = 0.42f, v.rounds = 2, v.gap = 0.22f;
+  else if (c.has("anti_materiel")) v.lands = 0.62f, v.head = false;
+  else if (c.has("sniper")) v.lands = 0.56f, v.head = true;
+  else if (c.has("gatling")) v.lands = 0.3f, v.rounds = 6, v.gap = 0.05f;
+  else if (c.has("heavy_machine")) v.lands = 0.38f, v.rounds = 4, v.gap = 0.1f;
+  else if (c.has("lmg")) v.lands = 0.5f, v.rounds = 3, v.gap = 0.07f;
+  else if (c.has("assault")) v.lands = 0.28f, v.rounds = 3, v.gap = 0.12f;
+  else if (c.has("machinegun")) v.lands = 0.46f, v.rounds = 5, v.gap = 0.08f;
+  else if (c.has("m19")) v.lands = 0.36f, v.rounds = 3, v.gap = 0.14f;
+  else if (c.has("m79")) v.lands = 0.5f;
+  else if (c.has("m320")) v.lands = 0.58f;
+  else if (c.has("launcher")) v.lands = 0.38f;
+  else if (c.has("bazooka")) v.lands = 0.52f;
+  else if (c.has("pod")) v.lands = 0.32f, v.rounds = 4, v.gap = 0.09f;
+  else if (c.has("longrenge")) v.lands = 0.47f;
+  else if (c.has("flashbang")) v.lands = 0.4f;
+  else if (c.has("smoke")) v.lands = 0.54f;
+  else if (c.has("guided")) v.lands = 0.6f;
+  else if (c.has("ground_missile")) v.lands = 0.38f;
+  else if (c.has("mortar")) v.lands = 0.6f;
+  else if (c.has("field_gun")) v.lands = 0.36f;
+  else if (c.has("big bullets")) v.lands = 0.58f;
+  else if (c.has("spherical")) v.lands = 0.52f;
+  else if (c.has("bullets")) v.lands = 0.36f, v.rounds = 4, v.gap = 0.09f;
+  else if (c.has("warp")) v.lands = 0.3f;
+  else if (c.has("hspeed")) v.lands = 0.36f;
+  else if (c.has("upsky")) v.lands = 0.6f;
+  else if (c.has("fwsky")) v.lands = 0.52f;
+  else if (c.has("under")) v.lands = 0.5f;
+  else if (c.has("tornado")) v.lands = 0.4f;
+  else if (c.has("pitching_up")) v.lands = 0.57f;
+  else if (c.has("kickball")) v.lands = 0.36f;
+  else if (c.has("blackmagic")) v.lands = 0.56f;
+  else if (c.has("firemagic")) v.lands = 0.38f;
+  else if (c.has("ground")) v.lands = 0.54f;
+  else if (c.has("reflection")) v.lands = 0.36f, v.rounds = 2, v.gap = 0.2f;
+  return v;
+}
+
+// The rest of a volley after the first mark: the later rounds of a burst, the pellets of a
+// shotgun, a round through the head, a flash or a cloud where a grenade goes off.
+void hit_marks(Plan& p, const Ctx& c, const Incoming& in) {
+  const Volley v = volley_for(c, in);
+  const float tc = in.lands;
+  for (int i = 1; i < v.rounds; ++i) p.fx.push_back(spark(tc + v.gap * float(i), i % 2 ? Anchor::ActorHead : Anchor::ActorChest, 0.9f));
+  if (v.rounds > 1)
+    for (Fx& f : p.fx)
+      if (f.kind == FxKind::Shot && f.t1 <= tc + 1e-4f) f.t1 = tc + v.gap * float(v.rounds - 1);
+  if (v.spread) {
+    p.fx.push_back(spark(tc, Anchor::ActorHead, 0.8f));
+    p.fx.push_back(spark(tc + 0.02f, Anchor::ActorFeet, 0.8f));
+  }
+  if (v.head) p.fx.push_back(spark(tc, Anchor::ActorHead, 1.6f, 0xFFFF4020));
+  if (c.has("anti_materiel")) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.2f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFD060, 0.8f));
+  if (c.has("flashbang")) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.35f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFFFFFF, 2.0f));
+  if (c.has("smoke")) p.fx.push_back(fx(FxKind::Smoke, tc, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFFA0A0A0, 1.6f));
+  if (c.has("ground")) p.fx.push_back(fx(FxKind::Dust, tc, tc + 0.3f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.2f));
+}
+
 void take_hit(Plan& p, const Ctx& c, const Incoming& in, Answer kind) {
   const float tc = in.lands;
   int s = c.strength + (in.size > 1.4f ? 1 : 0);
@@ -169,6 +243,7 @@ void take_hit(Plan& p, const Ctx& c, const Incoming& in, Answer kind) {
     if (in.kind == FxKind::Wave || in.colour == 0xFF6020A0) col = in.colour;
     p.fx.push_back(spark(tc, Anchor::ActorChest, 1.3f, col));
   }
+  if (kind == Answer::Hit) hit_marks(p, c, in);
   if (in.kind == FxKind::Flame || in.colour == 0xFFFF6010)
     p.fx.push_back(fx(FxKind::Smoke, tc + 0.1f, 0.9f, Anchor::ActorHead, Anchor::ActorHead, 0xFF808080, 0.6f));
   if (kind == Answer::Damage) p.fx.push_back(fx(FxKind::Sweat, 0.55f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFF60A0FF));
@@ -467,6 +542,7 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
   if (answer && c.has("pistol")) in.lands = 0.36f;
   if (answer && c.has("machinegun")) in.lands = 0.38f;
   if (c.name == "defense bullets") in.lands = 0.33f;
+  if (kind == Answer::Hit) in.lands = volley_for(c, in).lands;
   p.target_prop = in.prop;
   attacker_moves(p, in, kind);
   attack_fx(p, in, kind);
