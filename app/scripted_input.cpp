@@ -300,9 +300,9 @@ bool type_text(App& app, const std::string& utf8, std::string& error) {
   return true;
 }
 
-bool press_key(App& app, const std::string& spec, std::string& error) {
+bool press_key(App& app, const std::string& combo, std::string& error) {
   unsigned mods = 0;
-  std::string rest = spec, key;
+  std::string rest = combo, key;
   // "ctrl+shift+z": modifiers, then the key ("ctrl++" is Ctrl with the plus key).
   while (true) {
     auto plus = rest.find('+', 1);
@@ -313,7 +313,7 @@ bool press_key(App& app, const std::string& spec, std::string& error) {
     else if (m == "alt") mods |= scene::kModAlt;
     else if (m == "super" || m == "gui" || m == "meta") mods |= scene::kModGui;
     else {
-      error = "unknown modifier \"" + rest.substr(0, plus) + "\" in \"" + spec + "\" (ctrl, shift, alt or super)";
+      error = "unknown modifier \"" + rest.substr(0, plus) + "\" in \"" + combo + "\" (ctrl, shift, alt or super)";
       return false;
     }
     rest = rest.substr(plus + 1);

@@ -33,9 +33,9 @@ bool drag_object(App& app, scene::Object& o, const std::string& what, float dx, 
 bool scroll_into_view(App& app, scene::ScrollView& view, scene::Object& o, const std::string& what, std::string& error);
 // Text input events of `utf8` to the focused field, one per character.
 bool type_text(App& app, const std::string& utf8, std::string& error);
-// A key press and release; `spec` is a key name with modifiers before it: "Escape", "ctrl+s",
+// A key press and release; `combo` is a key name with modifiers before it: "Escape", "ctrl+s",
 // "ctrl+shift+z".
-bool press_key(App& app, const std::string& spec, std::string& error);
+bool press_key(App& app, const std::string& combo, std::string& error);
 
 // Script numbers: plain decimal, finite and within [lo, hi]; false otherwise.
 bool parse_whole(const std::string& s, long lo, long hi, long& out);
