@@ -30,7 +30,9 @@ for target in fuzz_document fuzz_script fuzz_speech fuzz_slots; do
     -artifact_prefix="$OUT/$target/artifacts/" "$OUT/$target/new" "$CORPUS/$target" > "$OUT/$target/log.txt" 2>&1
   rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$OUT/$target/log.txt" | grep -o '[0-9]*$' || echo "?")
-  if [ "$rc" != 0 ] || ls "$OUT/$target/artifacts/"* > /dev/null 2>&1; then
+  # A slow unit is written down but is not a failure; a hang is (-timeout).
+  found=$(find "$OUT/$target/artifacts" -type f ! -name 'slow-unit-*' | head -n 1)
+  if [ "$rc" != 0 ] || [ -n "$found" ]; then
     echo "fuzz-smoke: $target FAILED (exit $rc); log and inputs in $OUT/$target:"
     grep -E "ERROR|FUZZ CHECK|SUMMARY|runtime error" "$OUT/$target/log.txt" | head -10
     failed+=("$target")
