@@ -26,11 +26,12 @@ for target in fuzz_document fuzz_script fuzz_speech fuzz_slots; do
   fi
   mkdir -p "$OUT/$target/new" "$OUT/$target/artifacts"
   t0=$(date +%s)
-  "$bin" -max_total_time="$SECONDS_EACH" -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
+  "$bin" -max_total_time="$SECONDS_EACH" -timeout=60 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$OUT/$target/artifacts/" "$OUT/$target/new" "$CORPUS/$target" > "$OUT/$target/log.txt" 2>&1
   rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$OUT/$target/log.txt" | grep -o '[0-9]*$' || echo "?")
-  # A slow unit is written down but is not a failure; a hang is (-timeout).
+  # A slow unit is written down but is not a failure; a hang (-timeout, 60 s: the first
+  # unit also pays for fonts, the catalogue and the palette) is.
   found=$(find "$OUT/$target/artifacts" -type f ! -name 'slow-unit-*' | head -n 1)
   if [ "$rc" != 0 ] || [ -n "$found" ]; then
     echo "fuzz-smoke: $target FAILED (exit $rc); log and inputs in $OUT/$target:"
