@@ -13,6 +13,19 @@
 
 namespace {
 
+// The shipped catalogue, read once; empty (with `error`) when it cannot be read.
+const vantorel::catalogue::CatalogueTable& catalogue_table(std::string& error) {
+  static std::string why;
+  static const vantorel::catalogue::CatalogueTable table = [] {
+    vantorel::catalogue::CatalogueTable t;
+    std::string assets;
+    if (vantorel::scene::find_asset_dir(assets, why)) vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(assets), t, why);
+    return t;
+  }();
+  error = why;
+  return table;
+}
+
 vantorel::catalogue::CatalogueRow busy_row() {
   vantorel::catalogue::CatalogueRow r;
   r.row = 131;
@@ -31,10 +44,9 @@ vantorel::catalogue::CatalogueRow busy_row() {
 // with its number in "slowest_row").
 void BM_SynthEveryRow(benchmark::State& state) {
   const int w = int(state.range(0)), h = w * 9 / 16;
-  vantorel::catalogue::CatalogueTable table;
-  std::string assets, error;
-  if (!vantorel::scene::find_asset_dir(assets, error) ||
-      !vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(assets), table, error)) {
+  std::string error;
+  const auto& table = catalogue_table(error);
+  if (table.rows.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -88,20 +100,15 @@ BENCHMARK(BM_SynthFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMicros
 // Every picture of one catalogue row in turn, at a player size: the rows that draw slowest
 // (flames, bombs, big beams, time stop, fighting from vehicles) against the 1.5 ms budget.
 void BM_SynthRow(benchmark::State& state) {
-  static const vantorel::catalogue::CatalogueTable table = [] {
-    vantorel::catalogue::CatalogueTable t;
-    std::string error;
-    vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(VANTOREL_ASSET_DIR), t, error);
-    return t;
-  }();
+  std::string error;
+  const auto& table = catalogue_table(error);
   const int row = int(state.range(0)), w = int(state.range(1)), h = w * 9 / 16;
   if (table.rows.size() <= std::size_t(row)) {
-    state.SkipWithError("no catalogue");
+    state.SkipWithError(error.empty() ? "no such row" : error.c_str());
     return;
   }
   auto media = vantorel::media::make_synth_clip(table.rows[std::size_t(row)], false);
   auto stream = media->open();
-  std::string error;
   if (!stream->prepare(w, h, error)) {
     state.SkipWithError(error.c_str());
     return;

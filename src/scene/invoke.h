@@ -3,24 +3,17 @@
 // Subsystems use it to reach each other's components by object name at the moment of use.
 // A missing object, component or method is logged and reported as false.
 #include <string>
+#include <string_view>
+
+#include "scene/engine.h"
 
 namespace vantorel::scene {
-
-class Engine;
-class Object;
 
 bool call_method(Engine& engine, const std::string& object_name, const std::string& component, const std::string& method);
 bool call_method(Engine& engine, const std::string& object_name, const std::string& component, const std::string& method, int arg);
 bool call_method(Engine& engine, const std::string& object_name, const std::string& component, const std::string& method,
                  const std::string& arg);
 
-}  // namespace vantorel::scene
-
-#include <string_view>
-
-#include "scene/engine.h"
-
-namespace vantorel::scene {
 
 // The component T on the active object `object_name`, the typed way for one part to reach
 // another; null, with a log line naming `who`, when the object or the component is missing.

@@ -22,18 +22,7 @@ using testing::picture_time;
 using testing::seg_dist;
 using testing::table;
 
-// Distance from a point to the ink of a figure (head, torso and limbs).
-double to_body(P q, const Figure& f) {
-  const auto& j = f.j;
-  double best = std::hypot(q.x - f.head().x, q.y - f.head().y) - j.head_r;
-  auto line = [&](Vec2 a, Vec2 b) { best = std::min(best, seg_dist(q, f.world(a), f.world(b)) - kLine * 0.5); };
-  line(j.hip, j.neck);
-  for (int i = 0; i < 2; ++i) {
-    line(j.neck, j.elbow[i]), line(j.elbow[i], j.hand[i]);
-    line(j.hip, j.knee[i]), line(j.knee[i], j.foot[i]);
-  }
-  return best;
-}
+using testing::to_body;
 
 struct Block {
   double back = 0;    // farthest the defender's hip is driven back from where the attack met it

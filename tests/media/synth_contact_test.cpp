@@ -24,29 +24,9 @@ using testing::picture_time;
 using testing::seg_dist;
 using testing::table;
 
-struct Line {
-  P a, b;
-};
-
-// The struck figure's torso, head centre and limbs.
-std::vector<Line> body_lines(const Figure& f) {
-  const auto& j = f.j;
-  std::vector<Line> out{{f.world(j.hip), f.world(j.neck)}};
-  for (int i = 0; i < 2; ++i) {
-    out.push_back({f.world(j.neck), f.world(j.elbow[i])});
-    out.push_back({f.world(j.elbow[i]), f.world(j.hand[i])});
-    out.push_back({f.world(j.hip), f.world(j.knee[i])});
-    out.push_back({f.world(j.knee[i]), f.world(j.foot[i])});
-  }
-  return out;
-}
-
-// Distance from a point to the surface of the body's ink (0 on the outline, negative inside).
-double to_body(P q, const Figure& f) {
-  double best = std::hypot(q.x - f.head().x, q.y - f.head().y) - f.j.head_r;
-  for (const Line& l : body_lines(f)) best = std::min(best, seg_dist(q, l.a, l.b) - kLine * 0.5 * f.pose[Size]);
-  return best;
-}
+using testing::body_lines;
+using testing::Line;
+using testing::to_body;
 
 struct Impact {
   int picture = -1;

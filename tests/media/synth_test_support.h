@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_draw_parts.h"
@@ -49,6 +50,30 @@ inline double seg_dist(drawing::P p, drawing::P a, drawing::P b) {
   double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
   double u = l > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l, 0.0, 1.0) : 0.0;
   return std::hypot(p.x - a.x - dx * u, p.y - a.y - dy * u);
+}
+
+struct Line {
+  drawing::P a, b;
+};
+
+// The figure's torso and limbs as segments of its ink.
+inline std::vector<Line> body_lines(const drawing::Figure& f) {
+  const auto& j = f.j;
+  std::vector<Line> out{{f.world(j.hip), f.world(j.neck)}};
+  for (int i = 0; i < 2; ++i) {
+    out.push_back({f.world(j.neck), f.world(j.elbow[i])});
+    out.push_back({f.world(j.elbow[i]), f.world(j.hand[i])});
+    out.push_back({f.world(j.hip), f.world(j.knee[i])});
+    out.push_back({f.world(j.knee[i]), f.world(j.foot[i])});
+  }
+  return out;
+}
+
+// Distance from a point to the surface of the figure's ink (0 on the outline, negative inside).
+inline double to_body(drawing::P q, const drawing::Figure& f) {
+  double best = std::hypot(q.x - f.head().x, q.y - f.head().y) - f.j.head_r;
+  for (const Line& l : body_lines(f)) best = std::min(best, seg_dist(q, l.a, l.b) - kLine * 0.5 * f.pose[Size]);
+  return best;
 }
 
 }  // namespace vantorel::media::synth::testing
