@@ -168,6 +168,18 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
   p.target.at(0, stance()).at(t1, stance()).at(std::min(0.97f, t1 + 0.05f), hurt(1)).at(1, stance());
 }
 
+// What a machine carries, read from the row's name (its hit clip reads the same name).
+Arm arm_for(const Ctx& c, Rig rig) {
+  if (c.has("troops")) return Arm::Troops;
+  if (c.has("supply")) return Arm::Crates;
+  if (c.any("machine", "balkan", "machinegun", "subweapon")) return Arm::Gun;
+  if (c.has("ground_missile")) return Arm::DiveMissile;
+  if (c.any("missile", "guided")) return Arm::Missile;
+  if (rig == Rig::Tank) return Arm::Cannon;
+  if (rig == Rig::Cannon && c.has("anti_aircraft")) return Arm::Gun;
+  return Arm::Plain;
+}
+
 void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   p.rig = rig;
   p.actor.at(0, stance()).at(0.12f, with(relaxed(), {{Alpha, 0}})).at(0.85f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
@@ -177,10 +189,7 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   p.fx.push_back(fx(FxKind::Smoke, 0.82f, 0.97f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0B0B0, 1.0f));
   bool missile = c.any("missile", "guided");
   bool gun = c.any("machine", "balkan", "machinegun", "subweapon");
-  p.rig_arm = gun ? Arm::Gun : c.has("ground_missile") ? Arm::DiveMissile : missile ? Arm::Missile
-              : rig == Rig::Tank ? Arm::Cannon : Arm::Plain;
-  if (c.has("troops")) p.rig_arm = Arm::Troops;
-  if (c.has("supply")) p.rig_arm = Arm::Crates;
+  p.rig_arm = arm_for(c, rig);
   if (c.has("boarding")) {
     // The driver runs to the parked buggy, jumps in, and it drives off and back.
     p.rig_arm = Arm::Board;
@@ -625,6 +634,7 @@ void dress_firearm(Plan& p, const Ctx& c) {
       first = &f;
       break;
     }
+  if (hit && p.rig != Rig::None && p.rig_arm == Arm::Plain) p.rig_arm = arm_for(c, p.rig);
   if (!first) return;
   const Fx shot = *first;
   if (c.any("grenade", "m19", "m79", "m320") && !c.any("smoke", "flash")) {
