@@ -47,7 +47,7 @@ float release_fx(Plan& p, const Ctx& c, Anchor from) {
   if (c.has("smoke")) {
     p.fx.push_back(fx(FxKind::Smoke, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFFA0A0A0, size));
     // A big cloud swallows the target whole and hangs on to the end.
-    if (s >= 3) p.fx.push_back(fx(FxKind::Smoke, 0.6f, 1.0f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 2.0f));
+    if (s >= 3) p.fx.push_back(fx(FxKind::Smoke, 0.6f, 0.97f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 2.0f));
     return 0.7f;
   }
   if (c.has("tornado")) {

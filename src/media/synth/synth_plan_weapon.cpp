@@ -621,6 +621,20 @@ void grenade_landing(Plan& p, const Ctx& c, Anchor head, Anchor body, Anchor fee
   }
 }
 
+// Rounds, tracers and flashes of a gun in the hand leave from the end of its barrel.
+void fire_from_barrel(Plan& p, bool hit) {
+  if (p.rig != Rig::None) return;
+  const Prop gun = hit ? p.target_prop : p.actor_prop;
+  if (gun != Prop::Pistol && gun != Prop::Rifle && gun != Prop::Launcher) return;
+  const Anchor hand = hit ? Anchor::TargetHand : Anchor::ActorHand;
+  p.rig_by_target = hit;
+  for (Fx& f : p.fx) {
+    if (f.kind != FxKind::Shot && f.kind != FxKind::Beam && f.kind != FxKind::Spark && f.kind != FxKind::Blast) continue;
+    if (f.from == hand) f.from = Anchor::Muzzle;
+    if (f.to == hand) f.to = Anchor::Muzzle;
+  }
+}
+
 }  // namespace
 
 void dress_firearm(Plan& p, const Ctx& c) {
@@ -642,6 +656,7 @@ void dress_firearm(Plan& p, const Ctx& c) {
     // Three rounds in a row toss the figure about; a single shell throws it off its feet.
     if (hit && c.has("m19")) reel(p.actor, Reel::Dance, shot.t1);
     else if (hit && c.has("launcher")) reel(p.actor, Reel::Spin, shot.t1);
+    fire_from_barrel(p, hit);
     return;
   }
   const GunLook* l = look_for(c);
@@ -656,6 +671,7 @@ void dress_firearm(Plan& p, const Ctx& c) {
   }
   gun_landing(p, *l, shot, head, feet);
   if (hit) reel(p.actor, l->reel, shot.t1);
+  fire_from_barrel(p, hit);
 }
 
 void plan_weapon(Plan& p, const Ctx& c) {

@@ -429,6 +429,21 @@ RigLook look_of(Rig rig) {
   return {};
 }
 
+// The end of the barrel of a gun held in the hand, in the gun drawing's own frame turned along
+// the forearm; the hand itself for anything else.
+P held_muzzle(Prop prop, const Figure& a) {
+  double x = 0, y = 0;
+  switch (prop) {
+    case Prop::Pistol: x = 50, y = -6; break;
+    case Prop::Rifle: x = 150, y = -7; break;
+    case Prop::Launcher: x = 110, y = -10; break;
+    default: return a.hand(0);
+  }
+  const double lx = x * a.pose[Size], ly = y * a.pose[Size] * a.facing, ang = a.fore(0);
+  const P h = a.hand(0);
+  return {h.x + lx * std::cos(ang) - ly * std::sin(ang), h.y + lx * std::sin(ang) + ly * std::cos(ang)};
+}
+
 }  // namespace
 
 P rig_muzzle(const Plan& plan, const Figure& a, double t) {
@@ -458,7 +473,7 @@ P rig_muzzle(const Plan& plan, const Figure& a, double t) {
       P n = a.world(a.j.neck);
       return {n.x - f * 20 + f * 100 * std::cos(0.15), n.y - 10 - 100 * std::sin(0.15)};
     }
-    default: return a.hand(0);
+    default: return held_muzzle(plan.rig_by_target ? plan.target_prop : plan.actor_prop, a);
   }
 }
 
