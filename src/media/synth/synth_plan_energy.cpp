@@ -156,11 +156,24 @@ void beam_template(Plan& p, const Ctx& c) {
     p.target = Track{};
     p.target.at(0, stance()).at(hit, stance()).at(hit + 0.1f, with(tuck(140), {{Rot, 200}, {X, -40}})).at(hit + 0.2f, with(tuck(160), {{Rot, 400}, {X, -70}}))
         .at(hit + 0.26f, with(crouch(), {{X, -80}})).at(1, stance());
+  } else if (from_head && c.has("smoke") && s == 1) {
+    // A puff of smoke is only fanned away.
+    p.target = Track{};
+    p.target.at(0, stance()).at(hit, stance());
+    for (int i = 0; i < 3; ++i) p.target.at(hit + 0.05f + 0.06f * float(i), with(stance(), {{ShB, i % 2 ? 100.f : 150.f}, {ElB, 60}, {Lean, -10}}));
+    p.target.at(1, stance());
   } else if (from_head && c.has("smoke")) {
     // Smoke chokes: the target doubles over coughing, longer in a bigger cloud.
     const Pose cough = with(crouch(), {{Lean, 50}, {ShA, 150}, {ElA, 150}, {X, -20}});
     p.target = Track{};
     p.target.at(0, stance()).at(hit, stance()).at(hit + 0.05f, cough).at(std::min(0.95f, hit + 0.08f * float(s * s)), cough).at(1, stance());
+  } else if (from_head && c.has("fire")) {
+    // Breathed fire sets the target hopping, beating at the flames, smoke off its head.
+    p.fx.push_back(fx(FxKind::Smoke, hit + 0.05f, 0.9f, Anchor::TargetHead, Anchor::TargetHead, 0xFF606060, 0.4f + 0.1f * float(s)));
+    p.target = Track{};
+    p.target.at(0, stance()).at(hit, stance());
+    for (int i = 0; i < 2 + s; ++i) p.target.at(hit + 0.06f + 0.07f * float(i), with(hurt(1), {{Y, i % 2 ? 0.f : 40.f}, {X, -10.f * float(i)}, {ShA, 130}, {ElA, 90}}));
+    p.target.at(1, stance());
   }
 }
 
