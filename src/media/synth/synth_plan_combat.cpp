@@ -19,7 +19,7 @@ void punch_template(Plan& p, const Ctx& c) {
   int h = c.has("diagonal") ? 2 : c.height;
   if (c.has("diagonal")) {
     // Swung down at a slant from above the shoulder onto the head; the target is driven down:
-    // a small one makes it duck, a medium one drops it to a knee, a big one lays it flat.
+    // a small one makes it duck, a medium one drops it to a knee, a big one to its hands and knees.
     const float s = float(c.strength);
     strikes(
         p, 1, [&](int) { return with(punch_pose(2), {{ShA, 70}, {ElA, 10}, {Lean, 20.f + 9.f * s}, {X, 80.f + 8.f * s}, {HpA, 30.f + 17.f * s}, {KnA, 10.f + 17.f * s}, {Rot, 10}}); },
@@ -33,8 +33,8 @@ void punch_template(Plan& p, const Ctx& c) {
       Pose knee = with(crouch(), {{X, -40}, {Lean, 40}, {HpB, -20}, {KnB, 100}});
       p.target.at(t + 0.08f, knee).at(0.75f, knee).at(0.88f, with(stance(), {{X, -20}}));
     } else {
-      p.target.at(t + 0.08f, with(crouch(), {{X, -30}, {Lean, 50}})).at(t + 0.18f, with(lying_back(), {{X, -60}, {Rot, 80}, {Lean, 0}}));
-      p.target.at(0.78f, with(lying_back(), {{X, -60}, {Rot, 80}})).at(0.9f, with(crouch(), {{X, -30}}));
+      Pose floored = with(crouch(), {{X, -50}, {Lean, 78}, {ShA, 10}, {ElA, 0}, {ShB, 20}, {ElB, 0}});
+      p.target.at(t + 0.08f, with(crouch(), {{X, -30}, {Lean, 50}})).at(t + 0.16f, floored).at(0.8f, floored).at(0.9f, with(crouch(), {{X, -30}}));
     }
     p.target.at(1, stance());
     return;
@@ -303,7 +303,7 @@ void bomb_template(Plan& p, const Ctx& c) {
   const float boom = 0.36f + 0.03f * s;
   p.fx.push_back(fx(FxKind::Shot, 0.2f, boom, Anchor::ActorHand, Anchor::TargetChest, 0xFF202020, 0.6f + 0.3f * s, 1, Shape::Grenade, 50.f + 30.f * s));
   p.fx.push_back(fx(FxKind::Blast, boom, boom + 0.12f + 0.06f * s, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 0.4f + 0.35f * s));
-  p.fx.push_back(fx(FxKind::Smoke, boom + 0.05f, std::min(1.f, boom + 0.2f + 0.12f * s), Anchor::TargetChest, Anchor::TargetChest, 0xFF707070, 0.5f + 0.3f * s));
+  p.fx.push_back(fx(FxKind::Smoke, boom + 0.05f, std::min(0.9f, boom + 0.2f + 0.12f * s), Anchor::TargetChest, Anchor::TargetChest, 0xFF707070, 0.5f + 0.3f * s));
   react(p.target, boom, c.strength, c.strength >= 3);
   p.frames = 40 + 6 * c.strength;
 }
@@ -478,7 +478,18 @@ void stretch_template(Plan& p, const Ctx& c) {
   p.fx.push_back(arm);
   if (ground) p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.7f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
   p.fx.push_back(spark(0.45f, ground ? Anchor::TargetFeet : Anchor::TargetChest, 1.1f));
-  p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(1, stance());
+  if (c.has("reflection")) {
+    // Punched at the floor; the bounced fist lifts the target off its feet from below.
+    for (Key& k : p.actor.keys)
+      if (k.t > 0.3f && k.t < 0.75f) k.p = with(crouch(), {{X, 30}, {ShA, 40}, {ElA, 0}, {Lean, 40}});
+    p.target.at(0, stance()).at(0.62f, stance()).at(0.7f, with(hurt(2), {{Y, 110}, {Rot, -40}, {Lean, -50}})).at(0.82f, with(crouch(), {{X, -30}})).at(1, stance());
+    return;
+  }
+  if (ground) {
+    p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(1, stance());
+    return;
+  }
+  react(p.target, 0.45f, 2);
 }
 
 // Answers to a close attack knock the struck figure from close to apart, the way the blow
@@ -511,6 +522,20 @@ void knocked_away_template(Plan& p, const Ctx& c) {
   Pose follow = low ? with(kick_pose(0), {{Lean, 20}}) : c.has("fwup") ? kick_pose(2) : high ? with(tuck(120), {{Rot, -300}}) : from_above ? with(stance(), {{Y, 40}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}}) : kick_pose(1);
   if (c.has("wipe")) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
   p.target.at(0, follow).at(0.25f, follow).at(0.6f, stance()).at(1, stance());
+  if (c.has("trampling")) {
+    // Pinned where it lies and stamped on again before it rolls away.
+    p.move_t0 = 0.55f;
+    p.move_t1 = 0.8f;
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.1f, with(crouch(), {{Lean, 50}, {Y, -20}})).at(0.2f, with(lying_back(), {{Y, -6}, {ShA, 100}, {ShB, 120}, {HpA, 50}, {KnA, 90}})).at(0.3f, lying_back());
+    p.actor.at(0.42f, with(lying_back(), {{Y, -6}, {ShA, 100}, {ShB, 120}, {HpA, 50}, {KnA, 90}})).at(0.55f, lying_back()).at(0.72f, with(lying_back(), {{Rot, -448}}));
+    p.actor.at(0.7201f, lying_back(), Ease::Hold).at(0.86f, crouch()).at(1, stance());
+    Pose lift = with(tuck(90), {{X, 40}});
+    p.target = Track{};
+    p.target.at(0, follow).at(0.2f, follow).at(0.31f, lift).at(0.42f, follow, Ease::Linear).at(0.5f, follow).at(0.65f, stance()).at(1, stance());
+    p.fx.push_back(spark(0.42f, Anchor::ActorChest, 1.2f));
+    p.fx.push_back(fx(FxKind::Dust, 0.42f, 0.6f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  }
   p.frames = 50;
 }
 
@@ -545,11 +570,14 @@ void plan_close_fight(Plan& p, const Ctx& c) {
   if (c.has("headbutt")) { headbutt_template(p, c); return; }
   if (c.has("knee")) { knee_template(p, c); return; }
   if (c.has("roundkick") && c.has("front")) {
+    // Swung round from behind: the knee comes up high before the leg snaps out at the head.
     strikes(
         p, 1, [](int) { return with(kick_pose(2), {{Lean, -42}, {KnA, 24}, {X, 50}, {ShA, 150}, {ElA, 30}, {ShB, -70}}); },
-        [](int) { return with(stance(), {{HpA, -55}, {KnA, 70}, {Lean, 24}, {ShA, -40}, {ShB, 110}, {X, -10}}); }, [](int) { return Anchor::TargetHead; });
+        [](int) { return with(chamber(), {{HpA, 125}, {KnA, 145}, {Lean, 12}, {ShA, -40}, {ShB, 110}}); }, [](int) { return Anchor::TargetHead; });
+    const float hit = p.fx.back().t0;
+    p.actor.at(0.08f, with(stance(), {{HpA, -55}, {KnA, 70}, {Lean, 24}, {ShA, -40}, {ShB, 110}, {X, -10}}));
     p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
-    p.fx.push_back(fx(FxKind::Slash, 0.38f, 0.52f, Anchor::TargetHead, Anchor::TargetHead, 0xFFC0C0C0, 1.3f));
+    p.fx.push_back(fx(FxKind::Slash, hit, hit + 0.14f, Anchor::TargetHead, Anchor::TargetHead, 0xFFC0C0C0, 1.3f));
     return;
   }
   if (c.any("roundkick", "rotation kick")) {

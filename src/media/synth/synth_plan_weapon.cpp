@@ -162,8 +162,9 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
     Pose back = with(stance(), {{Lean, -14}, {ShA, -70}, {ElA, 40}, {ShB, 90}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -20}, {KnB, 20}});
     Pose fwd = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 40}});
     if (c.has("kickball")) {
+      // Passed low along the ground, kicked forward into the air, or scooped straight up.
       back = chamber();
-      fwd = kick_pose(c.has("upsky") ? 2 : 1);
+      fwd = c.has("upsky") ? with(kick_pose(2), {{Lean, -48}, {ShA, 150}, {ShB, 120}}) : c.has("fwsky") ? with(kick_pose(1), {{Lean, -34}, {ShA, 120}}) : with(kick_pose(0), {{Lean, 12}, {X, 60}});
     }
     p.actor.at(0, stance()).at(0.15f, back).at(0.26f, fwd, Ease::Linear).at(0.45f, fwd).at(0.7f, stance()).at(1, stance());
   } else {
