@@ -614,8 +614,8 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   // A stronger rush follows its first blow with more.
   if (!ram && prop == Prop::None)
     for (int i = 1; i < c.strength; ++i) {
-      float t = 0.45f + 0.08f * float(i);
-      p.actor.at(t - 0.04f, with(punch_pose(1, true), {{X, d - 20.f}})).at(t, with(punch_pose(i == 2 ? 2 : 1), {{X, d + 10.f * float(i)}}), Ease::Linear);
+      float t = 0.45f + 0.05f * float(i);
+      p.actor.at(t - 0.025f, with(punch_pose(1, true), {{X, d - 20.f}})).at(t, with(punch_pose(i == 2 ? 2 : 1), {{X, d + 10.f * float(i)}}), Ease::Linear);
       p.fx.push_back(spark(t, i == 2 ? Anchor::TargetHead : Anchor::TargetChest, 0.8f));
     }
   if (ram && c.strength >= 3) hit = with(tuck(20), {{X, d + 20}});
@@ -626,7 +626,7 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   p.fx.push_back(spark(0.45f, Anchor::TargetChest, 0.9f + 0.2f * float(c.strength)));
   if (!ram && prop == Prop::None) {
     // Each blow of the rush drives the target; the big rush knocks it down.
-    react(p.target, 0.45f + 0.08f * float(c.strength - 1), c.strength, c.strength >= 3);
+    react(p.target, 0.45f + 0.05f * float(c.strength - 1), c.strength, c.strength >= 3);
     return;
   }
   p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(0.8f, stance()).at(1, stance());
