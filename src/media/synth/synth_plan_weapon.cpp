@@ -38,6 +38,9 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
   }
   int hits = c.any("continuous", "cross") ? (c.has("cross") ? 2 : 2 + c.strength) : 1;
   bool up = c.any("swordup", "upper", "slash") && !c.has("continuous");
+  // A dagger held high stabs down at the head three times, close in.
+  const bool stab = prop == Prop::Dagger && c.has("upper");
+  if (stab) up = false, hits = 3;
   bool thrust = c.any("poke", "thrust", "middle");
   // A poke is two quick short jabs at the head; a thrust one long lunge at the body.
   const bool poke = c.has("poke"), lunge = c.has("thrust"), push = c.has("push");
@@ -56,6 +59,7 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
         if (up && i % 2 == 0) h = with(h, {{ShA, 165}, {Lean, -8}});
         if (thrust) h = with(h, {{ShA, 92}, {X, 90}});
         if (poke) h = with(h, {{ShA, 110}, {X, 60}, {Lean, 10}});
+        if (stab) h = with(h, {{ShA, 125}, {ElA, 30}, {X, 85}, {Lean, 26}, {HpA, 50}, {KnA, 40}});
         if (lunge) h = with(h, {{X, 150}, {Lean, 40}, {HpA, 70}, {KnA, 60}, {HpB, -60}, {KnB, 0}});
         if (c.has("lower") || c.has("under") || c.has("hit")) h = with(h, {{ShA, 55}, {Lean, 30}});
         if (i % 2 == 1 && c.has("cross")) h = with(h, {{ShA, 92}});
@@ -64,11 +68,12 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
       },
       [&](int i) {
         if (thrust) return with(stance(), {{X, -10}, {ShA, 60}, {ElA, 100}});
+        if (stab) return with(stance(), {{X, 30}, {ShA, 160}, {ElA, 90}, {Lean, 4}});
         if (up && i % 2 == 0) return with(stance(), {{ShA, -20}, {ElA, 10}, {Lean, 10}});
         if (jump) return with(tuck(180), {{X, 60}, {ShA, 175}, {ElA, 10}});
         return overhead();
       },
-      [](int) { return Anchor::TargetChest; });
+      [&](int) { return stab ? Anchor::TargetHead : Anchor::TargetChest; });
   for (std::size_t i = 0; i < p.fx.size(); ++i)
     if (p.fx[i].kind == FxKind::Spark) {
       Fx s = p.fx[i];
@@ -112,6 +117,16 @@ void tub_template(Plan& p, const Ctx& c) {
     return;
   }
   p.actor_prop = Prop::Tub;
+  if (!c.has("turn")) {
+    Pose lift = with(overhead(), {{ShA, 170}, {ShB, 170}, {ElB, 20}, {X, 20}});
+    Pose down = with(stance(), {{X, 70}, {Lean, 28}, {ShA, 110}, {ElA, 10}, {ShB, 105}, {ElB, 10}, {HpA, 40}, {KnA, 30}});
+    p.actor.at(0, stance()).at(0.18f, lift).at(0.32f, down, Ease::Linear).at(0.44f, down).at(0.56f, lift).at(0.68f, down, Ease::Linear).at(0.78f, down).at(0.94f, stance()).at(1, stance());
+    for (float t : {0.32f, 0.68f}) p.fx.push_back(spark(t, Anchor::TargetHead, 1.1f, 0xFFFFE060));
+    p.fx.push_back(fx(FxKind::Notes, 0.7f, 0.95f, Anchor::TargetHead, Anchor::TargetHead, 0xFFFFE060, 0.7f));
+    Pose squashed = with(crouch(), {{X, -10}, {Lean, 10}, {ShA, 160}, {ElA, 120}, {ShB, 150}, {ElB, 120}});
+    p.target.at(0, stance()).at(0.32f, stance()).at(0.38f, squashed).at(0.56f, with(stance(), {{X, -10}})).at(0.68f, with(stance(), {{X, -10}})).at(0.74f, squashed).at(0.9f, squashed).at(1, stance());
+    return;
+  }
   swing_template(p, c, Prop::Tub);
 }
 
@@ -147,8 +162,9 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
     Pose back = with(stance(), {{Lean, -14}, {ShA, -70}, {ElA, 40}, {ShB, 90}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -20}, {KnB, 20}});
     Pose fwd = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 40}});
     if (c.has("kickball")) {
+      // Passed low along the ground, kicked forward into the air, or scooped straight up.
       back = chamber();
-      fwd = kick_pose(c.has("upsky") ? 2 : 1);
+      fwd = c.has("upsky") ? with(kick_pose(2), {{Lean, -48}, {ShA, 150}, {ShB, 120}}) : c.has("fwsky") ? with(kick_pose(1), {{Lean, -34}, {ShA, 120}}) : with(kick_pose(0), {{Lean, 12}, {X, 60}});
     }
     p.actor.at(0, stance()).at(0.15f, back).at(0.26f, fwd, Ease::Linear).at(0.45f, fwd).at(0.7f, stance()).at(1, stance());
   } else {
@@ -461,6 +477,8 @@ void ball_template(Plan& p, const Ctx& c) {
     Pose leg = with(stance(), {{Lean, -10}, {HpA, 95}, {KnA, 100}, {ShA, -60}, {ElA, 40}, {ShB, 40}, {ElB, 60}, {X, -10}});
     Pose stride = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 60}, {Lean, 34}, {HpA, 60}, {KnA, 20}, {HpB, -50}, {KnB, 10}});
     p.actor = Track{};
+    if (c.has("under")) stride = with(crouch(), {{X, 50}, {Lean, 40}, {ShA, 20}, {ElA, 0}, {ShB, 100}, {ElB, 40}, {HpB, -40}, {KnB, 100}});
+    if (c.has("up")) leg = with(stance(), {{Lean, -30}, {ShA, 200}, {ElA, 20}, {ShB, 160}, {ElB, 30}, {X, -20}});
     p.actor.at(0, stance()).at(0.16f, leg).at(0.2f, leg).at(0.26f, stride, Ease::Linear).at(0.45f, stride).at(0.7f, stance()).at(1, stance());
   } else if (c.has("hspeed")) {
     Pose side = with(stance(), {{Lean, 20}, {X, 40}, {ShA, 80}, {ElA, 0}, {HpA, 40}, {HpB, -40}});
@@ -476,6 +494,12 @@ void ball_template(Plan& p, const Ctx& c) {
     p.fx.push_back(fx(FxKind::Sparkles, 0.3f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA060FF, 0.7f));
     p.actor.at(0.5f, with(stance(), {{ShA, 150}, {ElA, 30}, {Lean, -6}}));
   }
+  // A ball thrown under or kicked along the ground comes in low; a lob or a sky kick drops on the head.
+  const bool low = c.has("under") || (c.has("kickball") && !c.has("sky")), high = c.any("upsky", "pitching_up");
+  for (Fx& f : p.fx)
+    if (f.to == Anchor::TargetChest && (low || high)) f.to = low ? Anchor::TargetFeet : Anchor::TargetHead;
+  if (c.has("kickball") && !c.has("sky")) p.fx.push_back(fx(FxKind::Dust, 0.26f, 0.5f, Anchor::ActorFeet, Anchor::TargetFeet, 0xFFB0A080));
+  if (high) p.target.at(0.5f, with(stance(), {{Lean, -20}, {ShA, 150}, {ShB, 140}}));
   // The ball has left the hand.
   p.actor_prop = Prop::None;
 }
@@ -495,7 +519,9 @@ void plan_held(Plan& p, const Ctx& c) {
   if (c.has("whip")) { p.actor_prop = Prop::Whip; whip_template(p, c); return; }
   if (c.has("slipper")) {
     p.actor_prop = Prop::Slipper;
-    swing_template(p, c, Prop::Slipper);
+    strikes(
+        p, 1 + c.strength, [](int i) { return with(punch_pose(2), {{ShA, 100}, {ElA, 10}, {X, 70}, {Lean, i % 2 ? 6.f : 20.f}}); },
+        [](int) { return with(stance(), {{ShA, 150}, {ElA, 70}, {Lean, -8}, {X, 30}}); }, [](int) { return Anchor::TargetHead; });
     return;
   }
   if (c.has("hammer")) { hammer_template(p); return; }
