@@ -654,10 +654,27 @@ void fire_from_barrel(Plan& p, bool hit) {
   if (gun != Prop::Pistol && gun != Prop::Rifle && gun != Prop::Launcher) return;
   const Anchor hand = hit ? Anchor::TargetHand : Anchor::ActorHand;
   p.rig_by_target = hit;
+  // A shooter whose rounds land early still raises the gun before the first one leaves it.
+  constexpr float ready = 0.12f;
+  if (hit) {
+    // Aimed when the first round lands.
+    float landed = 1;
+    for (const Fx& f : p.fx)
+      if (f.kind == FxKind::Spark && (f.to == Anchor::ActorChest || f.to == Anchor::ActorHead)) landed = std::min(landed, f.t0);
+    const Pose aimed = p.target.sample(landed);
+    std::erase_if(p.target.keys, [](const Key& k) { return k.t != 0 && k.t < ready; });
+    if (p.target.keys.empty() || p.target.keys.front().t != 0) p.target.at(0, stance());
+    p.target.at(ready, aimed);
+  }
   for (Fx& f : p.fx) {
     if (f.kind != FxKind::Shot && f.kind != FxKind::Beam && f.kind != FxKind::Spark && f.kind != FxKind::Blast) continue;
+    const bool from_gun = f.from == hand || f.to == hand;
     if (f.from == hand) f.from = Anchor::Muzzle;
     if (f.to == hand) f.to = Anchor::Muzzle;
+    if (!hit || !from_gun || f.t0 >= ready) continue;
+    // Rounds still land when they did; tracers and flashes come a little later.
+    if (f.kind == FxKind::Shot) f.t0 = std::min(ready, f.t1 - 0.02f);
+    else f.t1 += ready - f.t0, f.t0 = ready;
   }
 }
 
