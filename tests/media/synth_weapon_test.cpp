@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_draw_parts.h"
@@ -28,12 +29,30 @@ TEST(SynthWeapon, EachMachineCarriesTheWeaponItsRowNames) {
       {543, Rig::Fighter, Arm::Gun},       {544, Rig::Fighter, Arm::Missile},    {546, Rig::Fighter, Arm::DiveMissile},
       {547, Rig::Fighter, Arm::DiveMissile}, {548, Rig::Tank, Arm::Gun},         {550, Rig::Tank, Arm::Cannon},
       {554, Rig::Helicopter, Arm::Gun},    {556, Rig::Helicopter, Arm::Missile}, {566, Rig::Buggy, Arm::Board},
-      {569, Rig::Buggy, Arm::Gun},         {570, Rig::Truck, Arm::Troops},       {571, Rig::Truck, Arm::Crates},
+      {567, Rig::Buggy, Arm::Ram},         {568, Rig::Buggy, Arm::Ram},          {569, Rig::Buggy, Arm::Gun},
+      {570, Rig::Truck, Arm::Troops},      {571, Rig::Truck, Arm::Crates},
   };
   for (const auto& k : cases) {
     const Plan p = plan_for_row(table().rows[k.row], false);
     EXPECT_EQ(p.rig, k.rig) << "row " << k.row;
     EXPECT_EQ(p.rig_arm, k.arm) << "row " << k.row;
+  }
+}
+
+// A rammed figure is reached by the buggy: at the first spark the front of the buggy is within a
+// body's width of the struck figure (it used to stop 430 px short and hit from afar).
+TEST(SynthWeapon, ARammingBuggyReachesWhatItRams) {
+  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  for (int row : {567, 568}) {
+    const Plan p = plan_for_row(table().rows[row], false);
+    float hit = 1;
+    for (const Fx& f : p.fx)
+      if (f.kind == FxKind::Spark) hit = std::min(hit, f.t0);
+    const drawing::Stage s = drawing::stage_at(p, hit);
+    const drawing::Figure& struck = p.rig_by_target ? s.actor : s.target;
+    // The buggy's gun post stands over its front; its muzzle sits 110 px ahead of its middle.
+    const double gap = std::fabs(s.muzzle.x - struck.world(struck.j.hip).x);
+    EXPECT_LT(gap, 90) << "row " << row;
   }
 }
 

@@ -28,7 +28,7 @@ enum class Rig : unsigned char {
 };
 
 // What a machine carries, which changes how it is drawn, where it fires from and how it moves.
-enum class Arm : unsigned char { Plain, Gun, Missile, DiveMissile, Cannon, Troops, Crates, Board };
+enum class Arm : unsigned char { Plain, Gun, Missile, DiveMissile, Cannon, Troops, Crates, Board, Ram };
 
 enum class FxKind : unsigned char {
   Spark,       // impact star at `to`

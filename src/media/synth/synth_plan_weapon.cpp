@@ -186,6 +186,7 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
 
 // What a machine carries, read from the row's name (its hit clip reads the same name).
 Arm arm_for(const Ctx& c, Rig rig) {
+  if (c.has("perbody")) return Arm::Ram;
   if (c.has("troops")) return Arm::Troops;
   if (c.has("supply")) return Arm::Crates;
   if (c.any("machine", "balkan", "machinegun", "subweapon")) return Arm::Gun;
@@ -209,8 +210,9 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   if (c.has("boarding")) {
     // The driver runs to the parked buggy, jumps in, and it drives off and back.
     p.rig_arm = Arm::Board;
-    p.rig_t0 = 0;
-    p.fx.erase(p.fx.begin());
+    p.rig_t0 = 0.02f;
+    p.fx.front().from = p.fx.front().to = Anchor::Spot;
+    p.fx.front().at = {p.actor_x0, kGroundY - 90.f}, p.fx.front().t0 = 0, p.fx.front().t1 = 0.15f;
     p.actor = Track{};
     p.actor.at(0, with(stance(), {{X, -190}})).at(0.3f, walk(-40, 1)).at(0.4f, with(tuck(110), {{X, 0}})).at(0.44f, with(tuck(60), {{Alpha, 0}}))
         .at(0.85f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
@@ -221,10 +223,10 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   }
   if (c.any("perbody", "boarding") || rig == Rig::Truck) {
     if (c.has("perbody")) {
-      // Rammed, the target is thrown up over the bonnet and lands behind.
+      // Rammed, the target is thrown up and back, lands and gets up.
       p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.4f));
-      p.target.at(0, stance()).at(0.45f, stance()).at(0.55f, with(tuck(220), {{Rot, -200}, {X, 60}})).at(0.66f, with(lying_back(), {{X, 120}}))
-          .at(0.8f, with(crouch(), {{X, 100}})).at(1, stance());
+      p.target.at(0, stance()).at(0.45f, stance()).at(0.55f, with(tuck(220), {{Rot, -200}, {X, -70}})).at(0.66f, with(lying_back(), {{X, -120}}))
+          .at(0.8f, with(crouch(), {{X, -100}})).at(1, stance());
     } else if (c.has("supply")) {
       // A crate is dropped off the back and lands by the truck.
       Fx crate = fx(FxKind::Shot, 0.35f, 0.55f, Anchor::Muzzle, Anchor::Spot, 0xFF8A6A40, 1.6f, 1, Shape::Tub, 70);

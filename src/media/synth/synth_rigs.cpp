@@ -27,7 +27,16 @@ struct RigPen {
 // then away.
 double buggy_shift(const Plan& plan, double t) {
   if (plan.rig != Rig::Buggy) return 0;
-  if (plan.rig_arm == Arm::Board) return t < 0.55 ? 0 : 380 * (t - 0.55) * (t - 0.55) / 0.2025;
+  if (plan.rig_arm == Arm::Board) return t < 0.5 ? 0 : std::sin((t - 0.5) / 0.45 * kPi) * 320 * (t < 0.95);
+  if (plan.rig_arm == Arm::Ram) {
+    // A ram drives right up to the other figure by the first spark, then backs off.
+    double hit = 1;
+    for (const Fx& f : plan.fx)
+      if (f.kind == FxKind::Spark) hit = std::min(hit, double(f.t0));
+    if (hit > 0.8) hit = 0.45;
+    const double reach = std::fabs(plan.target_x0 - plan.actor_x0) - 170;
+    return t < hit ? reach * ease(t / hit) : reach * (1 - ease(clamp01((t - hit) / (0.9 - hit))));
+  }
   return std::sin(t * kPi) * 300;
 }
 
