@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_draw_parts.h"
@@ -54,6 +55,28 @@ TEST(SynthWeapon, ARammingBuggyReachesWhatItRams) {
     const double gap = std::fabs(s.muzzle.x - struck.world(struck.j.hip).x);
     EXPECT_LT(gap, 90) << "row " << row;
   }
+}
+
+// Weapon and hit clips start and end with both figures in the stance at their places, so they
+// join the clips before and after them without a jump (a boarding driver once started 190 px
+// behind its place).
+TEST(SynthWeapon, WeaponAndHitClipsStartAndEndInTheStance) {
+  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  const Pose rest = stance();
+  int checked = 0;
+  for (const catalogue::CatalogueRow& row : table().rows) {
+    const std::string kind = row.video_acttype.value_or("");
+    if (kind != "Weapon" && kind != "Hit") continue;
+    const Plan p = plan_for_row(row, false);
+    for (float t : {0.f, 1.f})
+      for (const Track* tr : {&p.actor, &p.target}) {
+        const Pose q = tr->sample(t);
+        for (int part : {int(X), int(Y), int(Alpha), int(Rot), int(Lean)})
+          EXPECT_NEAR(q[part], rest[part], 0.5) << "row " << row.row << " at " << t << " part " << part;
+      }
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
 }
 
 // How far the struck figure's hip goes back from where it stood, and how low it gets.

@@ -197,6 +197,21 @@ Arm arm_for(const Ctx& c, Rig rig) {
   return Arm::Plain;
 }
 
+// The driver's buggy arrives in smoke beside it; it crouches, jumps in, and the buggy drives off
+// and back.
+void board_template(Plan& p) {
+  p.rig_arm = Arm::Board;
+  p.rig_t0 = 0.02f;
+  p.fx.front().from = p.fx.front().to = Anchor::Spot;
+  p.fx.front().at = {p.actor_x0, kGroundY - 90.f}, p.fx.front().t0 = 0, p.fx.front().t1 = 0.15f;
+  p.actor = Track{};
+  p.actor.at(0, stance()).at(0.25f, crouch()).at(0.36f, with(tuck(130), {{X, 10}})).at(0.42f, with(tuck(70), {{Alpha, 0}}))
+      .at(0.85f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
+  p.fx.push_back(fx(FxKind::Dust, 0.55f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.3f));
+  p.fx.push_back(fx(FxKind::Speed, 0.6f, 0.85f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+  hold(p.target);
+}
+
 void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   p.rig = rig;
   p.actor.at(0, stance()).at(0.12f, with(relaxed(), {{Alpha, 0}})).at(0.85f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
@@ -208,17 +223,7 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   bool gun = c.any("machine", "balkan", "machinegun", "subweapon");
   p.rig_arm = arm_for(c, rig);
   if (c.has("boarding")) {
-    // The driver runs to the parked buggy, jumps in, and it drives off and back.
-    p.rig_arm = Arm::Board;
-    p.rig_t0 = 0.02f;
-    p.fx.front().from = p.fx.front().to = Anchor::Spot;
-    p.fx.front().at = {p.actor_x0, kGroundY - 90.f}, p.fx.front().t0 = 0, p.fx.front().t1 = 0.15f;
-    p.actor = Track{};
-    p.actor.at(0, with(stance(), {{X, -190}})).at(0.3f, walk(-40, 1)).at(0.4f, with(tuck(110), {{X, 0}})).at(0.44f, with(tuck(60), {{Alpha, 0}}))
-        .at(0.85f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
-    p.fx.push_back(fx(FxKind::Dust, 0.55f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.3f));
-    p.fx.push_back(fx(FxKind::Speed, 0.6f, 0.85f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
-    hold(p.target);
+    board_template(p);
     return;
   }
   if (c.any("perbody", "boarding") || rig == Rig::Truck) {
@@ -237,10 +242,12 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
       p.fx.push_back(dust);
       hold(p.target);
     } else if (c.has("enemycreation")) {
-      // Enemies appear out of smoke in front of the truck.
+      // The truck makes its enemy anew: the figure goes up in smoke and comes back out of it.
+      // It stands in its place at both ends, so the clip joins the ones around it.
+      p.fx.push_back(fx(FxKind::Smoke, 0.05f, 0.3f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.4f));
       p.fx.push_back(fx(FxKind::Smoke, 0.35f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.6f));
       p.fx.push_back(fx(FxKind::Sparkles, 0.4f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA040FF, 1.2f));
-      p.target.at(0, with(relaxed(), {{Alpha, 0}})).at(0.45f, with(relaxed(), {{Alpha, 0}})).at(0.6f, stance()).at(1, stance());
+      p.target.at(0, stance()).at(0.12f, stance()).at(0.2f, with(relaxed(), {{Alpha, 0}})).at(0.45f, with(relaxed(), {{Alpha, 0}})).at(0.6f, stance()).at(1, stance());
     } else if (c.has("troops")) {
       p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFB0A080, 1.4f));
       p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
