@@ -315,7 +315,7 @@ void jumppunch_template(Plan& p, const Ctx& c) {
     // more often and ends with both fists; the target stays down longer.
     const int s = c.strength;
     p.actor.at(0, stance()).at(0.15f, punch_pose(1)).at(0.3f, tuck(40.f + 60.f * float(s)));
-    Pose ride = with(crouch(), {{X, 215}, {Lean, 20}, {ShA, 130}, {ElA, 10}});
+    Pose ride = with(crouch(), {{X, 150}, {Lean, 20}, {ShA, 130}, {ElA, 10}});
     const int n = 1 + s;
     const float gap = 0.3f / float(n);
     for (int i = 0; i < n; ++i) {
