@@ -13,6 +13,7 @@
 #include "app.h"
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
+#include "scene/audio_mixer.h"
 #include "scene/widgets.h"
 #include "scene/frame_capture.h"
 #include "scene/invoke.h"
@@ -28,9 +29,10 @@ namespace {
 
 const char* kUsage =
     "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE.mp4 [--resolution WxH]\n"
-    "                       [--data-dir DIR] [--clips DIR] [--lang ja|en]\n"
+    "                       [--data-dir DIR] [--clips DIR] [--lang ja|en] [--effects on|off]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
-    "  and writes it with its music to FILE.mp4 (H.264 + AAC). Default size 1280x720.\n"
+    "  and writes it with its music and the clips' sound effects to FILE.mp4 (H.264 + AAC).\n"
+    "  Default size 1280x720. --effects off leaves the effects out (default: settings.json, else on).\n"
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n";
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
@@ -166,6 +168,14 @@ int run_render(int argc, char** argv) {
     } else if (a == "--lang") {
       if (!value(v)) return 2;
       o.lang = v;
+    } else if (a == "--effects") {
+      if (!value(v)) return 2;
+      bool on = true;
+      if (!parse_on_off(v, on)) {
+        std::fprintf(stderr, "vantorel render: --effects is on or off, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      o.effects = on;
     } else {
       std::fprintf(stderr, "vantorel render: unknown option \"%s\"\n%s", a.c_str(), kUsage);
       return 2;
@@ -234,7 +244,8 @@ int run_render(int argc, char** argv) {
   e.renderer()->set_output_size(w, h);
   PartFile part(out);
   scene::FrameCapture capture(e, mp4_sink_factory()());
-  if (!capture.start(part.path(), w, h, editor::SelectBt::BgmNum >= 0, error)) {
+  const bool with_sound = editor::SelectBt::BgmNum >= 0 || e.mixer().effects_on();
+  if (!capture.start(part.path(), w, h, with_sound, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
