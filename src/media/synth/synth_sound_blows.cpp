@@ -33,7 +33,7 @@ Buf swing(const SoundEvent& e) {
   for (std::size_t i = 0; i < b.size(); ++i) {
     float u = float(i) / float(b.size());
     float hz = 500.f + 1400.f * std::sin(3.14159f * u);
-    b[i] = 0.9f * bp.run(n.next(), hz, 2.5f) * u * u * (1.f - u) * 6.f;
+    b[i] = 0.3f * bp.run(n.next(), hz, 2.5f) * u * u * (1.f - u) * 6.f;
   }
   return b;
 }

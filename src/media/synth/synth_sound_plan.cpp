@@ -29,7 +29,7 @@ struct Planner {
   }
   float actor_x(float t) const { return blend(p.actor_x0, p.actor_x1, move_u(t)); }
   float target_x(float t) const { return blend(p.target_x0, p.target_x1, move_u(t)); }
-  static float pan_of(float x) { return std::clamp((x - kCentreX) / kCentreX, -0.8f, 0.8f); }
+  static float pan_of(float x) { return std::clamp((x - kCentreX) / 480.f, -0.8f, 0.8f); }
 
   // Which side a sound at an anchor is heard on.
   float pan_at(Anchor a, float t, Vec2 spot) const {
@@ -56,6 +56,20 @@ struct Planner {
   void add_before(Sound kind, float t, float seconds, float strength, float pan) {
     add(kind, t, strength, pan);
     out.back().at = std::max(0.f, out.back().at - seconds);
+  }
+
+  static bool firearm(Prop p) { return p == Prop::Pistol || p == Prop::Rifle || p == Prop::Bazooka || p == Prop::Launcher; }
+  bool gun_clip() const {
+    if (firearm(p.actor_prop)) return true;
+    return std::any_of(p.fx.begin(), p.fx.end(), [](const Fx& f) { return f.kind == FxKind::Shot && f.shape == Shape::Bullet; });
+  }
+  static bool at_actor(Anchor a) {
+    switch (a) {
+      case Anchor::ActorHand: case Anchor::ActorBackHand: case Anchor::ActorHead: case Anchor::ActorChest: case Anchor::ActorFeet:
+      case Anchor::ActorGuard: case Anchor::Muzzle: case Anchor::ActorMouth: case Anchor::ActorEyes:
+        return true;
+      default: return false;
+    }
   }
 
   Sound blow_kind() const {
@@ -110,6 +124,11 @@ struct Planner {
     const float len = span(f.t0, f.t1);
     switch (f.kind) {
       case FxKind::Spark: {
+        if (gun_clip()) {
+          // A muzzle flash is heard as its shot; a round that lands knocks.
+          if (!at_actor(f.to)) add(Sound::Block, f.t0, 0.6f, pan);
+          break;
+        }
         const Sound k = blow_kind();
         add_before(k == Sound::Slash ? Sound::Whoosh : Sound::Swing, f.t0, 0.14f, f.size, pan_of(actor_x(f.t0)));
         add(k, f.t0, f.size, pan);
@@ -143,6 +162,10 @@ struct Planner {
     if (tr.keys.empty()) return;
     const float y0 = actor ? p.actor_y0 : p.target_y0, y1 = actor ? p.actor_y1 : p.target_y1;
     bool air = false, down = false;
+    // In a fight the blows carry the sound; a lunge is not a step.
+    const bool fights = std::any_of(p.fx.begin(), p.fx.end(), [](const Fx& f) {
+      return f.kind == FxKind::Spark || f.kind == FxKind::Shot || f.kind == FxKind::Beam || f.kind == FxKind::Slash;
+    });
     const float last = float(std::max(1, p.frames - 1));
     float step_due = -1, prev_x = 0;
     for (int i = 0; i < p.frames; ++i) {
@@ -161,12 +184,13 @@ struct Planner {
       const bool lying = std::fabs(q[Rot]) > 60 && y < 45;
       if (lying && !down) add(Sound::Fall, t, 1, pan);
       down = lying;
-      // Walking: a step each time the figure has gone a stride along the ground.
-      const float x = base_x + q[X];
-      if (i > 0 && !air && !lying && std::fabs(x - prev_x) > 3.f) {
+      // Walking: a step each time the figure has gone a stride along the ground; a dash is a whoosh.
+      const float x = base_x + (fights ? 0.f : q[X]);
+      const float dx = std::fabs(x - prev_x);
+      if (i > 0 && !air && !lying && dx > 3.f) {
         if (step_due < 0 || float(i) >= step_due) {
-          add(Sound::Step, t, 0.7f, pan);
-          step_due = float(i) + 8;
+          add(dx > 30.f ? Sound::Whoosh : Sound::Step, t, dx > 30.f ? 0.8f : 0.6f, pan);
+          step_due = float(i) + (dx > 30.f ? 30 : 8);
         }
       } else if (i > 0) {
         step_due = -1;
