@@ -7,8 +7,8 @@ namespace vantorel::scene {
 
 namespace {
 
-// The effects sit under the music: a little quieter than it.
-constexpr float kEffectsGain = 0.8f;
+// The effects come made at most half scale, under the music's peaks.
+constexpr float kEffectsGain = 1.0f;
 // Sums above the knee are bent smoothly toward full scale and never reach it.
 constexpr float kKnee = 0.75f * 32767.0f;
 constexpr float kRoom = 32767.0f - kKnee;
