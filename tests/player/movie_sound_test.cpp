@@ -152,7 +152,8 @@ TEST_F(MovieSound, TheSwitchOffGivesTheMusicAloneAndIsKept) {
   const Heard off = play(0);
 
   // Off: from the music's first sample on, exactly the track.
-  const auto& track = media::make_music_track(0)->samples();
+  const auto music = media::make_music_track(0);
+  const auto& track = music->samples();
   auto first = std::find_if(off.samples.begin(), off.samples.end(), [](std::int16_t v) { return v != 0; });
   ASSERT_NE(first, off.samples.end());
   std::size_t at = std::size_t(first - off.samples.begin()) & ~std::size_t(1);
