@@ -104,7 +104,7 @@ void AudioMixer::mix(std::int16_t* out, int frames) {
     }
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= v.clip->frames(); });
-  for (std::size_t i = 0; i < acc.size(); ++i) out[i] = std::int16_t(std::clamp(limit(acc[i]), -32768.0f, 32767.0f));
+  for (std::size_t i = 0; i < acc.size(); ++i) out[i] = std::int16_t(std::clamp(limit(acc[i]), -32766.0f, 32766.0f));
   if (tap_) tap_(out, frames);
 }
 

@@ -44,12 +44,12 @@ struct Onset {
 };
 
 TEST(SynthSound, TheImpactIsHeardOnThePictureThatShowsIt) {
-  // The pictures were looked at: the spark of the punch and of the sword, the round leaving the
-  // gun, the bomb's blast and the beam's front first appear on these pictures.
+  // The pictures were looked at: the spark of the punch and of the sword, the gun's muzzle flash,
+  // the bomb's blast and the beam's front first appear on these pictures.
   const Onset cases[] = {
       {75, "punch medium", 21},
       {5, "sword", 23},
-      {40, "handgun", 13},
+      {40, "handgun", 11},
       {50, "bomb blast", 0},
       {288, "ground beam", 23},
   };
@@ -84,7 +84,7 @@ TEST(SynthSound, TheSameClipAlwaysSoundsTheSameAndIsMadeOnce) {
 }
 
 TEST(SynthSound, EachFigureIsHeardOnItsOwnSide) {
-  // The handgun: the left figure fires (from 433 ms), the round knocks the right one (1167 ms).
+  // The handgun: the left figure fires (from 367 ms), the round knocks the right one (1167 ms).
   const Plan p = plan_for_row(row(40), false);
   const auto s = render_sounds(plan_sounds(p, "weapon Handgun"), p.frames);
   auto loudness = [&](double from_ms, double to_ms, int channel) {
@@ -93,7 +93,7 @@ TEST(SynthSound, EachFigureIsHeardOnItsOwnSide) {
       sum += std::abs(s[2 * f + std::size_t(channel)]);
     return sum;
   };
-  EXPECT_GT(loudness(433, 560, 0), 2 * loudness(433, 560, 1)) << "the shot, on the left";
+  EXPECT_GT(loudness(367, 500, 0), 2 * loudness(367, 500, 1)) << "the shot, on the left";
   EXPECT_GT(loudness(1167, 1300, 1), 2 * loudness(1167, 1300, 0)) << "the hit, on the right";
 }
 

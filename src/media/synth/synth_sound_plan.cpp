@@ -111,7 +111,11 @@ struct Planner {
     const Sound kind = gun_kind(f);
     // A shotgun's pellets leave in one blast.
     const int rounds = kind == Sound::Shotgun ? 1 : std::min(f.count, 24);
-    for (int i = 0; i < rounds; ++i) add(kind, lead_time(f, i), f.size, pan, 0.01f);
+    // The bang goes with the muzzle's flash when one shows just before the first round flies.
+    float first = lead_time(f, 0);
+    for (const Fx& g : p.fx)
+      if (g.kind == FxKind::Spark && at_actor(g.to) && g.t0 <= first && g.t0 >= first - 0.1f) first = g.t0;
+    for (int i = 0; i < rounds; ++i) add(kind, i == 0 ? first : lead_time(f, i), f.size, pan, 0.01f);
   }
   // When round i of a volley leaves the gun (as the projectiles are drawn).
   static float lead_time(const Fx& f, int i) {
