@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/select_bt.h"
 #include "scene/child_process.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
@@ -275,10 +276,13 @@ void ExportWin::show_choices() {
     ui::tint_button(e, "ExportFmt" + std::to_string(i), i == Fmt_Num ? ui::kChosenTint : scene::Color{183, 183, 183, 255}, true, kType);
   // A GIF has no sound: the music choice is for MP4 only.
   const bool gif = Fmt_Num == 2;
-  const std::string music = gif ? (ja() ? "音楽: なし (GIF)" : "Music: none (GIF)")
-                                : Music_Flg ? (ja() ? "音楽: あり" : "Music: on") : (ja() ? "音楽: なし" : "Music: off");
+  const bool chosen = editor::SelectBt::BgmNum >= 0;
+  const std::string music = gif       ? (ja() ? "音楽: なし (GIF)" : "Music: none (GIF)")
+                            : !chosen ? (ja() ? "音楽: 選ばれていません" : "Music: none chosen")
+                            : Music_Flg ? (ja() ? "音楽: あり" : "Music: on")
+                                        : (ja() ? "音楽: なし" : "Music: off");
   set_text("ExportMusic/Text", music);
-  ui::tint_button(e, "ExportMusic", !gif && Music_Flg ? ui::kChosenTint : scene::Color{183, 183, 183, 255}, true, kType);
+  ui::tint_button(e, "ExportMusic", !gif && chosen && Music_Flg ? ui::kChosenTint : scene::Color{183, 183, 183, 255}, true, kType);
 }
 
 void ExportWin::Export_Click() {

@@ -1,0 +1,325 @@
+// Export as a person does it, through a headless script that ends with a press of Export: the
+// file in the gallery holds the movie alone (its background, the figures, the typed speech on a
+// plate of its own size) and none of the player's controls; GIF from the window and from
+// `vantorel render`; cancelling and errors leave no file behind.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <vector>
+
+#include "media/ffmpeg_decoder.h"
+#include "media/ffmpeg_probe.h"
+#include "process.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace vantorel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Rgb = std::array<int, 3>;
+
+// Every picture of a video file as 8-bit RGB at its own size.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  Rgb at(int x, int y) const {
+    const std::size_t i = (std::size_t(y) * w + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+std::vector<Picture> decode_all(const std::string& path) {
+  media::FfmpegDecoder d;
+  std::string error;
+  std::vector<Picture> out;
+  if (!d.open(path, AVMEDIA_TYPE_VIDEO, {}, error)) {
+    ADD_FAILURE() << error;
+    return out;
+  }
+  SwsContext* sws = nullptr;
+  while (const AVFrame* f = d.next()) {
+    sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), f->width, f->height, AV_PIX_FMT_RGB24,
+                               SWS_POINT, nullptr, nullptr, nullptr);
+    Picture p;
+    p.w = f->width;
+    p.h = f->height;
+    p.rgb.resize(std::size_t(p.w) * p.h * 3);
+    std::uint8_t* dst[] = {p.rgb.data()};
+    int stride[] = {p.w * 3};
+    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
+    out.push_back(std::move(p));
+  }
+  sws_freeContext(sws);
+  return out;
+}
+
+// A GIF as FFmpeg reads it: the stream's size and rate, and every picture.
+struct Gif {
+  int width = 0, height = 0;
+  double rate = 0;
+  bool has_audio = false;
+  std::vector<Picture> pictures;
+};
+
+Gif read_gif(const std::string& path) {
+  Gif g;
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0 || avformat_find_stream_info(fmt, nullptr) < 0) {
+    ADD_FAILURE() << path << ": FFmpeg cannot read it";
+    if (fmt) avformat_close_input(&fmt);
+    return g;
+  }
+  int v = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  g.has_audio = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+  if (v < 0) {
+    ADD_FAILURE() << path << ": no video stream";
+    avformat_close_input(&fmt);
+    return g;
+  }
+  AVStream* st = fmt->streams[v];
+  g.width = st->codecpar->width;
+  g.height = st->codecpar->height;
+  g.rate = av_q2d(st->avg_frame_rate);
+  const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+  AVCodecContext* dec = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(dec, st->codecpar);
+  avcodec_open2(dec, codec, nullptr);
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* f = av_frame_alloc();
+  SwsContext* sws = nullptr;
+  auto drain = [&] {
+    while (avcodec_receive_frame(dec, f) == 0) {
+      sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), f->width, f->height, AV_PIX_FMT_RGB24,
+                                 SWS_POINT, nullptr, nullptr, nullptr);
+      Picture p;
+      p.w = f->width;
+      p.h = f->height;
+      p.rgb.resize(std::size_t(p.w) * p.h * 3);
+      std::uint8_t* dst[] = {p.rgb.data()};
+      int stride[] = {p.w * 3};
+      sws_scale(sws, f->data, f->linesize, 0, f->height, dst, stride);
+      g.pictures.push_back(std::move(p));
+    }
+  };
+  while (av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == v && avcodec_send_packet(dec, pkt) == 0) drain();
+    av_packet_unref(pkt);
+  }
+  avcodec_send_packet(dec, nullptr);
+  drain();
+  sws_freeContext(sws);
+  av_frame_free(&f);
+  av_packet_free(&pkt);
+  avcodec_free_context(&dec);
+  avformat_close_input(&fmt);
+  return g;
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  return true;
+}
+
+// The colour picker's yellow, as the player paints it.
+constexpr Rgb kYellow{255, 235, 4};
+// YUV 4:2:0 moves flat colours by a few steps.
+constexpr int kTolerance = 10;
+
+class Export : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("vantorel-export-" + std::to_string(rd()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the app headless on `script` (lines) with its own data folder and gallery; returns
+  // the exit status, with its error output in `err`.
+  int run_script(const std::vector<std::string>& lines, const fs::path& gallery, std::string& err) {
+    const fs::path script = dir / "export.txt";
+    std::ofstream(script) << [&] {
+      std::string s;
+      for (auto& l : lines) s += l + "\n";
+      return s;
+    }();
+    Process p(VANTOREL_BIN,
+              {"--headless", "--script", script.string(), "--data-dir", (dir / "data").string(), "--gallery", gallery.string(),
+               "--lang", "en"},
+              dir, dir / "out.txt", dir / "err.txt");
+    EXPECT_TRUE(p.started());
+    const int status = p.wait_exit(std::chrono::seconds(240));
+    err = read_text(dir / "err.txt");
+    return status;
+  }
+
+  std::vector<fs::path> files_in(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path());
+    return out;
+  }
+};
+
+// A movie of an axe blow, a sword and a typed line over yellow, with music.
+const std::vector<std::string> kMovie = {
+    "frames 2",          "click StartBut",     "frames 4",          "click NearBt",     "add 137 L",
+    "frames 3",          "add 146 R",          "frames 3",          "add 409 L",        "frames 3",
+    "type Take this!",   "key Return",         "frames 3",          "click BgColorBt",  "click BgColor4",
+    "click BgColorBt",   "click BgmBt",        "click BGMBt2",      "click BgmBt",      "frames 2",
+};
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(Export, TheScriptEndsWithExportAndTheGalleryHoldsTheMovieAlone) {
+  const fs::path gallery = dir / "gallery";
+  std::string err;
+  ASSERT_EQ(run_script(with(kMovie, {"key ctrl+e", "click ExportWin/ExportBt"}), gallery, err), 0) << err;
+  const auto files = files_in(gallery);
+  ASSERT_EQ(files.size(), 1u) << "one file, and no .part left";
+  const std::string name = files[0].filename().string();
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(Vantorel_20\d\d_\d{1,2}_\d{1,2}_\d{1,2}_\d{1,2}_\d{1,2}\.mp4)"))) << name;
+  EXPECT_TRUE(files_in(dir / "data").size() > 0);
+  for (auto& f : files_in(dir / "data")) EXPECT_EQ(f.filename().string().rfind("export-", 0), std::string::npos) << f;
+
+  media::ProbeResult probe;
+  std::string error;
+  ASSERT_TRUE(media::probe(files[0].string(), probe, error)) << error;
+  EXPECT_EQ(probe.width, 1280);
+  EXPECT_EQ(probe.height, 720);
+  EXPECT_NEAR(probe.frame_rate, 30, 0.01);
+  EXPECT_TRUE(probe.has_audio);
+  EXPECT_GT(probe.audio_rms, 0.01) << "the chosen music";
+
+  const auto pictures = decode_all(files[0].string());
+  ASSERT_GT(pictures.size(), 90u) << "three clips";
+  // Where the player draws its record, stop-record and close buttons (60x60 at these centres),
+  // the corners, and the sides of the old full-width plate of the typed text: background.
+  const std::vector<std::pair<int, int>> background = {{40, 40}, {110, 40}, {1240, 40}, {1255, 25}, {20, 20},
+                                                       {1260, 700}, {20, 700}, {120, 280}, {1160, 280}, {120, 440}};
+  int with_plate = 0;
+  for (std::size_t i = 10; i + 10 < pictures.size(); i += 5) {
+    SCOPED_TRACE("picture " + std::to_string(i));
+    const Picture& p = pictures[i];
+    for (auto [x, y] : background) {
+      const Rgb got = p.at(x, y);
+      EXPECT_TRUE(near(got, kYellow, kTolerance)) << "at " << x << "," << y << ": " << got[0] << " " << got[1] << " " << got[2];
+    }
+    int ink = 0;
+    for (int y = 0; y < p.h; y += 2)
+      for (int x = 0; x < p.w; x += 2) {
+        const Rgb c = p.at(x, y);
+        ink += c[0] < 90 && c[1] < 90 && c[2] < 90;
+      }
+    EXPECT_GT(ink, 400) << "the figures' dark lines";
+    // The typed line's plate: white at alpha 200 over yellow, fitted to the words in the middle.
+    with_plate += near(p.at(500, 310), {255, 251, 201}, kTolerance);
+  }
+  EXPECT_GT(with_plate, 3) << "the typed line shows on a plate of its own size";
+}
+
+// The loop: GIF's application extension "NETSCAPE2.0" with a loop count of 0 (for ever).
+bool loops_for_ever(const fs::path& gif) {
+  const std::string bytes = read_text(gif);
+  const std::string ext = std::string("NETSCAPE2.0\x03\x01\x00\x00", 15);
+  return bytes.find(ext) != std::string::npos;
+}
+
+TEST_F(Export, AGifFromTheWindowAtTheChosenSize) {
+  const fs::path gallery = dir / "gallery";
+  std::string err;
+  ASSERT_EQ(run_script(with(kMovie, {"click ExportButton", "click ExportWin/ExportFmt2", "click ExportWin/ExportRes1",
+                                     "click ExportWin/ExportBt"}),
+                       gallery, err),
+            0)
+      << err;
+  const auto files = files_in(gallery);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].extension(), ".gif");
+  const Gif gif = read_gif(files[0].string());
+  EXPECT_EQ(gif.width, 640);
+  EXPECT_EQ(gif.height, 360);
+  EXPECT_NEAR(gif.rate, 15, 0.01);
+  EXPECT_FALSE(gif.has_audio);
+  EXPECT_TRUE(loops_for_ever(files[0]));
+  const auto& pictures = gif.pictures;
+  ASSERT_GT(pictures.size(), 45u);
+  const Picture& mid = pictures[pictures.size() / 2];
+  EXPECT_TRUE(near(mid.at(20, 20), kYellow, 6)) << "the palette holds the background colour";
+  EXPECT_TRUE(near(mid.at(620, 20), kYellow, 6)) << "no close button";
+}
+
+TEST_F(Export, RenderWritesAGifOfFifteenPicturesASecondThatLoops) {
+  struct Case {
+    std::vector<std::string> size;
+    int width, height;
+  } cases[] = {
+      {{}, 480, 270},
+      {{"--resolution", "320x180"}, 320, 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    const fs::path out = dir / "demo.gif";
+    std::vector<std::string> args = {"render", "--demo", "--frames", "3", "--format", "gif", "--out", out.string(),
+                                     "--data-dir", (dir / "data").string()};
+    args.insert(args.end(), c.size.begin(), c.size.end());
+    Process p(VANTOREL_BIN, args, dir, dir / "out.txt", dir / "err.txt");
+    ASSERT_EQ(p.wait_exit(std::chrono::seconds(120)), 0) << read_text(dir / "err.txt");
+    const Gif gif = read_gif(out.string());
+    EXPECT_EQ(gif.width, c.width);
+    EXPECT_EQ(gif.height, c.height);
+    EXPECT_NEAR(gif.rate, 15, 0.01);
+    EXPECT_FALSE(gif.has_audio);
+    EXPECT_GT(gif.pictures.size(), 3u * 15) << "three frames of at least a second";
+    for (const Picture& p : gif.pictures) EXPECT_EQ(p.w, c.width);
+    EXPECT_TRUE(loops_for_ever(out));
+    EXPECT_FALSE(fs::exists(out.string() + ".part"));
+    fs::remove(out);
+  }
+}
+
+TEST_F(Export, CancelledOrRefusedExportsLeaveNoFile) {
+  // Cancelled a moment after it started: the script waits for the render to stop.
+  {
+    const fs::path gallery = dir / "gallery";
+    std::string err;
+    ASSERT_EQ(run_script(with(kMovie, {"click ExportButton", "click ExportWin/ExportRes3", "click ExportWin/ExportBt", "wait 0.3",
+                                       "click ExportWin/CancelBt", "frames 2", "dump " + (dir / "cancel.json").string()}),
+                         gallery, err),
+              0)
+        << err;
+    EXPECT_TRUE(files_in(gallery).empty()) << "no movie and no .part";
+    for (auto& f : files_in(dir / "data")) EXPECT_EQ(f.filename().string().rfind("export-", 0), std::string::npos) << f;
+  }
+  // A gallery that is a file: a clear message in the window, nothing written.
+  {
+    const fs::path file = dir / "not-a-folder";
+    std::ofstream(file) << "x";
+    const fs::path gallery = file / "gallery";
+    std::string err;
+    ASSERT_EQ(run_script(with(kMovie, {"click ExportButton", "click ExportWin/ExportBt", "dump " + (dir / "refused.json").string()}),
+                         gallery, err),
+              0)
+        << err;
+    EXPECT_EQ(read_text(file), "x");
+    const std::string dump = read_text(dir / "refused.json");
+    EXPECT_NE(dump.find("Cannot export: Cannot make the folder " + gallery.string()), std::string::npos);
+    for (auto& f : files_in(dir)) EXPECT_EQ(f.filename().string().rfind("Vantorel_", 0), std::string::npos) << f;
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::testing
