@@ -99,6 +99,8 @@ int stopped() {
 
 }  // namespace
 
+const char* render_usage() { return kUsage; }
+
 int run_render(int argc, char** argv) {
   // Every picture goes through buffers of a megabyte or more: keep them in the heap rather than
   // mapping fresh pages for each one.
