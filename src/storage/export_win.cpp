@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -341,7 +342,8 @@ void ExportWin::show_job() {
   shown_state_ = st;
   shown_done_ = job->done();
   scene::Object* fill = object().find("ExportBar/Fill");
-  const float part = job->total() > 0 ? float(job->done()) / float(job->total()) : 0.0f;
+  // The frame named is the one being drawn: only those before it are done.
+  const float part = job->total() > 0 ? float(std::max(0, job->done() - 1)) / float(job->total()) : 0.0f;
   std::string text;
   using S = ExportJob::State;
   switch (st) {
