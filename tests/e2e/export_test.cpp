@@ -1,7 +1,7 @@
 // Export as a person does it, through a headless script that ends with a press of Export: the
 // file in the gallery holds the movie alone (its background, the figures, the typed speech on a
 // plate of its own size) and none of the player's controls; GIF from the window and from
-// `vantorel render`; cancelling and errors leave no file behind.
+// `vantorel render`; names that never replace a file; cancelling and errors leave no file.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,11 +9,15 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
 #include "process.h"
+#include "scene/widgets.h"
+#include "storage/export_win.h"
+#include "support/app_fixture.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -319,6 +323,92 @@ TEST_F(Export, CancelledOrRefusedExportsLeaveNoFile) {
     EXPECT_NE(dump.find("Cannot export: Cannot make the folder " + gallery.string()), std::string::npos);
     for (auto& f : files_in(dir)) EXPECT_EQ(f.filename().string().rfind("Vantorel_", 0), std::string::npos) << f;
   }
+}
+
+}  // namespace
+}  // namespace vantorel::testing
+
+namespace vantorel::testing {
+namespace {
+
+std::tm at(int year, int mon, int day, int h, int m, int s) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = mon - 1;
+  t.tm_mday = day;
+  t.tm_hour = h;
+  t.tm_min = m;
+  t.tm_sec = s;
+  return t;
+}
+
+storage::ExportSettings settings_in(const fs::path& dir) {
+  storage::ExportSettings s;
+  s.program = VANTOREL_BIN;
+  s.gallery_dir = (dir / "gallery").string();
+  s.work_dir = (dir / "work").string();
+  s.env.emplace_back("VANTOREL_ASSETS", VANTOREL_ASSET_DIR);
+  return s;
+}
+
+// The gallery's names: the date and time, and a number after it when that name is taken by a
+// file or by an export still being written.
+TEST_F(Export, NamesNeverReplaceAFile) {
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  storage::ExportSettings s = settings_in(dir);
+  s.local_time = [] { return at(2027, 3, 9, 7, 5, 0); };
+  fs::create_directories(s.gallery_dir);
+  storage::ExportJob::install(app.engine(), s);
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+  ASSERT_NE(job, nullptr);
+  struct Case {
+    std::vector<std::string> there;
+    bool gif;
+    std::string want;
+  } cases[] = {
+      {{}, false, "Vantorel_2027_3_9_7_5_0.mp4"},
+      {{}, true, "Vantorel_2027_3_9_7_5_0.gif"},
+      {{"Vantorel_2027_3_9_7_5_0.mp4"}, false, "Vantorel_2027_3_9_7_5_0_2.mp4"},
+      {{"Vantorel_2027_3_9_7_5_0.mp4"}, true, "Vantorel_2027_3_9_7_5_0.gif"},
+      {{"Vantorel_2027_3_9_7_5_0.mp4", "Vantorel_2027_3_9_7_5_0_2.mp4.part"}, false, "Vantorel_2027_3_9_7_5_0_3.mp4"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.want);
+    for (auto& f : files_in(s.gallery_dir)) fs::remove(f);
+    for (auto& name : k.there) std::ofstream(fs::path(s.gallery_dir) / name) << "taken";
+    EXPECT_EQ(job->next_file(k.gif), (fs::path(s.gallery_dir) / k.want).string());
+  }
+}
+
+// A render that refuses to start (here: a clips folder that has gone) ends the export with the
+// render's own words in the window; nothing is left in the gallery or the work folder.
+TEST_F(Export, ARenderThatFailsSaysWhyAndLeavesNoFile) {
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  app.step(2);
+  app.run("add 137 L");
+  storage::ExportSettings s = settings_in(dir);
+  const fs::path gone = dir / "clips-gone";
+  s.extra_args = {"--clips", gone.string()};
+  storage::ExportJob::install(app.engine(), s);
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+  app.press("ExportButton");
+  app.press("ExportWin/ExportBt");
+  ASSERT_TRUE(job->busy());
+  for (int i = 0; i < 12000 && job->busy(); ++i) {
+    app.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Failed);
+  EXPECT_NE(job->message().find("--clips " + gone.string()), std::string::npos) << job->message();
+  app.step();
+  const std::string shown = app.object("ExportWin/ExportStatus")->get_component<scene::TextLabel>()->text;
+  EXPECT_EQ(shown, "Export failed: " + job->message());
+  EXPECT_TRUE(files_in(s.gallery_dir).empty());
+  EXPECT_TRUE(files_in(s.work_dir).empty()) << "the copy of the movie is gone";
 }
 
 }  // namespace
