@@ -67,7 +67,7 @@ const std::vector<Window>& windows() {
       {"BgImgWin", call("Bg_Img_Mnr", &settings::Bg_Img_Sc::Close), nullptr},
       {"VidResWin", call("VidResManager", &settings::VidResBt::Close), nullptr},
       {"ExportWin", call("ExportWin", &storage::ExportWin::ExportWinClose), nullptr},
-      {"ExportQuitWin", call("ExportWin", &storage::ExportWin::QuitNo_Click), nullptr},
+      {"ExportQuitWin", call("ExportQuitWin", &storage::ExportQuit::QuitNo_Click), nullptr},
       {"DebugWindow", call("LogManager", &device::LogDisplay::Toggle), nullptr},
   };
   return list;

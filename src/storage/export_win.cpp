@@ -323,13 +323,23 @@ void ExportWin::OpenFolder_Click() {
   }
 }
 
-void ExportWin::QuitYes_Click() {
+void ExportQuit::on_start() {
+  // The player has no label table of its own: the question says itself in the language.
+  auto text = [this](const std::string& path, const char* en, const char* jp) {
+    if (auto* l = ui::label_at(&object(), path)) l->text = ja() ? jp : en;
+  };
+  text("Text", "An export is running. Stop it and quit?", "書き出し中です。中止して終了しますか？");
+  text("YesBt1/Text", "Stop and quit", "中止して終了");
+  text("NoBt1/Text", "Keep exporting", "書き出しを続ける");
+}
+
+void ExportQuit::QuitYes_Click() {
   if (ExportJob* job = ExportJob::of(engine())) job->stop_now();
   ui::move_window(engine(), "ExportQuitWin", kQuitAway, kType);
   engine().request_quit();
 }
 
-void ExportWin::QuitNo_Click() { ui::move_window(engine(), "ExportQuitWin", kQuitAway, kType); }
+void ExportQuit::QuitNo_Click() { ui::move_window(engine(), "ExportQuitWin", kQuitAway, kType); }
 
 void ExportWin::on_update() { show_job(); }
 

@@ -98,9 +98,6 @@ class ExportWin : public scene::Component {
   // Stops a running export, else closes the window.
   void Cancel_Click();
   void OpenFolder_Click();
-  // The question asked when the window is closed during an export.
-  void QuitYes_Click();
-  void QuitNo_Click();
 
   int Res_Num = 2;
   int Fmt_Num = 1;
@@ -113,6 +110,16 @@ class ExportWin : public scene::Component {
   ExportJob::State shown_state_ = ExportJob::State::Idle;
   std::string shown_text_;
   int shown_done_ = -1;
+};
+
+// The question asked when the app's window is closed while an export runs ("ExportQuitWin", in
+// the editor and in the player): stop the export and quit, or keep exporting.
+class ExportQuit : public scene::Component {
+ public:
+  static constexpr const char* kType = "ExportQuit";
+  void on_start() override;
+  void QuitYes_Click();
+  void QuitNo_Click();
 };
 
 }  // namespace vantorel::storage

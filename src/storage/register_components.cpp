@@ -39,11 +39,12 @@ void register_components(scene::Engine& engine) {
       .method("Export_Click", &ExportWin::Export_Click)
       .method("Cancel_Click", &ExportWin::Cancel_Click)
       .method("OpenFolder_Click", &ExportWin::OpenFolder_Click)
-      .method("QuitYes_Click", &ExportWin::QuitYes_Click)
-      .method("QuitNo_Click", &ExportWin::QuitNo_Click)
       .field("Res_Num", &ExportWin::Res_Num, false)
       .field("Fmt_Num", &ExportWin::Fmt_Num, false)
       .field("Music_Flg", &ExportWin::Music_Flg, false);
+  reg.add<ExportQuit>(ExportQuit::kType)
+      .method("QuitYes_Click", &ExportQuit::QuitYes_Click)
+      .method("QuitNo_Click", &ExportQuit::QuitNo_Click);
 }
 
 }  // namespace vantorel::storage
