@@ -28,8 +28,6 @@ namespace {
 constexpr const char* kWho = "ExportWin";
 constexpr scene::Vec2 kShown{0, 0}, kAway{0, 5000};
 constexpr scene::Vec2 kQuitShown{0, 0}, kQuitAway{0, -5000};
-// Less room than this is not worth starting with: a short movie at 1920x1080 takes about this.
-constexpr std::uintmax_t kLeastFreeBytes = 64ull << 20;
 constexpr int kSlot = 1;
 
 const int kSizes[3][2] = {{640, 360}, {1280, 720}, {1920, 1080}};
@@ -139,7 +137,7 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
     error = (ja() ? "フォルダに書き込めません: " : "Cannot write to the folder ") + gallery.string() + " (" + std::strerror(errno) + ")";
     return false;
   }
-  if (auto space = fs::space(gallery, ec); !ec && space.available < kLeastFreeBytes) {
+  if (auto space = fs::space(gallery, ec); !ec && space.available < settings_.min_free_bytes) {
     error = (ja() ? "空き容量が足りません: " : "Not enough free space in ") + gallery.string() + " (" +
             std::to_string(space.available >> 20) + " MB)";
     return false;

@@ -6,6 +6,7 @@
 // The file goes to the gallery as Vantorel_<year>_<month>_<day>_<hour>_<minute>_<second>.mp4
 // (or .gif), never over a file that exists. The job belongs to the engine, not the scene:
 // playing the movie meanwhile does not stop it.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ struct ExportSettings {
   std::vector<std::string> extra_args;                       // given to every render (--clips DIR)
   std::vector<std::pair<std::string, std::string>> env;      // and its environment (the assets)
   std::function<std::tm()> local_time;                       // the clock of the file names (tests)
+  // Less free room in the gallery than this is refused before anything starts: a short movie
+  // at 1920x1080 takes about this much.
+  std::uintmax_t min_free_bytes = 64ull << 20;
 };
 
 struct ExportRequest {

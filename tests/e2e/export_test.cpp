@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -12,11 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "editor/select_bt.h"
 #include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
 #include "process.h"
+#include "scene/engine.h"
+#include "scene/object.h"
 #include "scene/widgets.h"
 #include "storage/export_win.h"
+#include "storage/save_system.h"
 #include "support/app_fixture.h"
 
 extern "C" {
@@ -409,6 +414,195 @@ TEST_F(Export, ARenderThatFailsSaysWhyAndLeavesNoFile) {
   EXPECT_EQ(shown, "Export failed: " + job->message());
   EXPECT_TRUE(files_in(s.gallery_dir).empty());
   EXPECT_TRUE(files_in(s.work_dir).empty()) << "the copy of the movie is gone";
+}
+
+}  // namespace
+}  // namespace vantorel::testing
+
+namespace vantorel::testing {
+namespace {
+
+// Steps the app until the export ends (a real render in a child process).
+void wait_for(AppFixture& app, storage::ExportJob& job) {
+  for (int i = 0; i < 40000 && job.busy(); ++i) {
+    app.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::string label(AppFixture& app, const std::string& path) {
+  scene::Object* o = app.object(path);
+  auto* l = o ? o->get_component<scene::TextLabel>() : nullptr;
+  return l ? l->text : "(no label at " + path + ")";
+}
+
+// PATH with a folder of our own in front, for as long as the test runs.
+struct PathInFront {
+  std::string old;
+  explicit PathInFront(const fs::path& folder) {
+    const char* p = std::getenv("PATH");
+    old = p ? p : "";
+    ::setenv("PATH", (folder.string() + ":" + old).c_str(), 1);
+  }
+  ~PathInFront() { ::setenv("PATH", old.c_str(), 1); }
+};
+
+// The editor goes on while the export runs (the window put away, frames added), and the movie
+// exported is the one Export was pressed on. At the end the window comes back naming the file,
+// and "Open folder" hands the folder to xdg-open as one argument, never through a shell.
+TEST_F(Export, TheEditorGoesOnMeanwhileAndTheWindowComesBackWithTheFile) {
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  const fs::path opened = dir / "opened.txt";
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << opened.string() << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  PathInFront path(bin);
+
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  app.step(2);
+  app.run("add 137 L");
+  storage::ExportSettings s = settings_in(dir);
+  s.gallery_dir = (dir / "my gallery; $(touch pwned)").string();
+  s.local_time = [] { return at(2027, 3, 9, 7, 5, 0); };
+  storage::ExportJob::install(app.engine(), s);
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+
+  app.press("ExportButton");
+  app.press("ExportWin/ExportRes1");
+  app.press("ExportWin/ExportBt");
+  ASSERT_TRUE(job->busy());
+  app.press("ExportWin/CloseBt");
+  EXPECT_EQ(app.object("ExportWin")->anchored_position(), (scene::Vec2{0, 5000}));
+  app.run("add 146 R");
+  const int frames_now = editor::SelectBt::movnum;
+  EXPECT_GE(frames_now, 2) << "the editor took the new frames while the export ran";
+  wait_for(app, *job);
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
+  const std::string file = s.gallery_dir + "/Vantorel_2027_3_9_7_5_0.mp4";
+  EXPECT_EQ(job->file(), file);
+  app.step();
+  EXPECT_EQ(app.object("ExportWin")->anchored_position(), (scene::Vec2{0, 0})) << "back with the news";
+  EXPECT_EQ(label(app, "ExportWin/ExportStatus"), "Saved: " + file);
+  EXPECT_EQ(editor::SelectBt::movnum, frames_now) << "the editor's movie is its own";
+
+  // One clip of the axe: the frames added later are not in it.
+  media::ProbeResult probe;
+  std::string error;
+  ASSERT_TRUE(media::probe(file, probe, error)) << error;
+  EXPECT_EQ(probe.width, 640);
+  EXPECT_EQ(probe.height, 360);
+  EXPECT_LT(probe.video_frames, 100);
+
+  app.press("ExportWin/OpenFolderBt");
+  for (int i = 0; i < 500 && read_text(opened).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(read_text(opened), "1\n" + s.gallery_dir + "\n");
+  EXPECT_FALSE(fs::exists(dir / "pwned"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+}
+
+// Closing the app while an export runs asks first, in the editor and in the player; keeping
+// on leaves the export running, stopping ends it with nothing left behind. Without an export
+// the app closes at once.
+TEST_F(Export, ClosingTheAppDuringAnExportAsksFirst) {
+  auto close_window = [](AppFixture& app) {
+    scene::InputEvent quit;
+    quit.type = scene::InputEvent::Type::Quit;
+    app.engine().post_input(quit);
+    app.step();
+  };
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  {
+    AppFixture idle(c);
+    idle.step(2);
+    storage::ExportJob::install(idle.engine(), settings_in(dir));
+    close_window(idle);
+    EXPECT_TRUE(idle.engine().quit_requested());
+  }
+  AppFixture app(c);
+  app.step(2);
+  for (const char* line : {"add 137 L", "add 146 R", "add 75 L", "add 78 R", "add 213 L"}) app.run(line);
+  const storage::ExportSettings s = settings_in(dir);
+  storage::ExportJob::install(app.engine(), s);
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+  app.press("ExportButton");
+  app.press("ExportWin/ExportRes3");
+  app.press("ExportWin/ExportBt");
+  ASSERT_TRUE(job->busy());
+
+  close_window(app);
+  EXPECT_FALSE(app.engine().quit_requested());
+  EXPECT_EQ(app.object("ExportQuitWin")->anchored_position(), (scene::Vec2{0, 0}));
+  app.press("ExportQuitWin/NoBt1");
+  EXPECT_EQ(app.object("ExportQuitWin")->anchored_position(), (scene::Vec2{0, -5000}));
+  EXPECT_TRUE(job->busy());
+
+  app.press("ExportWin/CloseBt");
+  app.press("PlayButton");
+  for (int i = 0; i < 20 && app.engine().scene_name() != "PlayMovie"; ++i) app.step();
+  ASSERT_EQ(app.engine().scene_name(), "PlayMovie");
+  ASSERT_TRUE(job->busy()) << "playing the movie does not stop its export";
+  close_window(app);
+  EXPECT_FALSE(app.engine().quit_requested());
+  EXPECT_EQ(app.object("ExportQuitWin")->anchored_position(), (scene::Vec2{0, 0}));
+  EXPECT_EQ(label(app, "ExportQuitWin/Text"), "An export is running. Stop it and quit?");
+  app.press("ExportQuitWin/YesBt1");
+  EXPECT_TRUE(app.engine().quit_requested());
+  EXPECT_EQ(job->state(), storage::ExportJob::State::Cancelled);
+  EXPECT_TRUE(files_in(s.gallery_dir).empty());
+  EXPECT_TRUE(files_in(s.work_dir).empty());
+}
+
+// Refused before anything starts, with the reason in the window: too little room in the gallery.
+TEST_F(Export, TooLittleRoomIsRefusedBeforeItStarts) {
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  app.step(2);
+  app.run("add 137 L");
+  storage::ExportSettings s = settings_in(dir);
+  s.min_free_bytes = std::uintmax_t(1) << 62;  // more than any disk here
+  storage::ExportJob::install(app.engine(), s);
+  app.press("ExportButton");
+  app.press("ExportWin/ExportBt");
+  app.step();
+  EXPECT_FALSE(storage::ExportJob::of(app.engine())->busy());
+  const std::string shown = label(app, "ExportWin/ExportStatus");
+  EXPECT_EQ(shown.rfind("Cannot export: Not enough free space in " + s.gallery_dir + " (", 0), 0u) << shown;
+  EXPECT_TRUE(files_in(s.gallery_dir).empty());
+  EXPECT_TRUE(files_in(s.work_dir).empty());
+}
+
+// `render --slot N` paints the slot's own background, as the editor chose it before saving.
+TEST_F(Export, RenderOfASlotPaintsItsBackground) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  {
+    AppFixture::Config c;
+    c.first_scene = "SelectMovie";
+    AppFixture app(c);
+    app.step(2);
+    app.run("add 137 L");
+    for (const char* b : {"BgColorBt", "BgColor4", "BgColorBt"}) app.press(b);
+    app.object("SaveManager")->get_component<storage::SaveSystem>()->SaveClick(1);
+    app.step(2);
+    for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
+      if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
+  }
+  const fs::path out = dir / "slot.mp4";
+  Process p(VANTOREL_BIN, {"render", "--slot", "1", "--out", out.string(), "--resolution", "320x180", "--data-dir", data.string()},
+            dir, dir / "out.txt", dir / "err.txt");
+  ASSERT_EQ(p.wait_exit(std::chrono::seconds(120)), 0) << read_text(dir / "err.txt");
+  const auto pictures = decode_all(out.string());
+  ASSERT_GT(pictures.size(), 20u);
+  for (std::size_t i : {std::size_t(5), pictures.size() / 2, pictures.size() - 5})
+    for (auto [x, y] : {std::pair{4, 4}, std::pair{315, 4}, std::pair{4, 175}, std::pair{315, 175}}) {
+      const Rgb got = pictures[i].at(x, y);
+      EXPECT_TRUE(near(got, kYellow, kTolerance)) << "picture " << i << " at " << x << "," << y << ": " << got[0] << " " << got[1]
+                                                  << " " << got[2];
+    }
 }
 
 }  // namespace
