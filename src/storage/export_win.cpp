@@ -121,6 +121,10 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
     error = ja() ? "書き出し中です" : "An export is already running";
     return false;
   }
+  if (editor::SelectBt::movnum == 0) {
+    error = ja() ? "書き出すコマがありません。先にコマを追加してください" : "There is nothing to export yet: add a frame first";
+    return false;
+  }
   auto* save = scene::component_on<SaveSystem>(engine_, "SaveManager", kWho);
   if (!save) {
     error = "no SaveSystem on \"SaveManager\"";

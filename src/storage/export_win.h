@@ -38,6 +38,8 @@ struct ExportSettings {
 struct ExportRequest {
   int width = 1280, height = 720;
   bool gif = false;
+  // One switch per kind of sound the movie has, each with its button in the window's Sound row
+  // (today the music only; a GIF has no sound at all).
   bool music = true;
 };
 

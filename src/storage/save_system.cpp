@@ -193,7 +193,8 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
                   " failed; the store refused a write and the slot keeps its previous movie");
     return false;
   }
-  invoke("SaveAction", kNoticeSeconds);
+  // A copy for an export is no save of the person's: their notice is left alone.
+  if (!copy_target_) invoke("SaveAction", kNoticeSeconds);
   return true;
 }
 

@@ -555,24 +555,39 @@ TEST_F(Export, ClosingTheAppDuringAnExportAsksFirst) {
   EXPECT_TRUE(files_in(s.work_dir).empty());
 }
 
-// Refused before anything starts, with the reason in the window: too little room in the gallery.
-TEST_F(Export, TooLittleRoomIsRefusedBeforeItStarts) {
-  AppFixture::Config c;
-  c.first_scene = "SelectMovie";
-  AppFixture app(c);
-  app.step(2);
-  app.run("add 137 L");
-  storage::ExportSettings s = settings_in(dir);
-  s.min_free_bytes = std::uintmax_t(1) << 62;  // more than any disk here
-  storage::ExportJob::install(app.engine(), s);
-  app.press("ExportButton");
-  app.press("ExportWin/ExportBt");
-  app.step();
-  EXPECT_FALSE(storage::ExportJob::of(app.engine())->busy());
-  const std::string shown = label(app, "ExportWin/ExportStatus");
-  EXPECT_EQ(shown.rfind("Cannot export: Not enough free space in " + s.gallery_dir + " (", 0), 0u) << shown;
-  EXPECT_TRUE(files_in(s.gallery_dir).empty());
-  EXPECT_TRUE(files_in(s.work_dir).empty());
+// Refused before anything starts, with the reason in the window and nothing written: an empty
+// timeline, too little room in the gallery.
+TEST_F(Export, RefusedBeforeItStartsWithTheReason) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::uintmax_t min_free;
+    std::string want_start;  // the status text starts with this ("<gallery>" stands for the folder)
+  } cases[] = {
+      {"an empty timeline", {}, 0, "Cannot export: There is nothing to export yet: add a frame first"},
+      {"less room than any disk here", {"add 137 L"}, std::uintmax_t(1) << 62, "Cannot export: Not enough free space in <gallery> ("},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    AppFixture::Config c;
+    c.first_scene = "SelectMovie";
+    AppFixture app(c);
+    app.step(2);
+    for (const std::string& line : k.lines) app.run(line);
+    storage::ExportSettings s = settings_in(dir);
+    s.min_free_bytes = k.min_free;
+    storage::ExportJob::install(app.engine(), s);
+    app.press("ExportButton");
+    app.press("ExportWin/ExportBt");
+    app.step();
+    EXPECT_FALSE(storage::ExportJob::of(app.engine())->busy());
+    std::string want = k.want_start;
+    if (auto at = want.find("<gallery>"); at != std::string::npos) want.replace(at, 9, s.gallery_dir);
+    const std::string shown = label(app, "ExportWin/ExportStatus");
+    EXPECT_EQ(shown.rfind(want, 0), 0u) << shown;
+    EXPECT_TRUE(files_in(s.gallery_dir).empty());
+    EXPECT_TRUE(files_in(s.work_dir).empty());
+  }
 }
 
 // `render --slot N` paints the slot's own background, as the editor chose it before saving.
