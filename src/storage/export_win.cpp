@@ -267,6 +267,8 @@ void ExportWin::Fmt_Click(int num) {
 }
 
 void ExportWin::Music_Click() {
+  // Greyed out (a GIF, or no music chosen): a press changes nothing that is not shown.
+  if (Fmt_Num == 2 || editor::SelectBt::BgmNum < 0) return;
   Music_Flg = !Music_Flg;
   show_choices();
 }

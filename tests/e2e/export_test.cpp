@@ -590,6 +590,44 @@ TEST_F(Export, RefusedBeforeItStartsWithTheReason) {
   }
 }
 
+// The music switch says what the export will hold, and a press changes only what it shows.
+TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  app.step(2);
+  app.run("add 137 L");
+  storage::ExportJob::install(app.engine(), settings_in(dir));
+  app.press("ExportButton");
+  const std::string music = "ExportWin/ExportMusic/Text";
+  EXPECT_EQ(label(app, music), "Music: none chosen");
+  app.press("ExportWin/ExportMusic");
+  EXPECT_EQ(label(app, music), "Music: none chosen");
+  app.press("ExportWin/CloseBt");
+  for (const char* b : {"BgmBt", "BGMBt2", "BgmBt", "ExportButton"}) app.press(b);
+  EXPECT_EQ(label(app, music), "Music: on");
+  app.press("ExportWin/ExportMusic");
+  EXPECT_EQ(label(app, music), "Music: off");
+  app.press("ExportWin/ExportFmt2");
+  EXPECT_EQ(label(app, music), "Music: none (GIF)");
+  app.press("ExportWin/ExportMusic");
+  app.press("ExportWin/ExportFmt1");
+  EXPECT_EQ(label(app, music), "Music: off") << "the press on the GIF's greyed switch changed nothing";
+
+  // Off means a file without the music; the editor keeps its choice.
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+  app.press("ExportWin/ExportRes1");
+  app.press("ExportWin/ExportBt");
+  wait_for(app, *job);
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
+  media::ProbeResult probe;
+  std::string error;
+  ASSERT_TRUE(media::probe(job->file(), probe, error)) << error;
+  EXPECT_GT(probe.video_frames, 0);
+  EXPECT_FALSE(probe.has_audio);
+  EXPECT_EQ(editor::SelectBt::BgmNum, 2);
+}
+
 // `render --slot N` paints the slot's own background, as the editor chose it before saving.
 TEST_F(Export, RenderOfASlotPaintsItsBackground) {
   const fs::path data = dir / "data";
