@@ -628,7 +628,8 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   EXPECT_EQ(editor::SelectBt::BgmNum, 2);
 }
 
-// `render --slot N` paints the slot's own background, as the editor chose it before saving.
+// `render --slot N` paints the slot's own background, as the editor chose it before saving, at
+// the smallest size and at 1920x1080.
 TEST_F(Export, RenderOfASlotPaintsItsBackground) {
   const fs::path data = dir / "data";
   fs::create_directories(data);
@@ -644,18 +645,25 @@ TEST_F(Export, RenderOfASlotPaintsItsBackground) {
     for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
       if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
   }
-  const fs::path out = dir / "slot.mp4";
-  Process p(VANTOREL_BIN, {"render", "--slot", "1", "--out", out.string(), "--resolution", "320x180", "--data-dir", data.string()},
-            dir, dir / "out.txt", dir / "err.txt");
-  ASSERT_EQ(p.wait_exit(std::chrono::seconds(120)), 0) << read_text(dir / "err.txt");
-  const auto pictures = decode_all(out.string());
-  ASSERT_GT(pictures.size(), 20u);
-  for (std::size_t i : {std::size_t(5), pictures.size() / 2, pictures.size() - 5})
-    for (auto [x, y] : {std::pair{4, 4}, std::pair{315, 4}, std::pair{4, 175}, std::pair{315, 175}}) {
-      const Rgb got = pictures[i].at(x, y);
-      EXPECT_TRUE(near(got, kYellow, kTolerance)) << "picture " << i << " at " << x << "," << y << ": " << got[0] << " " << got[1]
-                                                  << " " << got[2];
-    }
+  // Vector-drawn clips at any of the offered sizes, up to 1920x1080.
+  for (auto [w, h] : {std::pair{320, 180}, std::pair{1920, 1080}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    const fs::path out = dir / ("slot-" + size + ".mp4");
+    Process p(VANTOREL_BIN, {"render", "--slot", "1", "--out", out.string(), "--resolution", size, "--data-dir", data.string()}, dir,
+              dir / "out.txt", dir / "err.txt");
+    ASSERT_EQ(p.wait_exit(std::chrono::seconds(180)), 0) << read_text(dir / "err.txt");
+    const auto pictures = decode_all(out.string());
+    ASSERT_GT(pictures.size(), 20u);
+    EXPECT_EQ(pictures[0].w, w);
+    EXPECT_EQ(pictures[0].h, h);
+    for (std::size_t i : {std::size_t(5), pictures.size() / 2, pictures.size() - 5})
+      for (auto [x, y] : {std::pair{4, 4}, std::pair{w - 5, 4}, std::pair{4, h - 5}, std::pair{w - 5, h - 5}}) {
+        const Rgb got = pictures[i].at(x, y);
+        EXPECT_TRUE(near(got, kYellow, kTolerance)) << "picture " << i << " at " << x << "," << y << ": " << got[0] << " " << got[1]
+                                                    << " " << got[2];
+      }
+  }
 }
 
 }  // namespace
