@@ -300,6 +300,31 @@ TEST_F(Export, RenderWritesAGifOfFifteenPicturesASecondThatLoops) {
   }
 }
 
+// Stopped by a signal while its export runs (the script waiting for it at its end): the app
+// ends with the shell's status, its render goes with it, and nothing is left half-written.
+TEST_F(Export, AStopSignalDuringAnExportLeavesNoFile) {
+  const fs::path gallery = dir / "gallery";
+  const fs::path script = dir / "export.txt";
+  std::ofstream out(script);
+  for (const auto& l : with(kMovie, {"click ExportButton", "click ExportWin/ExportRes3", "click ExportWin/ExportBt"})) out << l << "\n";
+  out.close();
+  Process p(VANTOREL_BIN,
+            {"--headless", "--script", script.string(), "--data-dir", (dir / "data").string(), "--gallery", gallery.string(), "--lang", "en"},
+            dir, dir / "out.txt", dir / "err.txt");
+  ASSERT_TRUE(p.started());
+  auto writing = [&] {
+    for (auto& f : files_in(gallery))
+      if (f.extension() == ".part") return true;
+    return false;
+  };
+  ASSERT_TRUE(p.wait_for(writing, std::chrono::seconds(120))) << read_text(dir / "err.txt");
+  p.signal(SIGTERM);
+  EXPECT_EQ(p.wait_exit(std::chrono::seconds(60)), 143) << read_text(dir / "err.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(files_in(gallery).empty()) << "no movie and no .part";
+  for (auto& f : files_in(dir / "data")) EXPECT_EQ(f.filename().string().rfind("export-", 0), std::string::npos) << f;
+}
+
 TEST_F(Export, CancelledOrRefusedExportsLeaveNoFile) {
   // Cancelled a moment after it started: the script waits for the render to stop.
   {
