@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,11 @@ namespace {
 
 const char* kUsage =
     "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE.mp4 [--resolution WxH]\n"
-    "                       [--data-dir DIR] [--clips DIR] [--lang ja|en]\n"
+    "                       [--data-dir DIR] [--clips DIR] [--music FILE] [--lang ja|en]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
     "  and writes it with its music to FILE.mp4 (H.264 + AAC). Default size 1280x720.\n"
-    "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n";
+    "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
+    "  --music FILE plays your own audio file (MP3, OGG, FLAC, WAV, M4A...) as the music.\n";
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
 const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R", "add 28 L",
@@ -163,6 +165,9 @@ int run_render(int argc, char** argv) {
     } else if (a == "--clips") {
       if (!value(v)) return 2;
       o.clips_dir = v;
+    } else if (a == "--music") {
+      if (!value(v)) return 2;
+      o.music_file = v;
     } else if (a == "--lang") {
       if (!value(v)) return 2;
       o.lang = v;
@@ -194,6 +199,8 @@ int run_render(int argc, char** argv) {
   app.step();
   app.step();
   scene::Engine& e = app.engine();
+  // The flag's music wins over the one a slot or the demo chooses.
+  const std::optional<std::string> own_music = editor::SelectBt::BgmFile;
   if (demo) {
     ScriptRunner runner(app);
     // Once through the demo, then again while more frames are wanted.
@@ -225,6 +232,7 @@ int run_render(int argc, char** argv) {
       return 1;
     }
   }
+  if (o.music_file) editor::SelectBt::BgmFile = own_music;
   int total = editor::SelectBt::movnum;
   // The clips play into pictures of the offered size nearest the video's.
   editor::SelectBt::TexWidth_Num = w <= 320 ? 320 : w <= 640 ? 640 : 1280;
@@ -234,7 +242,8 @@ int run_render(int argc, char** argv) {
   e.renderer()->set_output_size(w, h);
   PartFile part(out);
   scene::FrameCapture capture(e, mp4_sink_factory()());
-  if (!capture.start(part.path(), w, h, editor::SelectBt::BgmNum >= 0, error)) {
+  const bool music = editor::SelectBt::BgmNum >= 0 || editor::SelectBt::BgmFile.has_value();
+  if (!capture.start(part.path(), w, h, music, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;

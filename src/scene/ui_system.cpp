@@ -336,6 +336,9 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
       case InputEvent::Type::Quit:
         engine_.request_quit();
         break;
+      case InputEvent::Type::FileDrop:
+        file_dropped.emit(e.text);
+        break;
     }
   }
 }

@@ -68,6 +68,8 @@ class SaveSystem : public scene::Component {
   // Key names.
   static std::string bgm_key(int slot);
   static std::string length_key(int slot);
+  // The user's own music file; "" (or no key, in slots saved before it existed) for none.
+  static std::string music_file_key(int slot);
   static std::string frame_key(int slot, const char* field, int frame);
 
  private:
