@@ -39,7 +39,11 @@ bool open_decoding(const std::string& path, Decoding& d, std::string& error) {
   int ret = avformat_open_input(&raw, path.c_str(), nullptr, &opts);
   av_dict_free(&opts);
   if (ret < 0) {
-    error = path + (ret == AVERROR(ENOENT) ? ": the file is gone" : ": not an audio file (" + av_error_text(ret) + ")");
+    // FFmpeg's words for "no format fits" say nothing more to a user.
+    const bool unknown = ret == AVERROR(EINVAL) || ret == AVERROR_INVALIDDATA;
+    error = path + (ret == AVERROR(ENOENT) ? ": the file is gone"
+                    : unknown           ? ": not an audio file"
+                                        : ": not an audio file (" + av_error_text(ret) + ")");
     return false;
   }
   d.format.reset(raw);
