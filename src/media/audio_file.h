@@ -10,8 +10,9 @@
 
 namespace vantorel::media {
 
-// Longest stretch of a file that is decoded; the rest is left out (a movie is far shorter).
-constexpr double kMaxMusicSeconds = 15 * 60;
+// Longest stretch of a file that is decoded (115 MB of samples); the rest is left out: a movie
+// of 88 clips is far shorter.
+constexpr double kMaxMusicSeconds = 10 * 60;
 
 // The clip is named after the file's name without its folder. Null with "<path>: <problem>"
 // when the file is missing, holds no sound, or decodes to nothing.

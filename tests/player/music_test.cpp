@@ -17,10 +17,12 @@
 #include "player/sound_play.h"
 #include "scene/audio_mixer.h"
 #include "scene/audio_source.h"
+#include "scene/screen_recorder.h"
 #include "scene/toast.h"
 #include "scene/ui_system.h"
 #include "scene/widgets.h"
 #include "support/app_fixture.h"
+#include "video_sink_adapter.h"
 
 namespace vantorel {
 namespace {
@@ -119,6 +121,43 @@ TEST_F(Music, FadesOutOverTheMoviesLastHalfSecond) {
   // A 441 Hz sine of amplitude 10000 moves at most 577 between samples; a click jumps further.
   EXPECT_LE(largest_jump(s, end - half - window, end), 580);
   EXPECT_EQ(app->engine().mixer().voice_count(), 0) << "the music has ended with the movie";
+}
+
+// A screen recording of the movie has the same fade: the sound falls to silence over the movie's
+// last half second and stays silent in the editor after it.
+TEST_F(Music, ARecordingOfTheMovieEndsInTheFade) {
+  start();
+  scene::RecorderSettings rec;
+  rec.private_dir = app->data_dir();
+  rec.gallery_dir = (fs::path(app->data_dir()) / "gallery").string();
+  rec.width = 320;
+  rec.height = 180;
+  rec.sink = app::mp4_sink_factory();
+  rec.permissions = std::make_shared<scene::DesktopPermissions>();
+  scene::ScreenRecorder::install(app->engine(), rec);
+  app->run("drop " + tone_file("steady.wav"));
+  app->run("add 1 L");
+  app->press("BGMWin/Panel/CloseBt");
+  app->press("ScRecBt");
+  app->wait(0.2);
+  play();
+  play_to_end();
+  app->wait(0.5);
+  app->press("ScRecStopBt");
+  app->wait(1.5);
+  std::string error;
+  scene::AudioClipPtr sound = media::decode_audio_file((fs::path(app->data_dir()) / "Record.mp4").string(), error);
+  ASSERT_NE(sound, nullptr) << error;
+  std::vector<std::int16_t> left;
+  for (std::size_t f = 0; f < sound->frames(); ++f) left.push_back(sound->samples()[2 * f]);
+  // The movie's end: the last sample the music reaches above a whisper.
+  std::size_t end = left.size();
+  while (end > 0 && std::abs(int(left[end - 1])) < 100) --end;
+  ASSERT_GT(end, 48000u) << "the recording holds the movie";
+  EXPECT_GE(left.size() - end, 12000u) << "a quarter second of the editor's silence follows";
+  EXPECT_NEAR(peak(left, end - 30000, end - 26400), 10000, 600) << "full level until the last half second";
+  EXPECT_NEAR(peak(left, end - 14400, end - 12000), 5500, 800) << "half way down a quarter second before the end";
+  EXPECT_LE(largest_jump(left, end - 30000, left.size()), 700) << "no click on the way down";
 }
 
 // Stopped early with Escape, the music still fades over half a second (into the editor).
