@@ -28,6 +28,8 @@ void AudioMixer::fade_out(int voice, double seconds) {
   const double frames = std::max(1.0, seconds * kAudioRate);
   for (auto& v : voices_)
     if (v.id == voice) v.fade_step = std::max(v.volume, 0.0f) / float(frames);
+  // A silent voice has nothing to fade: it ends now rather than play on unheard.
+  std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice && v.volume <= 0.0f; });
 }
 
 bool AudioMixer::playing(int voice) const {
