@@ -235,7 +235,7 @@ TEST_F(Music, ADroppedFilePlaysInPlaceOfTheChosenTrack) {
 // choosing a track button also ends the own music.
 TEST_F(Music, ABrokenOrMissingDropIsRefusedWithANotice) {
   start();
-  const std::string good = tone_file("steady.wav");
+  const std::string good = tone_file("take #2.wav");  // a drop line keeps its '#'
   const std::string broken = (dir / "broken.mp3").string(), missing = (dir / "missing.ogg").string();
   std::ofstream(broken) << "ID3 but then only words";
   app->run("drop " + good);
@@ -246,7 +246,7 @@ TEST_F(Music, ABrokenOrMissingDropIsRefusedWithANotice) {
     ASSERT_FALSE(notices().empty());
     EXPECT_EQ(notices().back().rfind("This file cannot be the music: " + why, 0), 0u) << notices().back();
   }
-  EXPECT_EQ(text("BGMWin/Panel/BGMFile/Text"), "Your music: steady.wav");
+  EXPECT_EQ(text("BGMWin/Panel/BGMFile/Text"), "Your music: take #2.wav");
   app->press("BGMWin/Panel/BGMBt5");
   EXPECT_EQ(SelectBt::BgmFile, std::nullopt);
   EXPECT_EQ(SelectBt::BgmNum, 5);
