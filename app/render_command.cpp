@@ -233,6 +233,12 @@ int run_render(int argc, char** argv) {
     }
   }
   if (o.music_file) editor::SelectBt::BgmFile = own_music;
+  if (const auto& file = editor::SelectBt::BgmFile; file && !o.music_file) {
+    // A slot's own music that is gone or spoiled: said here too, as the player's notice is not.
+    std::string why;
+    if (!e.resources().load_audio_file(*file, why))
+      std::fprintf(stderr, "vantorel render: the slot's music cannot play (%s); the movie is written without it\n", why.c_str());
+  }
   int total = editor::SelectBt::movnum;
   // The clips play into pictures of the offered size nearest the video's.
   editor::SelectBt::TexWidth_Num = w <= 320 ? 320 : w <= 640 ? 640 : 1280;
@@ -242,7 +248,9 @@ int run_render(int argc, char** argv) {
   e.renderer()->set_output_size(w, h);
   PartFile part(out);
   scene::FrameCapture capture(e, mp4_sink_factory()());
-  const bool music = editor::SelectBt::BgmNum >= 0 || editor::SelectBt::BgmFile.has_value();
+  std::string no_music;
+  const bool music = editor::SelectBt::BgmFile ? e.resources().load_audio_file(*editor::SelectBt::BgmFile, no_music) != nullptr
+                                               : editor::SelectBt::BgmNum >= 0;
   if (!capture.start(part.path(), w, h, music, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());

@@ -9,8 +9,8 @@ namespace vantorel::settings {
 std::string music_file_name(const std::string& path);
 // The music window's line for the music now chosen: the own file's name, or how to choose one.
 std::string music_file_line(const std::string* path);
-// Notices: a file that was taken as the music; one that cannot be (it is gone or does not
-// decode), with the reason; a loaded movie whose music file is gone.
+// Notices: a dropped file taken as the music; a dropped file refused (it is gone or does not
+// decode), with the reason; the music of a movie that cannot play (its file is gone or spoiled).
 std::string music_file_taken_notice(const std::string& path);
 std::string music_file_refused_notice(const std::string& error);
 std::string music_file_failed_notice(const std::string& error);

@@ -11,8 +11,12 @@
 #include <fstream>
 #include <random>
 
+#include "editor/select_bt.h"
 #include "media/audio_file.h"
 #include "media/ffmpeg_probe.h"
+#include "scene/engine.h"
+#include "storage/save_system.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -72,6 +76,44 @@ TEST_F(RenderMusic, TheFileIsTheMusicAndFadesOutAtTheEnd) {
   EXPECT_NEAR(peak(s, end - 18000, end - 15600), 7500, 600) << "a quarter down 0.375 s before the end";
   EXPECT_NEAR(peak(s, end - 6000, end - 3600), 2500, 600) << "a quarter left 0.125 s before the end";
   EXPECT_LE(peak(s, end - 600, end + 4800), 500) << "silent at the end: the music does not stop mid-note";
+}
+
+// A slot saved with own music renders with it; once the file is gone, render says so and writes
+// the movie without music.
+TEST_F(RenderMusic, ASlotRendersWithItsOwnMusicOrSaysItIsGone) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  const std::string music = (dir / "slot music.flac").string();
+  std::string error;
+  ASSERT_TRUE(vantorel::media::write_audio_file(music, std::vector<std::int16_t>(96000 * 2, 4000), error)) << error;
+  {
+    vantorel::testing::AppFixture::Config c;
+    c.first_scene = "SelectMovie";
+    vantorel::testing::AppFixture app(c);
+    app.step(2);
+    app.run("add 75 L");
+    app.run("drop " + music);
+    app.engine().find("SaveManager")->get_component<vantorel::storage::SaveSystem>()->SaveClick(1);
+    app.step(2);
+    for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
+      if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
+  }
+  const std::string out = (dir / "slot.mp4").string();
+  std::string err;
+  ASSERT_EQ(render("--slot 1 --out " + out + " --resolution 320x180 --data-dir " + data.string(), &err), 0) << err;
+  vantorel::scene::AudioClipPtr sound = vantorel::media::decode_audio_file(out, error);
+  ASSERT_NE(sound, nullptr) << error;
+  EXPECT_NEAR(peak(sound->samples(), 4800, 24000), 4000, 100) << "the file's steady level";
+
+  fs::remove(music);
+  ASSERT_EQ(render("--slot 1 --out " + out + " --resolution 320x180 --data-dir " + data.string(), &err), 0) << err;
+  EXPECT_NE(err.find("the slot's music cannot play (" + music + ": the file is gone); the movie is written without it"),
+            std::string::npos)
+      << err;
+  vantorel::media::ProbeResult p;
+  ASSERT_TRUE(vantorel::media::probe(out, p, error)) << error;
+  EXPECT_TRUE(p.has_video);
+  EXPECT_FALSE(p.has_audio) << "no music, no sound track";
 }
 
 TEST_F(RenderMusic, AFileThatCannotBeTheMusicIsRefused) {
