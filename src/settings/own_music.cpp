@@ -16,7 +16,7 @@ std::string music_file_name(const std::string& path) {
 }
 
 std::string music_file_line(const std::string* path) {
-  if (!path) return ja() ? "音声ファイルをウィンドウにドロップすると自分の曲になります" : "Drop an audio file on the window to use your own music";
+  if (!path) return ja() ? "自分の曲: ファイルをウィンドウにドロップ" : "Own music: drop an audio file on the window";
   return (ja() ? "自分の曲: " : "Your music: ") + music_file_name(*path);
 }
 

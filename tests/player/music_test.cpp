@@ -250,7 +250,7 @@ TEST_F(Music, ABrokenOrMissingDropIsRefusedWithANotice) {
   app->press("BGMWin/Panel/BGMBt5");
   EXPECT_EQ(SelectBt::BgmFile, std::nullopt);
   EXPECT_EQ(SelectBt::BgmNum, 5);
-  EXPECT_EQ(text("BGMWin/Panel/BGMFile/Text"), "Drop an audio file on the window to use your own music");
+  EXPECT_EQ(text("BGMWin/Panel/BGMFile/Text"), "Own music: drop an audio file on the window");
 }
 
 // A music file that is gone or no longer decodes when the movie plays: a notice, and the movie

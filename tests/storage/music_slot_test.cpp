@@ -44,7 +44,7 @@ TEST(MusicSlot, TheSlotKeepsTheFilesPathAndGivesItBack) {
   EXPECT_EQ(app.text("BGMWin/Panel/BGMFile/Text"), "Your music: my song.wav");
   app.load_slot(2);
   EXPECT_EQ(SelectBt::BgmFile, std::nullopt);
-  EXPECT_EQ(app.text("BGMWin/Panel/BGMFile/Text"), "Drop an audio file on the window to use your own music");
+  EXPECT_EQ(app.text("BGMWin/Panel/BGMFile/Text"), "Own music: drop an audio file on the window");
 
   // Saved again over slot 1 without own music: the old file does not come back with it.
   app.save().SaveClick(1);

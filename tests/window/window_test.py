@@ -836,7 +836,7 @@ def case_music(args, out, stack):
     win.press("BGMWin/Panel/BGMFileOff")
     win.wait_for("no own music", lambda d: d["SelectBt"]["BgmFile"] is None)
     win.wait_for("the no-file line", lambda d: d.one("BGMWin/Panel/BGMFile/Text",
-                                                    text="Drop an audio file on the window to use your own music"))
+                                                    text="Own music: drop an audio file on the window"))
     win.screenshot("built-in")
     status = win.close()
     expect(status == 0, "the app ended with status %s after its window was closed" % status)
