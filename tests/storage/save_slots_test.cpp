@@ -175,7 +175,7 @@ TEST(SaveSlots, OldKeysStayAndLoadsStopAtTheFrameCount) {
   }
 }
 
-TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCountLoadAsTheSpecSays) {
+TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCount) {
   SavingApp app;
   // Never written: empty timeline, no music (and the picker shows "no music").
   sample_movie(4, 2).make_current();
