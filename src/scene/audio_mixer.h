@@ -29,6 +29,9 @@ class AudioMixer {
   bool effects_on() const;
   void stop(int voice);
   void set_volume(int voice, float volume);
+  // Lowers the voice's volume evenly to silence over `seconds`, then ends it. The voice plays on
+  // by itself: its source may go (a scene change) without cutting the sound short.
+  void fade_out(int voice, double seconds);
   bool playing(int voice) const;
   void stop_all();
   int voice_count() const;
@@ -52,6 +55,7 @@ class AudioMixer {
     float volume;
     Bus bus = Bus::Music;
     bool mirrored = false;  // left and right swapped (a clip shown mirrored)
+    float fade_step = 0;  // volume taken off per frame while fading out
   };
   mutable std::mutex mu_;
   std::vector<Voice> voices_;

@@ -19,6 +19,8 @@ void register_components(scene::Engine& engine) {
       .method("BgmWin_Click", &BgmBts::BgmWin_Click)
       .method_int("BgmClick", &BgmBts::BgmClick)
       .method("Close", &BgmBts::Close)
+      .method_int("Track_Click", &BgmBts::Track_Click)
+      .method("Music_File_Off", &BgmBts::Music_File_Off)
       .field("WinFlg", &BgmBts::WinFlg);
   reg.add<EffectsBt>(EffectsBt::kType).method("EffectsClick", &EffectsBt::EffectsClick);
   reg.add<BgColor>(BgColor::kType)

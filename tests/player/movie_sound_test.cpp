@@ -162,7 +162,8 @@ TEST_F(MovieSound, TheSwitchOffGivesTheMusicAloneAndIsKept) {
   while (lead < track.size() && track[lead] == 0) ++lead;
   ASSERT_GE(at, lead & ~std::size_t(1));
   at -= lead & ~std::size_t(1);
-  const std::size_t n = std::min(off.samples.size() - at, track.size()) - 4800;
+  // Up to the movie's last second, where the music fades out.
+  const std::size_t n = std::min(off.samples.size() - at, track.size()) - 2 * 48000;
   long differ_off = 0, differ_on = 0;
   for (std::size_t i = 0; i < n; ++i) {
     differ_off += off.samples[at + i] != track[i];
