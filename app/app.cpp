@@ -21,6 +21,7 @@
 #include "scene/renderer.h"
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
+#include "storage/save_system.h"
 
 namespace vantorel::app {
 
@@ -162,7 +163,10 @@ bool App::init(std::string& error) {
             "; give another with --data-dir";
     return false;
   }
-  engine_->set_preferences(std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log()));
+  scene::Preferences::Options store;
+  store.rescue = storage::SaveSystem::rescue_whole_slots;
+  engine_->set_preferences(
+      std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log(), std::move(store)));
 
   std::string audio_error;
   scene::AudioMixer* mixer = &engine_->mixer();

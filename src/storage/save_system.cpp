@@ -1,6 +1,7 @@
 #include "storage/save_system.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "ads/ad_broker.h"
@@ -12,6 +13,7 @@
 #include "scene/engine.h"
 #include "scene/invoke.h"
 #include "scene/preferences.h"
+#include "scene/toast.h"
 #include "scene/widgets.h"
 #include "ui/lang_change.h"
 
@@ -41,6 +43,48 @@ std::string saved_text(int slot) {
 
 }  // namespace
 
+std::map<std::string, scene::Preferences::Entry> SaveSystem::rescue_whole_slots(const scene::Preferences::Salvage& found) {
+  using Read = scene::Preferences::Salvage::Read;
+  // The slot a key belongs to: <family>_<N>_... for the families slots are written with.
+  auto slot_of = [](const std::string& key) -> std::optional<int> {
+    for (const char* family : {"clips_", "bgm_", "bg_", "saved_", "music_"}) {
+      const std::size_t f = std::strlen(family);
+      if (key.compare(0, f, family) != 0) continue;
+      std::size_t end = key.find('_', f);
+      if (end == std::string::npos || end == f || end - f > 3) return std::nullopt;
+      int n = 0;
+      for (std::size_t i = f; i < end; ++i) {
+        if (key[i] < '0' || key[i] > '9') return std::nullopt;
+        n = n * 10 + (key[i] - '0');
+      }
+      return n;
+    }
+    return std::nullopt;
+  };
+  std::map<std::string, scene::Preferences::Entry> out;
+  std::map<int, std::vector<const std::pair<const std::string, scene::Preferences::Entry>*>> by_slot;
+  for (auto& kv : found.entries()) {
+    if (auto n = slot_of(kv.first)) by_slot[*n].push_back(&kv);
+    else out.insert(kv);
+  }
+  for (auto& [slot, keys] : by_slot) {
+    const scene::Preferences::Entry* length = nullptr;
+    if (found.read(length_key(slot), &length) != Read::found || length->is_text || length->int_value < 1) continue;
+    const std::int64_t n = std::min<std::int64_t>(length->int_value, SelectBt::MaxMovieReset);
+    bool whole = true;
+    for (std::int64_t k = 1; k <= n && whole; ++k)
+      for (const editor::ColumnInfo& c : editor::Timeline::kInfo)
+        if (found.read(frame_key(slot, c.slot_field, int(k))) != Read::found) whole = false;
+    const std::string s = std::to_string(slot);
+    for (const std::string& optional : {bgm_key(slot), "saved_" + s + "_at", "bg_" + s + "_color", "bg_" + s + "_picture",
+                                        "music_" + s + "_file"})
+      if (found.read(optional) == Read::unreadable) whole = false;
+    if (!whole) continue;
+    for (auto* kv : keys) out.insert(*kv);
+  }
+  return out;
+}
+
 std::string SaveSystem::bgm_key(int slot) { return "bgm_" + std::to_string(slot) + "_num_0"; }
 std::string SaveSystem::length_key(int slot) { return "clips_" + std::to_string(slot) + "_length"; }
 std::string SaveSystem::frame_key(int slot, const char* field, int frame) {
@@ -56,6 +100,44 @@ scene::Preferences* SaveSystem::store() {
 void SaveSystem::on_start() {
   SaveLog_obj = engine().find("NowSaveLog");
   LoadLog_obj = engine().find("NowLoadLog");
+  tell_store_news();
+}
+
+void SaveSystem::tell_store_news() {
+  scene::Preferences* p = engine().preferences();
+  if (!p) return;
+  const bool ja = ui::LangChange::japanese();
+  scene::Toasts& toasts = scene::Toasts::of(engine());
+  if (!p->persistent() && !p->problem_told()) {
+    p->mark_problem_told();
+    if (p->state() == scene::Preferences::State::read_only)
+      toasts.show(ja ? "セーブできません：セーブファイルに書き込めません" : "Saves cannot be kept: the save file cannot be written",
+                  kStoreNoticeSeconds);
+    else
+      toasts.show(ja ? "セーブできません：セーブファイルを開けません" : "Saves cannot be kept: the save file cannot be opened",
+                  kStoreNoticeSeconds);
+    toasts.show(p->path() + ": " + p->problem(), kStoreNoticeSeconds);
+  }
+  if (p->untold_set_asides().empty()) return;
+  for (const std::string& aside : p->untold_set_asides()) {
+    toasts.show(ja ? "壊れたセーブファイルを別名で残し、新しいファイルで始めました"
+                   : "A damaged save file was set aside; a fresh one was started",
+                kStoreNoticeSeconds);
+    toasts.show(aside, kStoreNoticeSeconds);
+    if (p->set_aside_path() != aside) continue;
+    // Set aside by this start: which movies came across.
+    std::string slots;
+    for (int slot = 1; slot <= 3; ++slot) {
+      if (p->get_int(length_key(slot), 0) < 1) continue;
+      if (!slots.empty()) slots += ja ? "、" : ", ";
+      slots += (ja ? "データ" : "data") + std::to_string(slot);
+    }
+    if (slots.empty())
+      toasts.show(ja ? "取り出せたムービーはありません" : "No movie could be rescued from it", kStoreNoticeSeconds);
+    else
+      toasts.show((ja ? "取り出せたムービー：" : "Movies rescued: ") + slots, kStoreNoticeSeconds);
+  }
+  p->mark_set_asides_told();
 }
 
 void SaveSystem::SaveWinOpen() { place(engine().find("SaveWin"), kWinShown); }
@@ -138,6 +220,13 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
   scene::Engine& e = engine();
   scene::Preferences* p = store();
   if (!p) return false;
+  if (!p->persistent()) {
+    // A store in memory or read-only would take the save and keep nothing.
+    e.log().write("SaveSystem: slot " + std::to_string(slot_num) + " not saved: " + p->path() + " cannot keep it (" +
+                  p->problem() + ")");
+    tell_store_news();
+    return false;
+  }
   const int n = clips_num_A_length;
   const std::size_t need = n > 0 ? std::size_t(n) : 0;
   // The six arrays given and the four positions of CharPos (copies: a few hundred bytes).
@@ -173,6 +262,8 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
     if (n >= 1 && !p->set_int(length_key(slot_num), n)) return false;
     return true;
   });
+  // A store that found its file damaged on the way has set it aside: the user hears of it.
+  tell_store_news();
   if (!ok) {
     e.log().write("SaveSystem: saving slot " + std::to_string(slot_num) +
                   " failed; the store refused a write and the slot keeps its previous movie");
