@@ -44,9 +44,21 @@ constexpr const char* kPutText =
 // lock) is trouble around a file that may be perfectly good.
 bool is_damage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
+// What went wrong in a person's words first, then in SQLite's.
 std::string describe(sqlite3* db, int rc) {
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return msg + " (SQLite error " + std::to_string(rc) + ")";
+  const char* plain = nullptr;
+  switch (rc & 0xff) {
+    case SQLITE_READONLY: plain = "the file or its folder is read-only"; break;
+    case SQLITE_CANTOPEN: plain = "the file cannot be opened"; break;
+    case SQLITE_PERM: case SQLITE_AUTH: plain = "no permission"; break;
+    case SQLITE_FULL: plain = "the disk is full"; break;
+    case SQLITE_IOERR: plain = "the disk reported an error"; break;
+    case SQLITE_BUSY: case SQLITE_LOCKED: plain = "another program is using the file"; break;
+    default: break;
+  }
+  std::string sqlite = msg + ", SQLite error " + std::to_string(rc);
+  return plain ? std::string(plain) + " (" + sqlite + ")" : sqlite;
 }
 
 // "file:" URI of a path, for the open flags only a URI can give.
@@ -226,7 +238,7 @@ Preferences::Opened Preferences::open_writable(std::string& why) {
   sqlite3_busy_timeout(db_, 2000);
   Opened o = check_file(why);
   if (o == Opened::ok && sqlite3_db_readonly(db_, "main") == 1) {
-    why = "the file cannot be written";
+    why = "the file or its folder is read-only";
     o = Opened::trouble;
   }
   // Judge the file before anything is written to it: a file set aside stays as it was found.

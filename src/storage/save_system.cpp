@@ -75,10 +75,8 @@ std::map<std::string, scene::Preferences::Entry> SaveSystem::rescue_whole_slots(
     for (std::int64_t k = 1; k <= n && whole; ++k)
       for (const editor::ColumnInfo& c : editor::Timeline::kInfo)
         if (found.read(frame_key(slot, c.slot_field, int(k))) != Read::found) whole = false;
-    const std::string s = std::to_string(slot);
-    for (const std::string& optional : {bgm_key(slot), "saved_" + s + "_at", "bg_" + s + "_color", "bg_" + s + "_picture",
-                                        "music_" + s + "_file"})
-      if (found.read(optional) == Read::unreadable) whole = false;
+    // The music, date and background keys are not required: a slot may have none, and one lost
+    // on a damaged page leaves the movie itself whole.
     if (!whole) continue;
     for (auto* kv : keys) out.insert(*kv);
   }

@@ -67,8 +67,9 @@ class SaveSystem : public scene::Component {
   // Prints slot `slot_num` to the log when `flg` is set.
   void Savedate_view(bool flg, int slot_num);
 
-  // From a damaged store, the slots (the working copy too) whose every key reads, and the keys
-  // that belong to no slot: what the fresh store starts with.
+  // From a damaged store, the slots (the working copy too) whose frame count and every frame
+  // key read, with whatever else of theirs reads, and the keys that belong to no slot: what the
+  // fresh store starts with.
   static std::map<std::string, scene::Preferences::Entry> rescue_whole_slots(const scene::Preferences::Salvage& found);
 
   // Key names.

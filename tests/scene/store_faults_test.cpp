@@ -64,26 +64,27 @@ TEST(StoreFaults, TroubleLeavesAGoodFileWhereItIs) {
     std::function<void(FaultyVfs::Faults&, const std::string& path)> arm;
     State want;
     bool readable;
+    const char* problem;                                  // how the store puts it
     std::function<void(const std::string& path)> mend;    // what the user does about it
   };
   const Case cases[] = {
       {"the first write fails (I/O error)", "DELETE", [](FaultyVfs::Faults& f, const std::string&) { f.writes_before_failing = 0; },
-       State::read_only, true, nullptr},
+       State::read_only, true, "the disk reported an error", nullptr},
       {"the disk is full", "DELETE",
        [](FaultyVfs::Faults& f, const std::string&) {
          f.writes_before_failing = 0;
          f.write_error = SQLITE_FULL;
        },
-       State::read_only, true, nullptr},
+       State::read_only, true, "the disk is full", nullptr},
       {"a sync fails", "DELETE", [](FaultyVfs::Faults& f, const std::string&) { f.fail_syncs = true; }, State::read_only, true,
-       nullptr},
+       "the disk reported an error", nullptr},
       {"the file may only be read", "WAL", [](FaultyVfs::Faults& f, const std::string&) { f.main_read_only = true; },
-       State::read_only, true, nullptr},
+       State::read_only, true, "the file or its folder is read-only", nullptr},
       {"nobody may open the file", "WAL", [](FaultyVfs::Faults& f, const std::string&) { f.refuse_main_open = true; },
-       State::memory, false, nullptr},
+       State::memory, false, "the file cannot be opened", nullptr},
       {"a directory has the log's name", "WAL",
        [](FaultyVfs::Faults&, const std::string& path) { fs::create_directory(path + "-wal"); }, State::read_only, true,
-       [](const std::string& path) { fs::remove(path + "-wal"); }},
+       "the file cannot be opened", [](const std::string& path) { fs::remove(path + "-wal"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,7 +99,7 @@ TEST(StoreFaults, TroubleLeavesAGoodFileWhereItIs) {
       Preferences p(path, &logged.log, faulty_taking_all());
       EXPECT_EQ(p.state(), c.want);
       EXPECT_FALSE(p.persistent());
-      EXPECT_FALSE(p.problem().empty());
+      EXPECT_EQ(p.problem().rfind(c.problem, 0), 0u) << p.problem();
       EXPECT_FALSE(p.set_aside_path().has_value());
       EXPECT_TRUE(p.untold_set_asides().empty());
       EXPECT_EQ(p.get_int("clips_1_length", -7), c.readable ? 2 : -7);

@@ -1,0 +1,115 @@
+// The editor on a store in trouble: a save that cannot be kept fails visibly and keeps the
+// reward, the editor says so at start, and a damaged store gives back the slots that read whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "scene/toast.h"
+#include "support/saving_fixture.h"
+#include "support/store_files.h"
+
+namespace vantorel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool shown(scene::Engine& e, const std::string& text) {
+  for (auto& t : scene::Toasts::of(e).history())
+    if (t == text) return true;
+  return false;
+}
+bool shown_starting(scene::Engine& e, const std::string& start) {
+  for (auto& t : scene::Toasts::of(e).history())
+    if (t.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+// A store in memory (the path is a dangling link) or read-only (a directory has the log's
+// name): the editor says at start that saves cannot be kept, and a paid save fails visibly,
+// keeps its reward and leaves the file as it was.
+TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
+  struct Case {
+    const char* what;
+    const char* lang;
+    std::function<void(const std::string& dir)> make;
+    const char* first_notice;
+    const char* failed_text;
+  };
+  const Case cases[] = {
+      {"a dangling link", "en",
+       [](const std::string& dir) { fs::create_symlink(dir + "/gone/preferences.sqlite", dir + "/preferences.sqlite"); },
+       "Saves cannot be kept: the save file cannot be opened", "Saving failed"},
+      {"a directory named like the log", "ja",
+       [](const std::string& dir) {
+         run_sql(dir + "/preferences.sqlite", std::string("PRAGMA journal_mode=WAL;") + prefs_table() +
+                                                   "INSERT INTO prefs VALUES ('clips_1_length', 0, 1, NULL);");
+         fs::create_directory(dir + "/preferences.sqlite-wal");
+       },
+       "セーブできません：セーブファイルに書き込めません", "セーブに失敗しました"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppFixture::Config config;
+    config.lang = c.lang;
+    config.before_start = c.make;
+    SavingApp app(config);
+    EXPECT_FALSE(app.prefs().persistent());
+    EXPECT_TRUE(shown(app.engine(), c.first_notice));
+    EXPECT_TRUE(shown_starting(app.engine(), app.store_path() + ": "));
+    const std::string before = fs::is_regular_file(app.store_path()) ? file_bytes(app.store_path()) : "";
+
+    sample_movie(4, 2).make_current();
+    app.broker().Reward_point = 1;
+    app.press("SaveButton");
+    app.press("S1Bt1");
+    EXPECT_EQ(app.broker().Reward_point, 1) << "the reward is kept";
+    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), c.failed_text);
+    EXPECT_TRUE(app.log_has("slot 1 not saved"));
+    EXPECT_TRUE(app.prefs().get_int("clips_1_length", 0) != 4) << "nothing claims the new movie";
+    if (!before.empty()) {
+      EXPECT_TRUE(file_bytes(app.store_path()) == before);
+    }
+    EXPECT_TRUE(fs::is_symlink(app.store_path()) || fs::is_regular_file(app.store_path())) << "the path is left as it was";
+  }
+}
+
+// A damaged page in slot 1's rows: the store is set aside, slot 2 (every frame readable) comes
+// across whole and loads as it was saved, slot 1 does not come across in part, and the editor
+// names the set-aside file and the rescued slot.
+TEST(StoreTrouble, ADamagedStoreGivesBackTheSlotsThatReadWhole) {
+  Movie damaged = sample_movie(3, 1), whole = sample_movie(3, 7);
+  // Long, unique speech lines put slot 1's first frame on pages of its own.
+  for (std::size_t i = 0; i < damaged.size(); ++i) damaged.text[i] = "SLOT1-FRAME" + std::to_string(i) + std::string(1500, 'a');
+  std::string bytes;
+  {
+    SavingApp first;
+    damaged.make_current();
+    first.save().SaveClick(1);
+    whole.make_current();
+    first.save().SaveClick(2);
+    first.engine().set_preferences(nullptr);  // closed: the log is folded into the file
+    bytes = file_bytes(first.store_path());
+  }
+  AppFixture::Config config;
+  config.before_start = [&](const std::string& dir) {
+    write_bytes(dir + "/preferences.sqlite", bytes);
+    spoil_page_holding(dir + "/preferences.sqlite", "SLOT1-FRAME0");
+  };
+  SavingApp app(config);
+  ASSERT_TRUE(app.prefs().set_aside_path().has_value());
+  const std::string aside = *app.prefs().set_aside_path();
+  EXPECT_TRUE(fs::is_regular_file(aside));
+  EXPECT_TRUE(shown(app.engine(), "A damaged save file was set aside; a fresh one was started"));
+  EXPECT_TRUE(shown(app.engine(), aside));
+  EXPECT_TRUE(shown(app.engine(), "Movies rescued: data2"));
+  StoreRows rows = app.store();
+  EXPECT_EQ(rows.count("clips_1_length"), 0u);
+  for (auto& [key, v] : rows) EXPECT_NE(key.rfind("clips_1_", 0), 0u) << key << ": nothing of slot 1 comes across";
+  app.load_slot(2);
+  EXPECT_EQ(Movie::current(), whole);
+  EXPECT_TRUE(app.prefs().persistent());
+  EXPECT_TRUE(app.prefs().untold_set_asides().empty()) << "told once, in the editor";
+}
+
+}  // namespace
+}  // namespace vantorel::testing
