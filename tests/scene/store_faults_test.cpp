@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine_fixture.h"
@@ -304,6 +305,54 @@ TEST(StoreFaults, NoPlaceForAFileGivesAStoreInMemory) {
   }
   EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"dangling.sqlite", "plain-file"}));
   EXPECT_TRUE(fs::is_symlink(dir.file("dangling.sqlite")));
+}
+
+}  // namespace
+}  // namespace vantorel::scene::testing
+
+namespace vantorel::scene::testing {
+namespace {
+
+// Damage that appears while the app runs (a page spoiled under it) shows on the next write:
+// the file goes aside with what was in it, a fresh store starts with the rows that read, and
+// the write that met the damage lands there.
+TEST(StoreFaults, DamageMetByAWriteSetsTheFileAsideAndTheWriteLands) {
+  TempDir dir;
+  const std::string path = dir.file("preferences.sqlite");
+  Logged logged;
+  Preferences p(path, &logged.log, Preferences::Options{"", [](const Preferences::Salvage& s) { return s.entries(); }});
+  ASSERT_TRUE(p.transaction([&] {
+    for (int i = 0; i < 200; ++i)
+      if (!p.set_string("clips_1_text_" + std::to_string(i), "line " + std::to_string(i))) return false;
+    return p.set_int("clips_1_length", 200);
+  }));
+  // Another program folds the log into the file, the index page is spoiled on disk, and a write
+  // of that program makes our connection read the file afresh.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string root = query_text(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'");
+  const std::size_t page = std::stoul(query_text(path, "PRAGMA page_size"));
+  ASSERT_FALSE(root.empty());
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff((std::stoul(root) - 1) * page));
+    std::string junk(page, '\x5a');
+    f.write(junk.data(), std::streamsize(junk.size()));
+  }
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO set_aside (path, told) VALUES ('elsewhere', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(p.transaction([&] { return p.set_int("clips_2_length", 3); })) << "the write lands in the fresh store";
+  ASSERT_TRUE(p.set_aside_path().has_value());
+  EXPECT_TRUE(fs::is_regular_file(*p.set_aside_path()));
+  EXPECT_EQ(p.state(), State::kept);
+  EXPECT_EQ(p.get_int("clips_2_length"), 3);
+  EXPECT_EQ(p.get_int("clips_1_length"), 200) << "rescued from the table, past the broken index";
+  EXPECT_EQ(p.get_string("clips_1_text_137"), "line 137");
+  EXPECT_EQ(p.untold_set_asides(), std::vector<std::string>{*p.set_aside_path()});
+  EXPECT_TRUE(logged.has(path, *p.set_aside_path()));
 }
 
 }  // namespace
