@@ -44,21 +44,25 @@ constexpr const char* kPutText =
 // lock) is trouble around a file that may be perfectly good.
 bool is_damage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
+Preferences::Trouble trouble_of(int rc) {
+  using T = Preferences::Trouble;
+  switch (rc & 0xff) {
+    case SQLITE_READONLY: return T::read_only;
+    case SQLITE_CANTOPEN: return T::cannot_open;
+    case SQLITE_PERM: case SQLITE_AUTH: return T::no_permission;
+    case SQLITE_FULL: return T::disk_full;
+    case SQLITE_IOERR: return T::disk_error;
+    case SQLITE_BUSY: case SQLITE_LOCKED: return T::busy;
+    default: return T::other;
+  }
+}
+
 // What went wrong in a person's words first, then in SQLite's.
 std::string describe(sqlite3* db, int rc) {
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  const char* plain = nullptr;
-  switch (rc & 0xff) {
-    case SQLITE_READONLY: plain = "the file or its folder is read-only"; break;
-    case SQLITE_CANTOPEN: plain = "the file cannot be opened"; break;
-    case SQLITE_PERM: case SQLITE_AUTH: plain = "no permission"; break;
-    case SQLITE_FULL: plain = "the disk is full"; break;
-    case SQLITE_IOERR: plain = "the disk reported an error"; break;
-    case SQLITE_BUSY: case SQLITE_LOCKED: plain = "another program is using the file"; break;
-    default: break;
-  }
+  const char* plain = Preferences::plain_words(trouble_of(rc));
   std::string sqlite = msg + ", SQLite error " + std::to_string(rc);
-  return plain ? std::string(plain) + " (" + sqlite + ")" : sqlite;
+  return *plain ? std::string(plain) + " (" + sqlite + ")" : sqlite;
 }
 
 // "file:" URI of a path, for the open flags only a URI can give.
@@ -104,6 +108,24 @@ Preferences::Salvage::Read Preferences::Salvage::read(const std::string& key, co
   return complete_ ? Read::absent : Read::unreadable;
 }
 
+const char* Preferences::plain_words(Trouble t) {
+  switch (t) {
+    case Trouble::read_only: return "the file or its folder is read-only";
+    case Trouble::cannot_open: return "the file cannot be opened";
+    case Trouble::no_permission: return "no permission";
+    case Trouble::disk_full: return "the disk is full";
+    case Trouble::disk_error: return "the disk reported an error";
+    case Trouble::busy: return "another program is using the file";
+    case Trouble::none: case Trouble::other: break;
+  }
+  return "";
+}
+
+std::string Preferences::why_of(sqlite3* db, int rc) {
+  last_trouble_ = trouble_of(rc);
+  return describe(db, rc);
+}
+
 void Preferences::log(const std::string& line) const {
   if (log_) log_->write(line);
 }
@@ -143,7 +165,7 @@ Preferences::Opened Preferences::check_file(std::string& why) {
     if (rc != SQLITE_DONE) rc = sqlite3_extended_errcode(db_);
   }
   if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    why = describe(db_, rc);
+    why = why_of(db_, rc);
     return is_damage(rc) ? Opened::damage : Opened::trouble;
   }
   if (first != "ok") {
@@ -155,7 +177,7 @@ Preferences::Opened Preferences::check_file(std::string& why) {
 
 Preferences::Opened Preferences::check_shape(std::string& why, bool writable) {
   auto fail = [&](int rc) {
-    why = describe(db_, rc);
+    why = why_of(db_, rc);
     return is_damage(rc) ? Opened::damage : Opened::trouble;
   };
   std::string type;
@@ -215,7 +237,7 @@ Preferences::Opened Preferences::check_shape(std::string& why, bool writable) {
   }
   Opened result = Opened::ok;
   if (rc != SQLITE_DONE) {
-    why = describe(db_, rc);
+    why = why_of(db_, rc);
     int primary = rc & 0xff;
     bool shape = primary == SQLITE_CONSTRAINT || primary == SQLITE_ERROR || primary == SQLITE_MISMATCH;
     if (shape) why = "writing into the prefs table fails: " + why;
@@ -230,15 +252,19 @@ Preferences::Opened Preferences::open_writable(std::string& why) {
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
   if (rc != SQLITE_OK) {
     int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
-    why = describe(db_, ext);
+    why = why_of(db_, ext);
     close();
     return is_damage(ext) ? Opened::damage : Opened::trouble;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
+  // Until the file is judged sound, closing must not fold its log into it: a damaged file goes
+  // aside exactly as it was found, its log beside it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Opened o = check_file(why);
   if (o == Opened::ok && sqlite3_db_readonly(db_, "main") == 1) {
-    why = "the file or its folder is read-only";
+    why = plain_words(Trouble::read_only);
+    last_trouble_ = Trouble::read_only;
     o = Opened::trouble;
   }
   // Judge the file before anything is written to it: a file set aside stays as it was found.
@@ -247,16 +273,17 @@ Preferences::Opened Preferences::open_writable(std::string& why) {
     if (o != Opened::ok) break;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
       int ext = sqlite3_extended_errcode(db_);
-      why = describe(db_, ext);
+      why = why_of(db_, ext);
       o = is_damage(ext) ? Opened::damage : Opened::trouble;
     }
   }
   if (o == Opened::ok && sqlite3_exec(db_, kCreateNotes, nullptr, nullptr, nullptr) != SQLITE_OK) {
     int ext = sqlite3_extended_errcode(db_);
-    why = describe(db_, ext);
+    why = why_of(db_, ext);
     o = is_damage(ext) ? Opened::damage : Opened::trouble;
   }
   if (o != Opened::ok) close();
+  else sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return o;
 }
 
@@ -266,7 +293,7 @@ Preferences::Opened Preferences::open_read_only(std::string& why) {
     int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | flags, vfs);
     if (rc != SQLITE_OK) {
       int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
-      why = describe(db_, ext);
+      why = why_of(db_, ext);
       close();
       return is_damage(ext) ? Opened::damage : Opened::trouble;
     }
@@ -358,6 +385,7 @@ void Preferences::start_in_memory(const std::string& why) {
   close();
   state_ = State::memory;
   problem_ = why;
+  if (trouble_ == Trouble::none) trouble_ = Trouble::other;
   sqlite3_open(":memory:", &db_);
   exec(kCreatePrefs);
   exec(kCreateNotes);
@@ -371,19 +399,23 @@ void Preferences::start_fresh(const std::string& why) {
   if (options_.rescue) rescued = options_.rescue(found);
   const std::string aside = aside_name(path_);
   std::error_code ec;
-  fs::rename(path_, aside, ec);
-  std::string moved_wal;
+  // The log goes first: left behind, it would be played back into the fresh store; moved
+  // alone (if we are stopped here), the file it belongs to is still whole without it.
+  std::error_code probe;
+  const bool has_wal = fs::exists(fs::symlink_status(path_ + "-wal", probe));
+  if (has_wal) fs::rename(path_ + "-wal", aside + "-wal", ec);
+  if (!ec) fs::rename(path_, aside, ec);
+  if (ec && has_wal) {
+    std::error_code back;
+    fs::rename(aside + "-wal", path_ + "-wal", back);
+  }
   if (!ec) {
     set_aside_ = aside;
     untold_.push_back(aside);
-    // The log must go with its file: left here it would be played back into the fresh store.
-    for (const char* suffix : {"-wal", "-shm"}) {
-      std::error_code e2;
-      if (!fs::exists(fs::symlink_status(path_ + suffix, e2))) continue;
-      fs::rename(path_ + suffix, aside + suffix, e2);
-      if (e2 && std::string(suffix) == "-wal") ec = e2;
-      else if (e2) fs::remove(path_ + suffix, e2);
-    }
+    // The index of the log is rebuilt from the log; one left behind is only removed.
+    std::error_code e2;
+    if (fs::exists(fs::symlink_status(path_ + "-shm", probe))) fs::rename(path_ + "-shm", aside + "-shm", e2);
+    if (e2) fs::remove(path_ + "-shm", e2);
   }
   std::string again;
   if (ec) {
@@ -471,17 +503,20 @@ Preferences::Preferences(const std::string& path, Log* logger, Options options)
   }
   // Not damage: the file stays where it is, untouched, and is read where it can be.
   const std::string trouble = why;
+  const Trouble kind = last_trouble_;
   log("preferences: " + path + " cannot be opened for writing (" + trouble + "); the file is left as it is");
   o = open_read_only(why);
   if (o == Opened::ok) {
     state_ = State::read_only;
     problem_ = trouble;
+    trouble_ = kind;
     log("preferences: " + path + " is open read-only; nothing saved now will be kept");
   } else if (o == Opened::damage) {
     start_fresh(why);
   } else {
     log("preferences: " + path + " cannot be read either (" + why + ")");
     start_in_memory(trouble);
+    trouble_ = kind;
   }
   read_notes();
 }

@@ -30,6 +30,11 @@ class Preferences {
     memory,     // no file could be used: the store lives in memory and nothing is kept
   };
 
+  // What kind of trouble keeps a file from being written (none while it is kept).
+  enum class Trouble { none, read_only, cannot_open, no_permission, disk_full, disk_error, busy, other };
+  // The kind in plain English words ("the disk is full"; "" for none and other).
+  static const char* plain_words(Trouble t);
+
   // One row of the store as read from a damaged file.
   struct Entry {
     bool is_text = false;
@@ -87,6 +92,8 @@ class Preferences {
   bool in_memory() const { return state_ == State::memory; }
   // Why the store is not kept (what failed, in SQLite's words); empty while it is.
   const std::string& problem() const { return problem_; }
+  // The kind of that trouble (other: damage that could not be moved aside or made fresh).
+  Trouble trouble() const { return trouble_; }
   // Where a damaged file was moved by this store, if it was.
   const std::optional<std::string>& set_aside_path() const { return set_aside_; }
   // Damaged files set aside beside the store (now or on an earlier start) that the user has not
@@ -116,6 +123,7 @@ class Preferences {
   bool write_allowed();
   void note_error(int rc) const;
   void log(const std::string& line) const;
+  std::string why_of(sqlite3* db, int rc);  // describes rc and notes its kind of trouble
 
   std::string path_;
   Log* log_;
@@ -123,6 +131,8 @@ class Preferences {
   sqlite3* db_ = nullptr;
   State state_ = State::kept;
   std::string problem_;
+  Trouble trouble_ = Trouble::none;
+  Trouble last_trouble_ = Trouble::none;
   bool in_transaction_ = false;
   bool transaction_failed_ = false;
   mutable bool damaged_ = false;  // a statement met a corrupt file since it was opened

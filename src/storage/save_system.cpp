@@ -41,6 +41,23 @@ std::string saved_text(int slot) {
   return ui::LangChange::japanese() ? "データ" + std::to_string(slot) + "にセーブしました" : "Saved to data" + std::to_string(slot);
 }
 
+// Why saves cannot be kept, in the user's language (SQLite's own words go to the log).
+std::string trouble_text(scene::Preferences::Trouble t, const std::string& problem, bool ja) {
+  using T = scene::Preferences::Trouble;
+  const char* words = nullptr;
+  switch (t) {
+    case T::read_only: words = "ファイルかフォルダーが読み取り専用です"; break;
+    case T::cannot_open: words = "ファイルを開けません"; break;
+    case T::no_permission: words = "アクセスが許可されていません"; break;
+    case T::disk_full: words = "ディスクがいっぱいです"; break;
+    case T::disk_error: words = "ディスクのエラーです"; break;
+    case T::busy: words = "ほかのプログラムが使用中です"; break;
+    case T::none: case T::other: break;
+  }
+  if (!words) return (ja ? "原因：" : "Reason: ") + problem;
+  return ja ? std::string("原因：") + words : std::string("Reason: ") + scene::Preferences::plain_words(t);
+}
+
 }  // namespace
 
 std::map<std::string, scene::Preferences::Entry> SaveSystem::rescue_whole_slots(const scene::Preferences::Salvage& found) {
@@ -114,7 +131,8 @@ void SaveSystem::tell_store_news() {
     else
       toasts.show(ja ? "セーブできません：セーブファイルを開けません" : "Saves cannot be kept: the save file cannot be opened",
                   kStoreNoticeSeconds);
-    toasts.show(p->path() + ": " + p->problem(), kStoreNoticeSeconds);
+    toasts.show(p->path(), kStoreNoticeSeconds);
+    toasts.show(trouble_text(p->trouble(), p->problem(), ja), kStoreNoticeSeconds);
   }
   if (p->untold_set_asides().empty()) return;
   for (const std::string& aside : p->untold_set_asides()) {

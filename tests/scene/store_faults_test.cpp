@@ -269,6 +269,53 @@ TEST(StoreFaults, ASetAsideFileIsToldUntilTheUserHasSeenIt) {
   EXPECT_EQ(file_bytes(older), "an older build's set-aside file");
 }
 
+// A damaged file's write-ahead log goes aside with it, so nothing of it plays back into the
+// fresh store.
+TEST(StoreFaults, TheLogGoesAsideWithItsFile) {
+  TempDir dir;
+  const std::string path = dir.file("preferences.sqlite");
+  const std::string damaged(8192, '\x3c');  // a few pages of junk (SQLite drops the log of an empty file)
+  vantorel::testing::write_bytes(path, damaged);
+  vantorel::testing::write_bytes(path + "-wal", "its log");
+  Preferences p(path, nullptr);
+  ASSERT_TRUE(p.set_aside_path().has_value());
+  EXPECT_TRUE(file_bytes(*p.set_aside_path()) == damaged);
+  EXPECT_EQ(file_bytes(*p.set_aside_path() + "-wal"), "its log");
+  EXPECT_NE(file_bytes(path + "-wal"), "its log");
+  EXPECT_EQ(p.state(), State::kept);
+}
+
+// A store killed with commits still in its log, then damaged on disk: it goes aside with its
+// log exactly as found (nothing folded in on the way), and the rows that read, the last
+// commit's among them, come across.
+TEST(StoreFaults, AKilledStoreGoesAsideWithItsLogUntouched) {
+  TempDir dir;
+  const std::string live = dir.file("live.sqlite"), path = dir.file("preferences.sqlite");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(live.c_str(), &db), SQLITE_OK);
+  std::string sql = std::string("PRAGMA journal_mode=WAL;") + prefs_table() + "BEGIN;";
+  for (int i = 0; i < 60; ++i)
+    sql += "INSERT INTO prefs VALUES ('early_" + std::to_string(i) + "', 1, NULL, 'EARLY" + std::to_string(i) +
+           std::string(400, 'e') + "');";
+  sql += "COMMIT; PRAGMA wal_checkpoint(TRUNCATE); INSERT INTO prefs VALUES ('late', 0, 77, NULL);";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  // The process dies here: its files as they lie.
+  fs::copy_file(live, path);
+  fs::copy_file(live + "-wal", path + "-wal");
+  sqlite3_close(db);
+  vantorel::testing::spoil_page_holding(path, "EARLY30");
+  const std::string main_bytes = file_bytes(path), log_bytes = file_bytes(path + "-wal");
+  ASSERT_GT(log_bytes.size(), 0u);
+
+  Preferences p(path, nullptr, Preferences::Options{"", [](const Preferences::Salvage& s) { return s.entries(); }});
+  ASSERT_TRUE(p.set_aside_path().has_value());
+  EXPECT_TRUE(file_bytes(*p.set_aside_path()) == main_bytes) << "not a byte folded in";
+  EXPECT_TRUE(file_bytes(*p.set_aside_path() + "-wal") == log_bytes);
+  EXPECT_EQ(p.get_int("late"), 77) << "the last commit, read from the log";
+  EXPECT_EQ(p.get_string("early_0").substr(0, 6), "EARLY0");
+  EXPECT_FALSE(p.has("early_30")) << "the spoiled page's rows do not come across";
+}
+
 // A second damaged start never renames over the first set-aside file.
 TEST(StoreFaults, SetAsideFilesNeverReplaceEachOther) {
   TempDir dir;

@@ -18,11 +18,6 @@ bool shown(scene::Engine& e, const std::string& text) {
     if (t == text) return true;
   return false;
 }
-bool shown_starting(scene::Engine& e, const std::string& start) {
-  for (auto& t : scene::Toasts::of(e).history())
-    if (t.rfind(start, 0) == 0) return true;
-  return false;
-}
 
 // A store in memory (the path is a dangling link) or read-only (a directory has the log's
 // name): the editor says at start that saves cannot be kept, and a paid save fails visibly,
@@ -33,19 +28,20 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
     const char* lang;
     std::function<void(const std::string& dir)> make;
     const char* first_notice;
+    const char* reason;
     const char* failed_text;
   };
   const Case cases[] = {
       {"a dangling link", "en",
        [](const std::string& dir) { fs::create_symlink(dir + "/gone/preferences.sqlite", dir + "/preferences.sqlite"); },
-       "Saves cannot be kept: the save file cannot be opened", "Saving failed"},
+       "Saves cannot be kept: the save file cannot be opened", "Reason: the file cannot be opened", "Saving failed"},
       {"a directory named like the log", "ja",
        [](const std::string& dir) {
          run_sql(dir + "/preferences.sqlite", std::string("PRAGMA journal_mode=WAL;") + prefs_table() +
                                                    "INSERT INTO prefs VALUES ('clips_1_length', 0, 1, NULL);");
          fs::create_directory(dir + "/preferences.sqlite-wal");
        },
-       "セーブできません：セーブファイルに書き込めません", "セーブに失敗しました"},
+       "セーブできません：セーブファイルに書き込めません", "原因：ファイルを開けません", "セーブに失敗しました"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,7 +51,8 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
     SavingApp app(config);
     EXPECT_FALSE(app.prefs().persistent());
     EXPECT_TRUE(shown(app.engine(), c.first_notice));
-    EXPECT_TRUE(shown_starting(app.engine(), app.store_path() + ": "));
+    EXPECT_TRUE(shown(app.engine(), app.store_path()));
+    EXPECT_TRUE(shown(app.engine(), c.reason));
     const std::string before = fs::is_regular_file(app.store_path()) ? file_bytes(app.store_path()) : "";
 
     sample_movie(4, 2).make_current();
