@@ -187,6 +187,18 @@ void SaveSystem::SaveDown() {
 void SaveSystem::SaveDown_Reward(int SlotNum2) {
   scene::Engine& e = engine();
   if (e.platform().is_development_environment()) return;
+  // A save the store cannot keep is not worth an ad: it fails at once, and says so.
+  if (scene::Preferences* p = e.preferences(); p && !p->persistent()) {
+    SaveDown();
+    save_current(SlotNum2);  // logs why
+    say_on_notice(ui::LangChange::japanese() ? kFailedJa : kFailedEn);
+    // Also among the notices about the store, which cover the save notice while they show.
+    scene::Toasts::of(e).show(ui::LangChange::japanese() ? "セーブに失敗しました：このセーブは残せません"
+                                                         : "Saving failed: this save cannot be kept",
+                              kFailedNoticeSeconds);
+    invoke("SaveFailedHide", kFailedNoticeSeconds);
+    return;
+  }
   scene::Object* o = e.find("AdBrokerSystem");
   ads::AdBroker* broker = o ? o->get_component<ads::AdBroker>() : nullptr;
   if (!broker) e.log().write("SaveSystem: no AdBroker on \"AdBrokerSystem\"; no reward can be spent");

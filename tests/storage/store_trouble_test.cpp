@@ -30,18 +30,21 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
     const char* first_notice;
     const char* reason;
     const char* failed_text;
+    const char* failed_notice;
   };
   const Case cases[] = {
       {"a dangling link", "en",
        [](const std::string& dir) { fs::create_symlink(dir + "/gone/preferences.sqlite", dir + "/preferences.sqlite"); },
-       "Saves cannot be kept: the save file cannot be opened", "Reason: the file cannot be opened", "Saving failed"},
+       "Saves cannot be kept: the save file cannot be opened", "Reason: the file cannot be opened", "Saving failed",
+       "Saving failed: this save cannot be kept"},
       {"a directory named like the log", "ja",
        [](const std::string& dir) {
          run_sql(dir + "/preferences.sqlite", std::string("PRAGMA journal_mode=WAL;") + prefs_table() +
                                                    "INSERT INTO prefs VALUES ('clips_1_length', 0, 1, NULL);");
          fs::create_directory(dir + "/preferences.sqlite-wal");
        },
-       "セーブできません：セーブファイルに書き込めません", "原因：ファイルを開けません", "セーブに失敗しました"},
+       "セーブできません：セーブファイルに書き込めません", "原因：ファイルを開けません", "セーブに失敗しました",
+       "セーブに失敗しました：このセーブは残せません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,12 +59,19 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
     const std::string before = fs::is_regular_file(app.store_path()) ? file_bytes(app.store_path()) : "";
 
     sample_movie(4, 2).make_current();
-    app.broker().Reward_point = 1;
-    app.press("SaveButton");
-    app.press("S1Bt1");
-    EXPECT_EQ(app.broker().Reward_point, 1) << "the reward is kept";
-    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), c.failed_text);
-    EXPECT_TRUE(app.log_has("slot 1 not saved"));
+    // With a reward to spend, and without one: no ad is asked for a save that cannot be kept.
+    for (int reward : {1, 0}) {
+      SCOPED_TRACE("rewards: " + std::to_string(reward));
+      app.broker().Reward_point = reward;
+      if (!app.on_screen("SaveWin")) app.press("SaveButton");
+      app.press("S1Bt1");
+      EXPECT_EQ(app.broker().Reward_point, reward) << "the reward is kept";
+      EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), c.failed_text);
+      EXPECT_EQ(scene::Toasts::of(app.engine()).visible().back(), c.failed_notice);
+      EXPECT_FLOAT_EQ(app.y("RewardWin"), -1300) << "the reward window stays shut";
+      EXPECT_TRUE(app.log_has("slot 1 not saved"));
+      app.wait(3.5);
+    }
     EXPECT_TRUE(app.prefs().get_int("clips_1_length", 0) != 4) << "nothing claims the new movie";
     if (!before.empty()) {
       EXPECT_TRUE(file_bytes(app.store_path()) == before);
