@@ -19,9 +19,9 @@ bool shown(scene::Engine& e, const std::string& text) {
   return false;
 }
 
-// A store in memory (the path is a dangling link) or read-only (a directory has the log's
-// name): the editor says at start that saves cannot be kept, and a paid save fails visibly,
-// keeps its reward and leaves the file as it was.
+// A store in memory (the path is a dangling link, the data folder is a file) or read-only (a
+// directory has the log's name): the editor says at start that saves cannot be kept, and a paid
+// save fails visibly, keeps its reward and leaves the path as it was.
 TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
   struct Case {
     const char* what;
@@ -31,12 +31,24 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
     const char* reason;
     const char* failed_text;
     const char* failed_notice;
+    std::function<bool(const std::string& dir)> left_as_it_was;
   };
   const Case cases[] = {
       {"a dangling link", "en",
        [](const std::string& dir) { fs::create_symlink(dir + "/gone/preferences.sqlite", dir + "/preferences.sqlite"); },
        "Saves cannot be kept: the save file cannot be opened", "Reason: the file cannot be opened", "Saving failed",
-       "Saving failed: this save cannot be kept"},
+       "Saving failed: this save cannot be kept",
+       [](const std::string& dir) {
+         return fs::is_symlink(dir + "/preferences.sqlite") && !fs::exists(dir + "/gone");
+       }},
+      {"the data folder is a file", "en",
+       [](const std::string& dir) {
+         fs::remove(dir);
+         write_bytes(dir, "not a folder");
+       },
+       "Saves cannot be kept: the save file cannot be opened", "Reason: the file cannot be opened", "Saving failed",
+       "Saving failed: this save cannot be kept",
+       [](const std::string& dir) { return fs::is_regular_file(dir) && file_bytes(dir) == "not a folder"; }},
       {"a directory named like the log", "ja",
        [](const std::string& dir) {
          run_sql(dir + "/preferences.sqlite", std::string("PRAGMA journal_mode=WAL;") + prefs_table() +
@@ -44,7 +56,10 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
          fs::create_directory(dir + "/preferences.sqlite-wal");
        },
        "セーブできません：セーブファイルに書き込めません", "原因：ファイルを開けません", "セーブに失敗しました",
-       "セーブに失敗しました：このセーブは残せません"},
+       "セーブに失敗しました：このセーブは残せません",
+       [](const std::string& dir) {
+         return fs::is_regular_file(dir + "/preferences.sqlite") && fs::is_directory(dir + "/preferences.sqlite-wal");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,7 +91,7 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
     if (!before.empty()) {
       EXPECT_TRUE(file_bytes(app.store_path()) == before);
     }
-    EXPECT_TRUE(fs::is_symlink(app.store_path()) || fs::is_regular_file(app.store_path())) << "the path is left as it was";
+    EXPECT_TRUE(c.left_as_it_was(app.data_dir())) << "the path is left as it was";
   }
 }
 
