@@ -447,6 +447,9 @@ void Preferences::start_fresh(const std::string& why) {
     note.bind(1, *set_aside_);
     return sqlite3_step(note.s) == SQLITE_DONE;
   });
+  rescued_.clear();
+  if (copied)
+    for (auto& kv : rescued) rescued_.insert(kv.first);
   log("preferences: " + std::to_string(copied ? rescued.size() : 0) + " of " + std::to_string(found.entries().size()) +
       " readable keys rescued from the damaged file" + (found.complete() ? "" : " (it could not be read to the end)") +
       (copied ? "" : "; copying them failed"));

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ class Preferences {
   Trouble trouble() const { return trouble_; }
   // Where a damaged file was moved by this store, if it was.
   const std::optional<std::string>& set_aside_path() const { return set_aside_; }
+  // The keys copied from that file into the fresh store (not what was written since).
+  const std::set<std::string>& rescued_keys() const { return rescued_; }
   // Damaged files set aside beside the store (now or on an earlier start) that the user has not
   // been told of yet, oldest first; and the note that the user has now been told.
   const std::vector<std::string>& untold_set_asides() const { return untold_; }
@@ -137,6 +140,7 @@ class Preferences {
   bool transaction_failed_ = false;
   mutable bool damaged_ = false;  // a statement met a corrupt file since it was opened
   std::optional<std::string> set_aside_;
+  std::set<std::string> rescued_;
   std::vector<std::string> untold_;
   bool problem_told_ = false;
   int fail_after_ = -1;

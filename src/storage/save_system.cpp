@@ -141,10 +141,10 @@ void SaveSystem::tell_store_news() {
                 kStoreNoticeSeconds);
     toasts.show(aside, kStoreNoticeSeconds);
     if (p->set_aside_path() != aside) continue;
-    // Set aside by this start: which movies came across.
+    // Set aside by this run: which movies came across (not one saved since).
     std::string slots;
     for (int slot = 1; slot <= 3; ++slot) {
-      if (p->get_int(length_key(slot), 0) < 1) continue;
+      if (!p->rescued_keys().count(length_key(slot))) continue;
       if (!slots.empty()) slots += ja ? "、" : ", ";
       slots += (ja ? "データ" : "data") + std::to_string(slot);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "scene/toast.h"
 #include "support/saving_fixture.h"
@@ -131,6 +132,53 @@ TEST(StoreTrouble, ADamagedStoreGivesBackTheSlotsThatReadWhole) {
   EXPECT_EQ(Movie::current(), whole);
   EXPECT_TRUE(app.prefs().persistent());
   EXPECT_TRUE(app.prefs().untold_set_asides().empty()) << "told once, in the editor";
+}
+
+// Damage that a save runs into while the editor is open (the primary-key index spoiled on disk
+// under it): the save still lands, in a fresh store, and spends its reward; the editor names the
+// set-aside file and the slot that came across from it, not the one just saved.
+TEST(StoreTrouble, DamageFoundByASaveIsToldAndTheSaveLands) {
+  Movie earlier = sample_movie(3, 2), now = sample_movie(4, 5);
+  SavingApp app;
+  earlier.make_current();
+  app.save().SaveClick(2);
+  ASSERT_EQ(app.prefs().get_int("clips_2_length"), 3);
+  const std::string path = app.store_path();
+  // Another program folds the log into the file; the index page is then spoiled on disk, and a
+  // write of that program makes the editor's connection read the file afresh.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string root = query_text(path, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'");
+  const std::size_t page = std::stoul(query_text(path, "PRAGMA page_size"));
+  ASSERT_FALSE(root.empty());
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff((std::stoul(root) - 1) * page));
+    const std::string junk(page, '\x5a');
+    f.write(junk.data(), std::streamsize(junk.size()));
+  }
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO set_aside (path, told) VALUES ('elsewhere', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+
+  now.make_current();
+  app.broker().Reward_point = 1;
+  app.press("SaveButton");
+  app.press("S1Bt1");
+  EXPECT_EQ(app.broker().Reward_point, 0) << "a save that landed spends its reward";
+  EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), "Saved to data1");
+  ASSERT_TRUE(app.prefs().set_aside_path().has_value());
+  const std::string aside = *app.prefs().set_aside_path();
+  EXPECT_TRUE(fs::is_regular_file(aside));
+  EXPECT_TRUE(shown(app.engine(), "A damaged save file was set aside; a fresh one was started"));
+  EXPECT_TRUE(shown(app.engine(), aside));
+  EXPECT_TRUE(shown(app.engine(), "Movies rescued: data2"));
+  EXPECT_TRUE(app.prefs().persistent());
+  app.load_slot(1);
+  EXPECT_EQ(Movie::current(), now);
+  app.load_slot(2);
+  EXPECT_EQ(Movie::current(), earlier);
 }
 
 }  // namespace
