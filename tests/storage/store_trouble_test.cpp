@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "scene/toast.h"
+#include "support/faulty_vfs.h"
 #include "support/saving_fixture.h"
 #include "support/store_files.h"
 
@@ -179,6 +180,50 @@ TEST(StoreTrouble, DamageFoundByASaveIsToldAndTheSaveLands) {
   EXPECT_EQ(Movie::current(), now);
   app.load_slot(2);
   EXPECT_EQ(Movie::current(), earlier);
+}
+
+// The disk fills up (or fails) while the editor is open, under the app's own store: a paid save
+// fails visibly and keeps its reward, the file is not set aside and keeps the slot's old movie,
+// and once writes land again the kept reward pays for the save.
+TEST(StoreTrouble, ADiskThatFailsMidRunFailsTheSaveAndKeepsTheFile) {
+  struct Default {
+    Default() { FaultyVfs::make_default(true); }
+    ~Default() { FaultyVfs::make_default(false); }
+  } faulty_everywhere;
+  for (int error : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
+    SCOPED_TRACE(error);
+    FaultyVfs::Faults& faults = FaultyVfs::install();
+    Movie old_movie = sample_movie(5, 1), new_movie = sample_movie(7, 4);
+    SavingApp app;
+    ASSERT_TRUE(app.prefs().persistent());
+    old_movie.make_current();
+    app.save().SaveClick(1);
+    app.wait(1.1);
+    const StoreRows before = app.store();
+
+    faults.writes_before_failing = faults.writes_seen;
+    faults.write_error = error;
+    new_movie.make_current();
+    app.broker().Reward_point = 1;
+    app.press("SaveButton");
+    app.press("S1Bt1");
+    EXPECT_EQ(app.broker().Reward_point, 1);
+    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), "Saving failed");
+    EXPECT_TRUE(app.log_has("saving slot 1 failed"));
+    EXPECT_FALSE(app.prefs().set_aside_path().has_value()) << "a full or failing disk is not damage";
+    EXPECT_TRUE(app.prefs().untold_set_asides().empty());
+    for (auto& e : fs::directory_iterator(app.data_dir()))
+      EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    EXPECT_EQ(app.store(), before);
+
+    faults.writes_before_failing = -1;
+    app.wait(3.5);
+    app.press("S1Bt1");
+    EXPECT_EQ(app.broker().Reward_point, 0);
+    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), "Saved to data1");
+    app.load_slot(1);
+    EXPECT_EQ(Movie::current(), new_movie);
+  }
 }
 
 }  // namespace

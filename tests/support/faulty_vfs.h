@@ -1,8 +1,9 @@
 #pragma once
 // A SQLite VFS of our own that wraps the default one and fails on demand: writes and syncs
 // (a full disk, an I/O error), opening the main file (a file nobody may read), or opening it
-// for writing (a read-only file). Open a store with `Preferences::Options{FaultyVfs::kName}`;
-// the faults hold for every file SQLite opens through it until `reset()`.
+// for writing (a read-only file). Open a store with `Preferences::Options{FaultyVfs::kName}`,
+// or make it the default for the whole app; the faults hold for every file SQLite opens through
+// it until the next `install()`.
 #include <sqlite3.h>
 
 #include <cstring>
@@ -53,6 +54,12 @@ class FaultyVfs {
     }
     faults() = Faults{};
     return faults();
+  }
+  // Makes this VFS the one every SQLite open uses without naming one (the app's own store), or
+  // gives that place back to the VFS it wrapped.
+  static void make_default(bool on) {
+    install();
+    sqlite3_vfs_register(on ? &vfs() : base(), 1);
   }
   static Faults& faults() {
     static Faults f;
