@@ -1,7 +1,7 @@
 // Saving and loading an 88-frame movie through SaveSystem on a real store file, and the same
 // keys written one per transaction (each write landing on its own) for comparison; opening a
-// store that holds four full movies (its integrity check included), and setting a damaged one
-// aside with its movies rescued.
+// store that holds four full movies (its integrity check included) against SQLite opening it
+// alone, and setting a damaged one aside with its movies rescued.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -126,6 +126,23 @@ void BM_OpenStoreWithFourFullSlots(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenStoreWithFourFullSlots)->Unit(benchmark::kMillisecond);
+
+// Reference: the same file opened with SQLite alone and every row read once, without the
+// integrity check, the shape check and the trial write of the store's start.
+void BM_OpenStoreWithFourFullSlotsSqliteAlone(benchmark::State& state) {
+  Bench b;
+  const std::string path = four_full_slots(b).string();
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr);
+    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) < 4 * 88 * 10) state.SkipWithError("rows missing");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+}
+BENCHMARK(BM_OpenStoreWithFourFullSlotsSqliteAlone)->Unit(benchmark::kMillisecond);
 
 // A store whose prefs table became a view over the real rows (damage of shape, every row still
 // readable): set aside, and the four movies rescued into a fresh store.
