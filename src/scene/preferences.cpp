@@ -321,6 +321,12 @@ Preferences::Salvage Preferences::salvage() const {
     sqlite3_close(db);
     return s;
   }
+  // Closed after every statement below is finalized: a close with one still open fails and
+  // would keep the damaged file open for good.
+  struct Closer {
+    sqlite3* db;
+    ~Closer() { sqlite3_close(db); }
+  } closer{db};
   auto take = [&s](sqlite3_stmt* st, int at) {
     if (sqlite3_column_type(st, at) != SQLITE_TEXT) return;
     std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, at)), std::size_t(sqlite3_column_bytes(st, at)));
@@ -377,7 +383,6 @@ Preferences::Salvage Preferences::salvage() const {
     while (plain && (rc = sqlite3_step(plain.s)) == SQLITE_ROW) take(plain.s, 0);
     s.complete_ = rc == SQLITE_DONE;
   }
-  sqlite3_close(db);
   return s;
 }
 

@@ -35,6 +35,17 @@ std::vector<std::string> names_in(const fs::path& dir) {
   return out;
 }
 
+// Whether this process still has `path` open (the set-aside file must be let go of).
+bool held_open(const std::string& path) {
+  std::error_code ec;
+  const fs::path want = fs::weakly_canonical(path, ec);
+  for (auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code e2;
+    if (fs::read_symlink(fd.path(), e2) == want) return true;
+  }
+  return false;
+}
+
 struct Logged {
   Log log;
   std::vector<std::string> lines;
@@ -221,6 +232,7 @@ TEST(StoreFaults, DamageIsSetAsideAndWhatReadsIsRescued) {
     EXPECT_EQ(fs::path(aside).parent_path(), dir.path);
     EXPECT_EQ(fs::path(aside).filename().string().rfind("preferences.sqlite.damaged-", 0), 0u) << aside;
     EXPECT_TRUE(file_bytes(aside) == before) << "the damaged file is kept byte for byte";
+    EXPECT_FALSE(held_open(aside)) << "the store let go of the file it set aside";
     EXPECT_EQ(p.state(), State::kept);
     EXPECT_TRUE(p.problem().empty());
     EXPECT_EQ(p.get_int("clips_1_length"), c.rescued_length);
