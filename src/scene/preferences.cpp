@@ -40,6 +40,10 @@ constexpr const char* kPutText =
     "INSERT INTO prefs (key, kind, int_value, text_value) VALUES (?1, 1, NULL, ?2)"
     " ON CONFLICT(key) DO UPDATE SET kind = 1, int_value = NULL, text_value = ?2";
 
+// Far more rows than a store of three slots and a working copy holds (about 3,600 keys): a scan
+// of a damaged file that visits more is going round a broken tree.
+constexpr long kMaxRowsVisited = 200000;
+
 // Only these say the file itself is broken; everything else (I/O, permissions, a full disk, a
 // lock) is trouble around a file that may be perfectly good.
 bool is_damage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
@@ -99,7 +103,7 @@ std::string aside_name(const std::string& path) {
 }  // namespace
 
 Preferences::Salvage::Read Preferences::Salvage::read(const std::string& key, const Entry** entry) const {
-  if (std::find(doubtful_.begin(), doubtful_.end(), key) != doubtful_.end()) return Read::unreadable;
+  if (doubtful_.count(key)) return Read::unreadable;
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     if (entry) *entry = &it->second;
@@ -344,13 +348,15 @@ Preferences::Salvage Preferences::salvage() const {
     }
     if (!sound || s.entries_.count(key)) {
       s.entries_.erase(key);
-      s.doubtful_.push_back(key);
+      s.doubtful_.insert(key);
       return;
     }
     s.entries_.emplace(std::move(key), std::move(e));
   };
   // The table itself in rowid order, not an index that may be what is broken; past a damaged
-  // page, seek further and further ahead until rows read again. (A view's rowid reads as null.)
+  // page, seek further and further ahead until rows read again. A broken tree can also lead
+  // back to rows already read, round and round: a rowid that does not grow ends the pass, and
+  // the rows visited are bounded in all. (A view's rowid reads as null.)
   bool view = false;
   {
     Stmt type(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
@@ -361,18 +367,25 @@ Preferences::Salvage Preferences::salvage() const {
   if (st) {
     s.complete_ = true;
     sqlite3_int64 after = 0, jump = 1;
+    long visited = 0;
     for (;;) {
       sqlite3_reset(st.s);
       sqlite3_bind_int64(st.s, 1, after);
       int rc;
+      bool went_back = false;
       while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        const sqlite3_int64 id = sqlite3_column_int64(st.s, 0);
+        if (id <= after || ++visited > kMaxRowsVisited) {
+          went_back = true;
+          break;
+        }
         take(st.s, 1);
-        after = sqlite3_column_int64(st.s, 0);
+        after = id;
         jump = 1;
       }
-      if (rc == SQLITE_DONE) break;
+      if (rc == SQLITE_DONE && !went_back) break;
       s.complete_ = false;
-      if (jump > (sqlite3_int64(1) << 40)) break;
+      if (visited > kMaxRowsVisited || jump > (sqlite3_int64(1) << 40)) break;
       after += jump;
       jump *= 2;
     }
@@ -380,7 +393,8 @@ Preferences::Salvage Preferences::salvage() const {
     // A view: read it as it comes.
     Stmt plain(db, "SELECT key, kind, int_value, text_value FROM prefs");
     int rc = SQLITE_ERROR;
-    while (plain && (rc = sqlite3_step(plain.s)) == SQLITE_ROW) take(plain.s, 0);
+    long visited = 0;
+    while (plain && (rc = sqlite3_step(plain.s)) == SQLITE_ROW && ++visited <= kMaxRowsVisited) take(plain.s, 0);
     s.complete_ = rc == SQLITE_DONE;
   }
   return s;

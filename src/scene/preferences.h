@@ -55,7 +55,7 @@ class Preferences {
    private:
     friend class Preferences;
     std::map<std::string, Entry> entries_;
-    std::vector<std::string> doubtful_;
+    std::set<std::string> doubtful_;
     bool complete_ = false;
   };
   // Picks from a damaged file the keys worth copying into the fresh store.

@@ -184,6 +184,15 @@ TEST(StoreFaults, DamageIsSetAsideAndWhatReadsIsRescued) {
          ASSERT_EQ(query_text(p, "PRAGMA quick_check"), "ok") << "a fault the quick check misses";
        },
        2, "integrity check failed"},
+      {"a table tree that leads round to itself",
+       [&](const std::string& p) {
+         std::string rows = "PRAGMA journal_mode=DELETE;" + table + kRows;
+         for (int i = 0; i < 400; ++i)
+           rows += "INSERT INTO prefs VALUES ('filler_" + std::to_string(1000 + i) + "', 1, NULL, '" + std::string(40, 'v') + "');";
+         run_sql(p, rows);
+         vantorel::testing::loop_table_root(p, "prefs");
+       },
+       2, "malformed"},
       {"prefs is a view",
        [&](const std::string& p) {
          run_sql(p,

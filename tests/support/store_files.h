@@ -3,6 +3,8 @@
 // needs damage: the files the app meets after a crash, a bad disk or another program.
 #include <sqlite3.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +77,20 @@ inline void spoil_page_holding(const std::string& path, const std::string& marke
   if (at == std::string::npos) throw std::runtime_error(path + ": marker not found");
   std::size_t begin = at / size * size;
   for (std::size_t i = begin; i < begin + size && i < bytes.size(); ++i) bytes[i] = char(0x5a ^ (i % 7));
+  write_bytes(path, bytes);
+}
+
+// Points the last child of the table's root page back at the root itself, so the tree leads
+// round and round. The table must have an interior root (a few hundred rows).
+inline void loop_table_root(const std::string& path, const std::string& table) {
+  const std::size_t size = std::stoul(query_text(path, "PRAGMA page_size"));
+  const std::string root = query_text(path, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'");
+  if (root.empty()) throw std::runtime_error(path + ": no table " + table);
+  const std::uint32_t page = std::uint32_t(std::stoul(root));
+  std::string bytes = file_bytes(path);
+  const std::size_t at = (page - 1) * size;
+  if (bytes.size() < at + size || bytes[at] != '\x05') throw std::runtime_error(path + ": the root is not an interior page");
+  for (int i = 0; i < 4; ++i) bytes[at + 8 + std::size_t(i)] = char((page >> (24 - 8 * i)) & 0xff);
   write_bytes(path, bytes);
 }
 
