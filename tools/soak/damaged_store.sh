@@ -76,9 +76,13 @@ PY
 )
   cp "$data/preferences.sqlite" "$WORK/damaged-copy"
   set +e
-  "$BIN" --headless --lang en --ad-seconds 0 --data-dir "$data" --script "$WORK/short.txt" > "$WORK/out.log" 2>&1
+  # A start that runs on (a scan going round a broken file) fails the soak instead of stalling it.
+  timeout -s KILL 120 "$BIN" --headless --lang en --ad-seconds 0 --data-dir "$data" --script "$WORK/short.txt" > "$WORK/out.log" 2>&1
   rc=$?
   set -e
+  if [ "$rc" = 137 ]; then
+    echo "damaged-store soak: run $run ($kind): the app did not end within 120 s"; KEEP=1; exit 1
+  fi
   if [ "$rc" != 0 ]; then
     echo "damaged-store soak: run $run ($kind): the app exited with $rc:"; tail -20 "$WORK/out.log"; KEEP=1; exit 1
   fi
