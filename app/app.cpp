@@ -20,6 +20,7 @@
 #include "scene/preferences.h"
 #include "scene/renderer.h"
 #include "scene/state_dump.h"
+#include "scene/toast.h"
 #include "scene/ui_system.h"
 
 namespace vantorel::app {
@@ -163,6 +164,13 @@ bool App::init(std::string& error) {
     return false;
   }
   engine_->set_preferences(std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log()));
+  // The slots would just look empty: say why, and that the old file is still there.
+  if (engine_->preferences()->set_aside_path()) {
+    const bool ja = engine_->platform().system_language() == scene::SystemLanguage::Japanese;
+    scene::Toasts::of(*engine_).show(ja ? "保存したムービーを読み込めませんでした。壊れたファイルはデータフォルダに残してあります"
+                                        : "Saved movies could not be read; the damaged file is kept in the data folder",
+                                     8.0);
+  }
 
   std::string audio_error;
   scene::AudioMixer* mixer = &engine_->mixer();
