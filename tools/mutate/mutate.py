@@ -181,11 +181,11 @@ def main():
     log = os.path.join(logs, "build-clean.log")
     if not build(build_dir, [], args.jobs, log):
         raise Stop("the clean copy does not build:\n" + tail(log))
-    regex = "|".join("(%s)" % f["tests"] for f in faults)
-    total, failed = run_tests(build_dir, regex, args.jobs, os.path.join(logs, "tests-clean.log"))
+    # The whole suite on the clean copy: a fault counts only against tests that passed without it.
+    total, failed = run_tests(build_dir, ".", args.jobs, os.path.join(logs, "tests-clean.log"))
     if failed or total == 0:
         raise Stop("the tests fail on the clean copy (%s); see %s" % (", ".join(failed) or "none ran", logs))
-    note("the clean copy passes its %d selected tests (%.0f s so far)" % (total, time.monotonic() - started))
+    note("the clean copy passes all %d tests (%.0f s so far)" % (total, time.monotonic() - started))
 
     missed = 0
     for f in faults:
