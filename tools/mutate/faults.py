@@ -68,7 +68,7 @@ FAULTS = [
         "find": "          f->append(e.text);",
         "put": "",
         "targets": ["settings_tests", "app_tests"],
-        "tests": r"^(SpeechWindow|KeyboardShortcuts)\.",
+        "tests": r"^(SpeechWindow|KeyboardShortcuts|WindowTyping)\.",
     },
     {
         "name": "return-does-not-submit",
@@ -76,7 +76,7 @@ FAULTS = [
         "find": "      blur();\n      f->submit();",
         "put": "      blur();",
         "targets": ["settings_tests", "app_tests"],
-        "tests": r"^(SpeechWindow|KeyboardShortcuts)\.",
+        "tests": r"^(SpeechWindow|KeyboardShortcuts|WindowTyping)\.",
     },
     {
         "name": "escape-does-not-cancel",
@@ -84,7 +84,15 @@ FAULTS = [
         "find": "      blur();\n      f->cancel();",
         "put": "      blur();",
         "targets": ["settings_tests", "app_tests"],
-        "tests": r"^(SpeechWindow|KeyboardShortcuts)\.",
+        "tests": r"^(SpeechWindow|KeyboardShortcuts|WindowTyping)\.",
+    },
+    {
+        "name": "window-typing-never-opened",
+        "file": "app/app.cpp",
+        "find": "if (s.active) backend->start_text_input(s.area);",
+        "put": "if (s.active) {}",
+        "targets": ["app_tests"],
+        "tests": r"^WindowTyping\.",
     },
     {
         "name": "locale-ignored",
@@ -156,7 +164,7 @@ FAULTS = [
         "find": "if (!texts.empty() && label_) texts.back() = label_->text;",
         "put": "if (!texts.empty() && label_) {}",
         "targets": ["settings_tests", "app_tests"],
-        "tests": r"^(SpeechWindow|KeyboardShortcuts)\.",
+        "tests": r"^(SpeechWindow|KeyboardShortcuts|WindowTyping)\.",
     },
     {
         "name": "recorder-overwrites",
