@@ -31,15 +31,21 @@ void BM_EnterEditor(benchmark::State& state) {
     return;
   }
   a->step();
+  scene::Engine& e = a->engine();
   for (auto _ : state) {
+    state.PauseTiming();
     if (build) {
-      state.PauseTiming();
       editor::SelectBt::Oneload_Flg = false;
       editor::SelectBt::ActBts1_Name.reset();
-      state.ResumeTiming();
+    } else if (scene::Object* palette = editor::SelectBt::ActBts1_Name ? e.find(*editor::SelectBt::ActBts1_Name) : nullptr) {
+      // Kept across the load as the play button keeps it on the way to the player.
+      palette->set_parent(nullptr, false);
+      palette->set_hidden_as_root(true);
+      e.keep_across_loads(palette);
     }
+    state.ResumeTiming();
     std::string err;
-    if (!a->engine().load_scene_now("SelectMovie", err)) {
+    if (!e.load_scene_now("SelectMovie", err)) {
       state.SkipWithError(err.c_str());
       break;
     }
