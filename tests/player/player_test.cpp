@@ -254,7 +254,7 @@ TEST_F(Player, EachFrameStandsWhereItsStageOffsetPutsIt) {
   const std::vector<float> want = {-260, 260, 0, 260, -260};
   play();
   std::map<int, std::set<float>> seen;  // frame -> the x positions it was shown at
-  while (app->engine().scene_name() == "PlayMovie") {
+  for (int step = 0; step < 20000 && app->engine().scene_name() == "PlayMovie"; ++step) {
     auto* m = movie();
     if (m && m->Play_Count1 > 0 && m->VpObj) seen[m->Play_Count1 - 1].insert(m->VpObj->local_position().x);
     app->step();
