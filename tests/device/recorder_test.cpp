@@ -124,16 +124,18 @@ TEST_F(Recorder, RefusalsShowTheirNoticeAndSaveNothing) {
   }
 }
 
-// Two recordings saved one after the other: a second apart they are two videos, each with its
-// own length; within one second the second is not copied and the first stays byte for byte.
+// Two recordings saved one after the other are two videos, each with its own length, and the
+// first stays as it was: a second apart by their times, within one second with a number added.
 TEST_F(Recorder, ASecondSaveKeepsTheFirstVideo) {
   struct Case {
     const char* what;
     int second_later;  // seconds between the two saves' clocks
-    std::vector<std::string> files;
+    const char* second;                // the second video's name
+    std::vector<std::string> files;    // the gallery, sorted
   } cases[] = {
-      {"a second apart", 1, {"Video_2022_7_30_9_5_3.mp4", "Video_2022_7_30_9_5_4.mp4"}},
-      {"within the same second", 0, {"Video_2022_7_30_9_5_3.mp4"}},
+      {"a second apart", 1, "Video_2022_7_30_9_5_4.mp4", {"Video_2022_7_30_9_5_3.mp4", "Video_2022_7_30_9_5_4.mp4"}},
+      {"within the same second", 0, "Video_2022_7_30_9_5_3 (2).mp4",
+       {"Video_2022_7_30_9_5_3 (2).mp4", "Video_2022_7_30_9_5_3.mp4"}},
   };
   auto bytes = [](const fs::path& f) {
     std::ifstream in(f, std::ios::binary);
@@ -162,12 +164,12 @@ TEST_F(Recorder, ASecondSaveKeepsTheFirstVideo) {
     EXPECT_EQ(got, c.files);
     ASSERT_TRUE(fs::exists(first));
     EXPECT_NEAR(duration(first), 0.6, 0.2) << "the first video is the first recording";
-    if (c.files.size() == 2) EXPECT_NEAR(duration(gallery / c.files[1]), 1.6, 0.2) << "the second is the second";
-    // The second recording stays in the temporary file, which the first is not.
-    EXPECT_NE(bytes(first), bytes(fs::path(app->data_dir()) / "Record.mp4"));
+    ASSERT_TRUE(fs::exists(gallery / c.second));
+    EXPECT_NEAR(duration(gallery / c.second), 1.6, 0.2) << "the second video is the second recording";
+    EXPECT_NE(bytes(first), bytes(gallery / c.second));
     auto shown = notices();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Video saved to " + gallery.string()), int(c.files.size()))
-        << "a notice for each video saved, none for one not copied";
+        << "a notice for each video saved";
   }
 }
 

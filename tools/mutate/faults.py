@@ -169,8 +169,18 @@ FAULTS = [
     {
         "name": "recorder-overwrites",
         "file": "src/scene/screen_recorder.cpp",
-        "find": "if (fs::exists(target) || !fs::copy_file(temp_path(), target, fs::copy_options::none, ec)) {",
-        "put": "if (!fs::copy_file(temp_path(), target, fs::copy_options::overwrite_existing, ec)) {",
+        "find": "  for (int n = 2; fs::exists(target) && n < 1000; ++n)\n"
+                "    target = fs::path(s.gallery_dir) / (stem + \" (\" + std::to_string(n) + \").mp4\");\n"
+                "  if (fs::exists(target) || !fs::copy_file(temp_path(), target, fs::copy_options::none, ec)) {",
+        "put": "  if (!fs::copy_file(temp_path(), target, fs::copy_options::overwrite_existing, ec)) {",
+        "targets": ["device_tests"],
+        "tests": r"^Recorder\.",
+    },
+    {
+        "name": "recorder-drops-a-second-video",
+        "file": "src/scene/screen_recorder.cpp",
+        "find": "    target = fs::path(s.gallery_dir) / (stem + \" (\" + std::to_string(n) + \").mp4\");\n",
+        "put": "    break;\n",
         "targets": ["device_tests"],
         "tests": r"^Recorder\.",
     },
