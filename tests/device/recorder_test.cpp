@@ -134,8 +134,8 @@ TEST_F(Recorder, ASecondSaveKeepsTheFirstVideo) {
     std::vector<std::string> files;    // the gallery, sorted
   } cases[] = {
       {"a second apart", 1, "Video_2022_7_30_9_5_4.mp4", {"Video_2022_7_30_9_5_3.mp4", "Video_2022_7_30_9_5_4.mp4"}},
-      {"within the same second", 0, "Video_2022_7_30_9_5_3 (2).mp4",
-       {"Video_2022_7_30_9_5_3 (2).mp4", "Video_2022_7_30_9_5_3.mp4"}},
+      {"within the same second", 0, "Video_2022_7_30_9_5_3_2.mp4",
+       {"Video_2022_7_30_9_5_3.mp4", "Video_2022_7_30_9_5_3_2.mp4"}},
   };
   auto bytes = [](const fs::path& f) {
     std::ifstream in(f, std::ios::binary);

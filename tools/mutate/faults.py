@@ -112,9 +112,9 @@ FAULTS = [
     },
     {
         "name": "japanese-play-button-in-english",
-        "file": "assets/scenes/SelectMovie.json",
-        "find": '"text": "再生",',
-        "put": '"text": "play",',
+        "file": "assets/text/labels.json",
+        "find": '   "play",\n   "再生"\n',
+        "put": '   "play",\n   "play"\n',
         "targets": ["ui_tests"],
         "tests": r"(^|/)(TitleScreen|LabelTable)\.",
     },
@@ -137,10 +137,18 @@ FAULTS = [
     {
         "name": "export-pictures-black",
         "file": "src/scene/frame_capture.cpp",
-        "find": "  if (engine_.options().headless) engine_.render();\n",
+        "find": "    if (!draw_picture_) engine_.render();\n    else if (!draw_picture_(*r)) return;\n",
         "put": "",
         "targets": ["e2e_tests"] + APP,
         "tests": r"^Render\.",
+    },
+    {
+        "name": "export-shows-the-player-buttons",
+        "file": "app/render_command.cpp",
+        "find": "  capture.set_picture([&e](scene::Renderer& r) { return player::draw_movie_picture(e, r); });\n",
+        "put": "",
+        "targets": ["e2e_tests"] + APP,
+        "tests": r"^Export\.TheScriptEndsWithExportAndTheGalleryHoldsTheMovieAlone$",
     },
     {
         "name": "player-offset-sign-flipped",
@@ -170,7 +178,7 @@ FAULTS = [
         "name": "recorder-overwrites",
         "file": "src/scene/screen_recorder.cpp",
         "find": "  for (int n = 2; fs::exists(target) && n < 1000; ++n)\n"
-                "    target = fs::path(s.gallery_dir) / (stem + \" (\" + std::to_string(n) + \").mp4\");\n"
+                "    target = fs::path(s.gallery_dir) / (stem + \"_\" + std::to_string(n) + \".mp4\");\n"
                 "  if (fs::exists(target) || !fs::copy_file(temp_path(), target, fs::copy_options::none, ec)) {",
         "put": "  if (!fs::copy_file(temp_path(), target, fs::copy_options::overwrite_existing, ec)) {",
         "targets": ["device_tests"],
@@ -179,7 +187,7 @@ FAULTS = [
     {
         "name": "recorder-drops-a-second-video",
         "file": "src/scene/screen_recorder.cpp",
-        "find": "    target = fs::path(s.gallery_dir) / (stem + \" (\" + std::to_string(n) + \").mp4\");\n",
+        "find": "    target = fs::path(s.gallery_dir) / (stem + \"_\" + std::to_string(n) + \".mp4\");\n",
         "put": "    break;\n",
         "targets": ["device_tests"],
         "tests": r"^Recorder\.",
