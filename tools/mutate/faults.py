@@ -112,9 +112,9 @@ FAULTS = [
     },
     {
         "name": "japanese-play-button-in-english",
-        "file": "assets/text/labels.json",
-        "find": '   "play",\n   "再生"\n',
-        "put": '   "play",\n   "play"\n',
+        "file": "assets/scenes/SelectMovie.json",
+        "find": '"text": "\\u518d\\u751f",',
+        "put": '"text": "play",',
         "targets": ["ui_tests"],
         "tests": r"(^|/)(TitleScreen|LabelTable)\.",
     },
