@@ -26,6 +26,10 @@ std::string usage_text() {
          "  --lang ja|en|CODE   user-interface language (default: from the locale)\n"
          "  --seed N            seed of the random source (default 1)\n"
          "  --clips DIR         real clip videos: DIR/<file name>.mp4 replaces a built-in clip\n"
+         "  --effects on|off    the clips' sound effects under the music (default:\n"
+         "                      settings.json, else on)\n"
+         "  --music FILE        your own music (MP3, OGG, FLAC, WAV, M4A...) in place of the\n"
+         "                      chosen track\n"
          "  --ads online|offline  whether ads can load (default: online)\n"
          "  --ads-game-id ID    the banner ads game id (default: settings.json in the data\n"
          "                      folder, else the built-in one)\n"
@@ -104,7 +108,7 @@ bool parse_ad_seconds(const std::string& v, double& out) {
 // What a flag's value names, for the message about an empty one.
 const char* value_kind(const std::string& flag) {
   if (flag == "--data-dir" || flag == "--clips" || flag == "--gallery") return "a folder name";
-  if (flag == "--script" || flag == "--playback-log" || flag == "--dump-on-signal") return "a file name";
+  if (flag == "--script" || flag == "--playback-log" || flag == "--dump-on-signal" || flag == "--music") return "a file name";
   if (flag == "--lang") return "a language code";
   if (flag == "--scene") return "a scene name";
   if (flag.rfind("--ads-", 0) == 0) return "an id";
@@ -137,6 +141,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--data-dir") { if (!value(v)) return false; o.data_dir = v; }
     else if (a == "--lang") { if (!value(v)) return false; o.lang = v; }
     else if (a == "--clips") { if (!value(v)) return false; o.clips_dir = v; }
+    else if (a == "--music") { if (!value(v)) return false; o.music_file = v; }
     else if (a == "--scene") {
       if (!value(v)) return false;
       // A scene document's name, never a path.
@@ -163,6 +168,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.ad_seconds = secs;
+    } else if (a == "--effects") {
+      if (!value(v)) return false;
+      bool on = true;
+      if (!parse_on_off(v, on)) {
+        error = "--effects needs on or off, not \"" + v + "\"";
+        return false;
+      }
+      o.effects = on;
     } else if (a == "--ads") {
       if (!value(v)) return false;
       if (v != "online" && v != "offline") {
@@ -254,6 +267,7 @@ bool check_option_paths(const Options& o, std::string& error) {
   };
   if (o.script && fail("--script", *o.script, unusable_input(*o.script, false))) return false;
   if (o.clips_dir && fail("--clips", *o.clips_dir, unusable_input(*o.clips_dir, true))) return false;
+  if (o.music_file && fail("--music", *o.music_file, unusable_input(*o.music_file, false))) return false;
   if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_folder(*o.data_dir))) return false;
   if (o.playback_log && fail("--playback-log", *o.playback_log, unwritable_file(*o.playback_log))) return false;
   if (o.dump_on_signal) {
@@ -274,6 +288,12 @@ bool check_option_paths(const Options& o, std::string& error) {
         fail("--gallery", *o.gallery_dir, "is a file, not a folder"))
       return false;
   }
+  return true;
+}
+
+bool parse_on_off(const std::string& text, bool& out) {
+  if (text != "on" && text != "off") return false;
+  out = text == "on";
   return true;
 }
 
@@ -354,6 +374,12 @@ bool read_settings_file(const std::string& path, Options& o, std::string& error)
         return false;
       }
       if (!o.ads_online) o.ads_online = value == "online";
+    } else if (key == "effects") {
+      if (!value.is_boolean()) {
+        error = path + ": \"effects\" needs true or false";
+        return false;
+      }
+      if (!o.effects) o.effects = value.get<bool>();
     } else if (key == "window") {
       // The window's remembered size: app/window_settings.cpp reads and writes it.
     } else {

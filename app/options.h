@@ -13,6 +13,7 @@ struct Options {
   std::optional<std::string> lang;
   std::uint64_t seed = 1;
   std::optional<std::string> clips_dir;
+  std::optional<std::string> music_file;   // --music FILE: the movie's music instead of the chosen track
   std::optional<std::string> first_scene;  // --scene NAME (tools and tests)
   // Banner ads: the game id (else the settings file, else the built-in default) and whether
   // banners can load at all.
@@ -23,6 +24,8 @@ struct Options {
   std::optional<std::string> ads_interstitial_id;
   std::optional<std::string> ads_rewarded_id;
   std::optional<double> ad_seconds;
+  // --effects on|off: the clips' sound effects (else "effects" in the settings file, else on).
+  std::optional<bool> effects;
   std::optional<std::string> gallery_dir;  // --gallery DIR: where recorded videos go
   std::optional<std::string> playback_log;  // --playback-log FILE: one line per displayed step while a movie plays
   // --dump-on-signal FILE: the window writes its state dump to FILE once it shows, then on every
@@ -47,6 +50,8 @@ bool check_option_paths(const Options& options, std::string& error);
 bool parse_whole_number(const std::string& text, std::uint64_t max, std::uint64_t& out);
 // Plain decimal digits with an optional fraction ("5", "2.5").
 bool parse_decimal(const std::string& text, double& out);
+// "on" or "off" of --effects; false for anything else.
+bool parse_on_off(const std::string& text, bool& out);
 std::string usage_text();
 // Fills the values that no flag gave from the settings file (JSON: {"ads_game_id": "...",
 // "ads": "online"|"offline", "ads_interstitial_id": "...", "ads_rewarded_id": "...",

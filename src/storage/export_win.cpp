@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "editor/select_bt.h"
+#include "scene/audio_mixer.h"
 #include "scene/child_process.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
@@ -158,7 +159,7 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
   {
     scene::Preferences copy((fs::path(work_folder_) / "preferences.sqlite").string(), &engine_.log());
     bool ok = save->copy_movie_to(copy, kSlot);
-    if (ok && !r.music) ok = copy.delete_key(SaveSystem::bgm_key(kSlot));
+    if (ok && !r.music) ok = copy.delete_key(SaveSystem::bgm_key(kSlot)) && copy.delete_key(SaveSystem::music_file_key(kSlot));
     if (!ok || copy.in_memory()) {
       error = "cannot copy the movie into " + work_folder_;
       clean_up();
@@ -168,7 +169,9 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
   file_ = next_file(r.gif);
   std::vector<std::string> argv = {settings_.program, "render", "--data-dir", work_folder_, "--slot", std::to_string(kSlot),
                                    "--out", file_, "--format", r.gif ? "gif" : "mp4",
-                                   "--resolution", std::to_string(r.width) + "x" + std::to_string(r.height)};
+                                   "--resolution", std::to_string(r.width) + "x" + std::to_string(r.height),
+                                   // The export sounds as the editor's effects switch says.
+                                   "--effects", engine_.mixer().effects_on() ? "on" : "off"};
   argv.insert(argv.end(), settings_.extra_args.begin(), settings_.extra_args.end());
   child_ = std::make_unique<scene::ChildProcess>();
   if (!child_->start(argv, settings_.env, error)) {
@@ -268,7 +271,7 @@ void ExportWin::Fmt_Click(int num) {
 
 void ExportWin::Music_Click() {
   // Greyed out (a GIF, or no music chosen): a press changes nothing that is not shown.
-  if (Fmt_Num == 2 || editor::SelectBt::BgmNum < 0) return;
+  if (Fmt_Num == 2 || (editor::SelectBt::BgmNum < 0 && !editor::SelectBt::BgmFile)) return;
   Music_Flg = !Music_Flg;
   show_choices();
 }
@@ -281,7 +284,7 @@ void ExportWin::show_choices() {
     ui::tint_button(e, "ExportFmt" + std::to_string(i), i == Fmt_Num ? ui::kChosenTint : scene::Color{183, 183, 183, 255}, true, kType);
   // A GIF has no sound: the music choice is for MP4 only.
   const bool gif = Fmt_Num == 2;
-  const bool chosen = editor::SelectBt::BgmNum >= 0;
+  const bool chosen = editor::SelectBt::BgmNum >= 0 || editor::SelectBt::BgmFile.has_value();  // a track or own music
   const std::string music = gif       ? (ja() ? "音楽: なし (GIF)" : "Music: none (GIF)")
                             : !chosen ? (ja() ? "音楽: 選ばれていません" : "Music: none chosen")
                             : Music_Flg ? (ja() ? "音楽: あり" : "Music: on")

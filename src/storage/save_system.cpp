@@ -1,6 +1,7 @@
 #include "storage/save_system.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <type_traits>
 
 #include "ads/ad_broker.h"
@@ -13,7 +14,9 @@
 #include "scene/engine.h"
 #include "scene/invoke.h"
 #include "scene/preferences.h"
+#include "scene/toast.h"
 #include "scene/widgets.h"
+#include "settings/own_music.h"
 #include "ui/lang_change.h"
 
 namespace vantorel::storage {
@@ -46,6 +49,7 @@ std::string SaveSystem::bgm_key(int slot) { return "bgm_" + std::to_string(slot)
 std::string SaveSystem::length_key(int slot) { return "clips_" + std::to_string(slot) + "_length"; }
 std::string SaveSystem::bg_color_key(int slot) { return "bg_" + std::to_string(slot) + "_color"; }
 std::string SaveSystem::bg_picture_key(int slot) { return "bg_" + std::to_string(slot) + "_picture"; }
+std::string SaveSystem::music_file_key(int slot) { return "music_" + std::to_string(slot) + "_file"; }
 std::string SaveSystem::frame_key(int slot, const char* field, int frame) {
   return "clips_" + std::to_string(slot) + "_" + field + "_" + std::to_string(frame);
 }
@@ -172,6 +176,10 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
     if (!p->set_int(bg_color_key(slot_num), settings::BgColor::Bgcolor_Num) ||
         !p->set_int(bg_picture_key(slot_num), SelectBt::Bg_img_Num))
       return false;
+    // A movie without own music writes no key, except to clear an earlier movie's file: a slot
+    // never brings back music that its movie did not have.
+    const std::string music_key = music_file_key(slot_num);
+    if ((SelectBt::BgmFile || p->has(music_key)) && !p->set_string(music_key, SelectBt::BgmFile.value_or(""))) return false;
     for (int k = 1; k <= n; ++k) {
       const std::size_t i = std::size_t(k - 1);
       bool wrote = true;
@@ -216,6 +224,17 @@ void SaveSystem::LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<s
     bgm = -1;
   }
   SelectBt::BgmNum = bgm;
+  std::optional<std::string> music_file = read_string(music_file_key(slot_num));
+  if (music_file && music_file->empty()) music_file.reset();
+  SelectBt::BgmFile = music_file;
+  if (music_file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*music_file, ec)) {
+      const std::string why = *music_file + ": the file is gone";
+      e.log().write("SaveSystem: " + slot + ": music " + why);
+      scene::Toasts::of(e).show(settings::music_file_failed_notice(why), 5.0);
+    }
+  }
 
   // Slots saved before the background was kept have white and no picture.
   std::int32_t colour = read_int(bg_color_key(slot_num), 1);

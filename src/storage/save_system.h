@@ -75,6 +75,8 @@ class SaveSystem : public scene::Component {
   // without them is white with no picture.
   static std::string bg_color_key(int slot);
   static std::string bg_picture_key(int slot);
+  // The user's own music file; "" (or no key, in slots saved before it existed) for none.
+  static std::string music_file_key(int slot);
   static std::string frame_key(int slot, const char* field, int frame);
 
  private:

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "editor/select_bt.h"
+#include "media/audio_file.h"
 #include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
+#include "scene/audio_mixer.h"
 #include "process.h"
 #include "scene/engine.h"
 #include "scene/object.h"
@@ -629,7 +631,8 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   app.press("ExportWin/ExportMusic");
   EXPECT_EQ(label(app, music), "Music: none chosen");
   app.press("ExportWin/CloseBt");
-  for (const char* b : {"BgmBt", "BGMBt2", "BgmBt", "ExportButton"}) app.press(b);
+  // The clips' effects off too, so that the movie has no sound at all.
+  for (const char* b : {"EffectsBt", "BgmBt", "BGMBt2", "BgmBt", "ExportButton"}) app.press(b);
   EXPECT_EQ(label(app, music), "Music: on");
   app.press("ExportWin/ExportMusic");
   EXPECT_EQ(label(app, music), "Music: off");
@@ -639,7 +642,7 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   app.press("ExportWin/ExportFmt1");
   EXPECT_EQ(label(app, music), "Music: off") << "the press on the GIF's greyed switch changed nothing";
 
-  // Off means a file without the music; the editor keeps its choice.
+  // Off (with the effects off) means a file without sound; the editor keeps its choice.
   storage::ExportJob* job = storage::ExportJob::of(app.engine());
   app.press("ExportWin/ExportRes1");
   app.press("ExportWin/ExportBt");
@@ -651,6 +654,47 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   EXPECT_GT(probe.video_frames, 0);
   EXPECT_FALSE(probe.has_audio);
   EXPECT_EQ(editor::SelectBt::BgmNum, 2);
+}
+
+// Own music (no track chosen) counts as music for the switch, and the export carries the file's
+// sound; switched off, the export has none.
+TEST_F(Export, OwnMusicIsExportedLikeATrack) {
+  const std::string file = (dir / "own.wav").string();
+  std::string error;
+  ASSERT_TRUE(media::write_audio_file(file, std::vector<std::int16_t>(96000 * 2, 4000), error)) << error;
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  app.step(2);
+  app.run("add 137 L");
+  app.run("drop " + file);
+  app.press("BGMWin/Panel/CloseBt");
+  ASSERT_EQ(editor::SelectBt::BgmNum, -1) << "no track underneath";
+  storage::ExportJob::install(app.engine(), settings_in(dir));
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+  app.press("ExportButton");
+  EXPECT_EQ(label(app, "ExportWin/ExportMusic/Text"), "Music: on");
+  app.press("ExportWin/ExportRes1");
+  app.press("ExportWin/ExportBt");
+  wait_for(app, *job);
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
+  scene::AudioClipPtr sound = media::decode_audio_file(job->file(), error);
+  ASSERT_NE(sound, nullptr) << error;
+  int peak = 0;
+  for (std::size_t f = 4800; f < 24000; ++f) peak = std::max(peak, std::abs(int(sound->samples()[2 * f])));
+  EXPECT_NEAR(peak, 4000, 100) << "the file's steady level";
+
+  app.press("ExportWin/ExportMusic");
+  EXPECT_EQ(label(app, "ExportWin/ExportMusic/Text"), "Music: off");
+  // With the clips' effects off as well, the file has no sound at all.
+  app.engine().mixer().set_effects_on(false);
+  app.press("ExportWin/ExportBt");
+  wait_for(app, *job);
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
+  media::ProbeResult probe;
+  ASSERT_TRUE(media::probe(job->file(), probe, error)) << error;
+  EXPECT_FALSE(probe.has_audio);
+  EXPECT_EQ(editor::SelectBt::BgmFile, file) << "the editor keeps its choice";
 }
 
 // `render --slot N` paints the slot's own background, as the editor chose it before saving, at

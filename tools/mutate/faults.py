@@ -151,6 +151,14 @@ FAULTS = [
         "tests": r"^Export\.TheScriptEndsWithExportAndTheGalleryHoldsTheMovieAlone$",
     },
     {
+        "name": "sound-effects-silent",
+        "file": "src/scene/audio_mixer.cpp",
+        "find": "constexpr float kEffectsGain = 1.0f;",
+        "put": "constexpr float kEffectsGain = 0.0f;",
+        "targets": ["e2e_tests"] + APP,
+        "tests": r"^Render\.TheEffectsAreInTheMovieAtTheImpacts$",
+    },
+    {
         "name": "player-offset-sign-flipped",
         "file": "src/player/video_play_sys_1.cpp",
         "find": "float(SelectBt::Sc_X_arr[Play_Count1]) * 260.0f",
