@@ -16,7 +16,7 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev appstream desktop-file-utils ffmpeg
 WINDOW_PACKAGES := $(TEST_PACKAGES) python3 xvfb xdotool ibus ibus-anthy dbus-x11
 PACKAGES ?= $(TEST_PACKAGES)
 
-.PHONY: deps configure build run test test-window bench bench-build screens sheets clean fuzz-smoke soak install uninstall package
+.PHONY: deps configure build run test test-window bench bench-build screens sheets clean fuzz-smoke soak mutate install uninstall package
 
 # Installs the Debian packages of PACKAGES that are missing (as root), or says which command to run.
 deps:
@@ -132,6 +132,12 @@ soak: deps
 	  tools/soak_saves.sh $$(( $(SOAK_KILLS) / $(SOAK_KILL_SHARDS) )) $(SOAK_BUILD)/app/vantorel & pids="$$pids $$!"; \
 	done; fail=0; for p in $$pids; do wait $$p || fail=1; done; exit $$fail
 	tools/soak/damaged_store.sh $(SOAK_DAMAGES) $(SOAK_BUILD)/app/vantorel
+
+# Mutation run (long; not part of `make test`): each fault of tools/mutate/faults.py on a clean
+# copy of the last commit in build-mutate/, built and run against the tests that should catch it.
+mutate: PACKAGES = $(WINDOW_PACKAGES)
+mutate: deps
+	python3 tools/mutate/mutate.py --jobs $(JOBS)
 
 clean:
 	rm -rf build build-*

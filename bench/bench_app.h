@@ -1,5 +1,6 @@
 #pragma once
-// A headless app on the real editor scene for the benchmarks; null when it does not start.
+// An app on the real editor scene for the benchmarks, headless unless asked; null when it does
+// not start.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,11 +10,13 @@
 
 namespace vantorel::bench {
 
-inline std::unique_ptr<app::App> headless_editor_app(const std::string& folder_name) {
+// `headless` false: the window (on SDL's dummy display unless one is set) with its renderer, and
+// clips prepared on worker threads as in the window, not within the step that asks for them.
+inline std::unique_ptr<app::App> headless_editor_app(const std::string& folder_name, bool headless = true) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   app::Options o;
-  o.headless = true;
+  o.headless = headless;
   o.lang = "en";
   o.data_dir = (std::filesystem::temp_directory_path() / folder_name).string();
   o.first_scene = "SelectMovie";

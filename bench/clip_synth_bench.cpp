@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "busy_clip.h"
 #include "catalogue/table/catalogue_table.h"
 #include "media/synth/synth_clips.h"
 #include "scene/asset_dir.h"
@@ -24,19 +25,6 @@ const vantorel::catalogue::CatalogueTable& catalogue_table(std::string& error) {
   }();
   error = why;
   return table;
-}
-
-vantorel::catalogue::CatalogueRow busy_row() {
-  vantorel::catalogue::CatalogueRow r;
-  r.row = 131;
-  r.video_range = "Long";
-  r.video_acttype = "Weapon";
-  r.video_name_En = "weapon GatlingGun";
-  r.video_name = "ガトリングガン";
-  r.video_filename = "s0133";
-  r.video_My_x = -3;
-  r.video_Tgt_x = 3;
-  return r;
 }
 
 // Every catalogue row, 8 frames each, the best of 3 passes so that a busy machine does not pick
@@ -78,7 +66,7 @@ BENCHMARK(BM_SynthEveryRow)->Arg(640)->Arg(1280)->Iterations(1)->Unit(benchmark:
 
 void BM_SynthFrame(benchmark::State& state) {
   const int w = int(state.range(0)), h = w * 9 / 16;
-  auto media = vantorel::media::make_synth_clip(busy_row(), false);
+  auto media = vantorel::media::make_synth_clip(vantorel::bench::busy_row(), false);
   auto stream = media->open();
   std::string error;
   if (!stream->prepare(w, h, error)) {

@@ -20,26 +20,39 @@ namespace {
 using namespace vantorel;
 
 
-// The first editor frame: 483 action buttons into four tabs.
-void BM_BuildPalette(benchmark::State& state) {
+// Entering the editor: the scene load and its first frame, once building the palette (483
+// action buttons into four tabs, as the first entry of a run does) and once with the palette
+// kept from before (every later entry, back from the player). Arg: 1 builds, 0 keeps.
+void BM_EnterEditor(benchmark::State& state) {
+  const bool build = state.range(0) != 0;
   auto a = bench::headless_editor_app("vantorel-editor-bench");
   if (!a) {
     state.SkipWithError("the app did not start");
     return;
   }
   a->step();
+  scene::Engine& e = a->engine();
   for (auto _ : state) {
     state.PauseTiming();
-    // A fresh editor scene whose palette is not built yet.
-    editor::SelectBt::Oneload_Flg = false;
-    editor::SelectBt::ActBts1_Name.reset();
-    std::string err;
-    a->engine().load_scene_now("SelectMovie", err);
+    if (build) {
+      editor::SelectBt::Oneload_Flg = false;
+      editor::SelectBt::ActBts1_Name.reset();
+    } else if (scene::Object* palette = editor::SelectBt::ActBts1_Name ? e.find(*editor::SelectBt::ActBts1_Name) : nullptr) {
+      // Kept across the load as the play button keeps it on the way to the player.
+      palette->set_parent(nullptr, false);
+      palette->set_hidden_as_root(true);
+      e.keep_across_loads(palette);
+    }
     state.ResumeTiming();
+    std::string err;
+    if (!e.load_scene_now("SelectMovie", err)) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
     a->step();
   }
 }
-BENCHMARK(BM_BuildPalette)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterEditor)->Arg(1)->Arg(0)->ArgName("palette_built")->Unit(benchmark::kMillisecond);
 
 // One press of row 1's left add button (the attack and its hit, two frame buttons, the preview
 // call), on a timeline that is cleared between presses.

@@ -1,4 +1,5 @@
-// Decoding clip files and writing MP4s: what playing a replaced clip and exporting cost.
+// Decoding clip files and writing MP4s: what playing a replaced clip and exporting cost. The
+// decoding is of the same busy clip the synthesis benchmark draws, exported to a file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -6,9 +7,12 @@
 
 #include <unistd.h>
 
+#include "busy_clip.h"
+
 #include "media/clip_folder.h"
 #include "media/file_clip_stream.h"
 #include "media/mp4_writer.h"
+#include "media/synth/synth_clips.h"
 #include "scene/image.h"
 
 extern "C" {
@@ -69,24 +73,48 @@ const std::string& sample_clip() {
   return path;
 }
 
+// The busy clip drawn by the synthesizer at w x h and written to an MP4 of that size, once per size.
+std::string busy_clip_file(int w, int h, std::string& error) {
+  const std::string p = (bench_dir() / ("busy-" + std::to_string(w) + ".mp4")).string();
+  if (fs::exists(p)) return p;
+  auto stream = vantorel::media::make_synth_clip(vantorel::bench::busy_row(), false)->open();
+  if (!stream->prepare(w, h, error)) return "";
+  vantorel::media::Mp4Writer writer;
+  if (!writer.open(p, w, h, 30, false, error)) return "";
+  Image img(w, h);
+  for (int i = 0; i < stream->frame_count(); ++i) {
+    if (!stream->read_frame(i, img.data(), img.stride_bytes(), error)) return "";
+    writer.add_video_frame(img.data(), img.stride_bytes());
+  }
+  return writer.finish(error) ? p : "";
+}
+
+// Args: width, height. The same pictures BM_SynthFrame draws (the busy middle third of the
+// clip, in order, back to its start), decoded from the clip's file instead.
 void BM_FileClipReadFrame(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  vantorel::media::FileClipStream stream(sample_clip());
   std::string error;
+  const std::string file = busy_clip_file(w, h, error);
+  if (file.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  vantorel::media::FileClipStream stream(file);
   if (!stream.prepare(w, h, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   Image img(w, h);
-  int i = 0;
+  const int n = stream.frame_count();
+  int i = n / 3;
   for (auto _ : state) {
-    // Loops over the clip like playback does, so seeks back to the start are included.
+    // Back to the start of the third includes the seek, as a loop in playback does.
     if (!stream.read_frame(i, img.data(), img.stride_bytes(), error)) {
       state.SkipWithError(error.c_str());
       break;
     }
     benchmark::DoNotOptimize(img.data());
-    i = (i + 1) % stream.frame_count();
+    i = i + 1 < 2 * n / 3 ? i + 1 : n / 3;
   }
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -31,10 +31,12 @@ bool start_movie(app::App& a, int w, int h) {
   return a.engine().scene_name() == "PlayMovie";
 }
 
-// Arg: render-target width (320, 640, 1280). One iteration is one displayed frame.
+// Args: render-target width (320, 640, 1280); 1 for the headless app, whose clips are prepared
+// within the step that asks for them, 0 for the window, whose clips are prepared on worker
+// threads while the steps go on. One iteration is one displayed frame.
 void BM_PlayerFrame(benchmark::State& state) {
   const int w = int(state.range(0)), h = w * 9 / 16;
-  auto a = make_app();
+  auto a = bench::headless_editor_app("vantorel-player-bench", state.range(1) != 0);
   if (!a) {
     state.SkipWithError("the app did not start");
     return;
@@ -60,7 +62,10 @@ void BM_PlayerFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_PlayerFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerFrame)
+    ->ArgsProduct({{320, 640, 1280}, {1, 0}})
+    ->ArgNames({"width", "headless"})
+    ->Unit(benchmark::kMillisecond);
 
 // One press of the delete-one button (the frame, its button and the renumbering), in one step.
 void BM_DeleteFrame(benchmark::State& state) {

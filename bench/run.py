@@ -75,11 +75,13 @@ def get(name):
                 return v
     return m.get(name)
 
-for name, what in [("BM_BuildPalette", "palette build (first editor frame)"),
-                   ("BM_AddPress", "one add press with its preview"),
+for name, what in [("BM_AddPress", "one add press with its preview"),
                    ("BM_DeleteFrame", "deleting a frame")]:
     if name in m:
         row(what, m[name], "ms", budget, "ms (60 Hz frame)", m[name] / budget)
+built, kept = m.get("BM_EnterEditor/palette_built:1"), m.get("BM_EnterEditor/palette_built:0")
+if built is not None and kept is not None:
+    row("entering the editor, building the palette", built, "ms", kept, "ms (same, palette kept)", built / kept)
 
 aims = {320: 0.5, 640: 0.5, 1280: 1.5}
 for w in (320, 640, 1280):
@@ -90,19 +92,21 @@ for w, h in ((320, 180), (640, 360), (1280, 720)):
     d = m.get("BM_FileClipReadFrame/%d/%d/real_time" % (w, h)) or m.get("BM_FileClipReadFrame/%d/%d" % (w, h))
     s = m.get("BM_SynthFrame/%d" % w)
     if d is not None and s is not None:
-        row("file decoding per frame %dx%d" % (w, h), d, "ms", s, "ms (synthesis)", d / s)
+        row("decoding the busy clip's MP4 per frame %dx%d" % (w, h), d, "ms", s, "ms (drawing the same clip)", d / s)
 for w in (320, 640, 1280):
-    p = m.get("BM_PlayerFrame/%d" % w)
-    if p is not None:
-        row("player main thread per displayed frame %dw" % w, p, "ms", budget, "ms (60 Hz frame)", p / budget)
+    for headless, how in ((1, "headless, clips prepared in the step"), (0, "window, clips prepared on threads")):
+        p = m.get("BM_PlayerFrame/width:%d/headless:%d" % (w, headless))
+        if p is not None:
+            row("player per displayed frame %dw (%s)" % (w, how), p, "ms", budget, "ms (60 Hz frame)", p / budget)
 
 save = next((v for k, v in m.items() if k.startswith("BM_Save88") and "OneKey" not in k), None)
 per_key = next((v for k, v in m.items() if "OneKeyPerTransaction" in k), None)
-load = next((v for k, v in m.items() if k.startswith("BM_Load88")), None)
+load = m.get("BM_Load88Frames")
+raw_load = m.get("BM_Load88FramesKeyByKey")
 if save is not None and per_key is not None:
     row("save of an 88-frame movie", save, "ms", per_key, "ms (one key per transaction)", save / per_key)
-if load is not None and per_key is not None:
-    row("load of an 88-frame movie", load, "ms", per_key, "ms (one key per transaction save)", load / per_key)
+if load is not None and raw_load is not None:
+    row("load of an 88-frame movie", load, "ms", raw_load, "ms (its keys read one by one)", load / raw_load)
 
 limits = {}
 for k, v in m.items():

@@ -1,7 +1,8 @@
-// Saving and loading an 88-frame movie through SaveSystem on a real store file, and the same
-// keys written one per transaction (each write landing on its own) for comparison; opening a
-// store that holds four full movies (its integrity check included) against SQLite opening it
-// alone, and setting a damaged one aside with its movies rescued.
+// Saving and loading an 88-frame movie through SaveSystem on a real store file, each beside the
+// same 882 keys handled one by one straight on the store: written one per transaction (each
+// write landing on its own) for the save, read one after another for the load. Opening a store
+// that holds four full movies (its integrity check included) against SQLite opening it alone,
+// and setting a damaged one aside with its movies rescued.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -104,6 +105,28 @@ void BM_Save88FramesOneKeyPerTransaction(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 88);
 }
 BENCHMARK(BM_Save88FramesOneKeyPerTransaction)->Unit(benchmark::kMillisecond);
+
+// The same 882 keys read straight from the store, one after another: what a load cannot beat.
+void BM_Load88FramesKeyByKey(benchmark::State& state) {
+  Bench b;
+  b.save->SaveClick(1);
+  auto& p = *b.engine->preferences();
+  const char* ints[] = {"num", "lr", "scx", "lcx", "lcy", "rcx", "rcy"};
+  const char* strings[] = {"name", "text", "cpos"};
+  std::int64_t sum = 0;
+  for (auto _ : state) {
+    sum += p.get_int("bgm_1_num_0", -1);
+    const int n = p.get_int("clips_1_length", 0);
+    for (int k = 1; k <= n; ++k) {
+      const std::string at = "_" + std::to_string(k);
+      for (const char* f : ints) sum += p.get_int(std::string("clips_1_") + f + at, 0);
+      for (const char* f : strings) sum += std::int64_t(p.get_string(std::string("clips_1_") + f + at).size());
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * 88);
+}
+BENCHMARK(BM_Load88FramesKeyByKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

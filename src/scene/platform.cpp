@@ -8,7 +8,8 @@ namespace vantorel::scene {
 SystemLanguage Platform::parse_language(const std::string& code) {
   auto starts = [&](const char* p) { return code.rfind(p, 0) == 0; };
   if (starts("ja")) return SystemLanguage::Japanese;
-  if (starts("en") || code == "C" || code == "POSIX" || code.empty()) return SystemLanguage::English;
+  // C.UTF-8 is the plain C locale too (containers and minimal systems set it).
+  if (starts("en") || code == "C" || starts("C.") || code == "POSIX" || code.empty()) return SystemLanguage::English;
   return SystemLanguage::Other;
 }
 

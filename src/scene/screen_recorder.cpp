@@ -124,9 +124,14 @@ Routine ScreenRecorder::save_flow() {
   }
   fs::create_directories(s.gallery_dir, ec);
   fs::path target = fs::path(s.gallery_dir) / name;
-  // Never replace an existing video (two saves within one second).
+  // Never replace an existing video, nor drop the new one: two saves within one second get
+  // "Video_..._3_2.mp4" and so on, as exports do.
+  const std::string stem = fs::path(name).stem().string();
+  for (int n = 2; fs::exists(target) && n < 1000; ++n)
+    target = fs::path(s.gallery_dir) / (stem + "_" + std::to_string(n) + ".mp4");
   if (fs::exists(target) || !fs::copy_file(temp_path(), target, fs::copy_options::none, ec)) {
-    if (ec) engine().log().write("recorder: cannot copy to " + target.string() + ": " + ec.message());
+    engine().log().write("recorder: cannot copy to " + target.string() + ": " +
+                         (ec ? ec.message() : std::string("the name is taken")));
     saving_ = false;
     co_return;
   }

@@ -2,6 +2,7 @@
 // the video's name, the refusals and the copy that never overwrites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -123,22 +124,53 @@ TEST_F(Recorder, RefusalsShowTheirNoticeAndSaveNothing) {
   }
 }
 
-TEST_F(Recorder, SecondSaveWithTheSameNameCopiesNothing) {
-  start();
-  for (int round = 0; round < 2; ++round) {
-    buttons().RecStart_Click();
-    app->wait(0.5);
-    buttons().RecStop_Click();
-    app->wait(1.5);
-    if (round == 0) {
-      ASSERT_TRUE(fs::exists(gallery / "Video_2022_7_30_9_5_3.mp4"));
+// Two recordings saved one after the other are two videos, each with its own length, and the
+// first stays as it was: a second apart by their times, within one second with a number added.
+TEST_F(Recorder, ASecondSaveKeepsTheFirstVideo) {
+  struct Case {
+    const char* what;
+    int second_later;  // seconds between the two saves' clocks
+    const char* second;                // the second video's name
+    std::vector<std::string> files;    // the gallery, sorted
+  } cases[] = {
+      {"a second apart", 1, "Video_2022_7_30_9_5_4.mp4", {"Video_2022_7_30_9_5_3.mp4", "Video_2022_7_30_9_5_4.mp4"}},
+      {"within the same second", 0, "Video_2022_7_30_9_5_3_2.mp4",
+       {"Video_2022_7_30_9_5_3.mp4", "Video_2022_7_30_9_5_3_2.mp4"}},
+  };
+  auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto duration = [](const fs::path& f) {
+    media::ProbeResult p;
+    std::string error;
+    EXPECT_TRUE(media::probe(f.string(), p, error)) << error;
+    return p.duration;
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    const fs::path first = gallery / "Video_2022_7_30_9_5_3.mp4";
+    for (double seconds : {0.6, 1.6}) {
+      buttons().RecStart_Click();
+      app->wait(0.1 + seconds);
+      buttons().RecStop_Click();
+      app->wait(1.5);
+      when.tm_sec += c.second_later;
     }
+    std::vector<std::string> got;
+    for (auto& e : fs::directory_iterator(gallery)) got.push_back(e.path().filename().string());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.files);
+    ASSERT_TRUE(fs::exists(first));
+    EXPECT_NEAR(duration(first), 0.6, 0.2) << "the first video is the first recording";
+    ASSERT_TRUE(fs::exists(gallery / c.second));
+    EXPECT_NEAR(duration(gallery / c.second), 1.6, 0.2) << "the second video is the second recording";
+    EXPECT_NE(bytes(first), bytes(gallery / c.second));
+    auto shown = notices();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Video saved to " + gallery.string()), int(c.files.size()))
+        << "a notice for each video saved";
   }
-  auto size = fs::file_size(gallery / "Video_2022_7_30_9_5_3.mp4");
-  EXPECT_EQ(std::distance(fs::directory_iterator(gallery), fs::directory_iterator{}), 1);
-  auto shown = notices();
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Video saved to " + gallery.string()), 1) << "no notice the second time";
-  EXPECT_GT(size, 0u);
 }
 
 // After a save the notice names the folder the video went to, in the user's language, and

@@ -8,7 +8,9 @@
 #include <random>
 
 #include "editor/select_bt.h"
+#include "scene/clip_media.h"
 #include "media/ffmpeg_probe.h"
+#include "media/file_clip.h"
 #include "media/file_clip_sound.h"
 #include "scene/engine.h"
 #include "storage/save_system.h"
@@ -121,6 +123,83 @@ TEST_F(Render, SavedSlotRendersItsMovie) {
 }  // namespace
 
 namespace {
+
+// One decoded picture of a movie file.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;
+  int luma(int x, int y) const {
+    std::uint32_t p = px[std::size_t(y * w + x)];
+    return int((((p >> 16) & 0xff) * 299 + ((p >> 8) & 0xff) * 587 + (p & 0xff) * 114) / 1000);
+  }
+};
+
+// The figures' dark ink in the stage band (below the corner controls): how much there is, and
+// the rightmost column holding some (the right figure's back edge, in view at every offset).
+int ink_right_edge(const Picture& p, int& count) {
+  int right = -1;
+  count = 0;
+  for (int x = 0; x < p.w; ++x) {
+    int column = 0;
+    for (int y = p.h / 5; y < p.h; ++y) column += p.luma(x, y) < 90;
+    count += column;
+    if (column >= 3) right = x;
+  }
+  return right;
+}
+
+// A movie of three defence frames standing where the clip puts them, a step right and a step
+// left, exported at 320 x 180: each frame's middle picture holds the white background and the
+// figures' dark ink, shifted by the frame's stage offset (260 of 1280 canvas units: 65 pixels).
+TEST_F(Render, MiddlePicturesShowTheBackgroundAndTheFiguresWhereTheirFrameStands) {
+  fs::path data = dir / "data";
+  fs::create_directories(data);
+  {
+    vantorel::testing::AppFixture::Config c;
+    c.first_scene = "SelectMovie";
+    vantorel::testing::AppFixture app(c);
+    app.step(2);
+    for (int i = 0; i < 3; ++i) app.run("add 6 L");
+    ASSERT_EQ(vantorel::editor::SelectBt::movnum, 3);
+    vantorel::editor::SelectBt::Sc_X_arr = {0, 1, -1};
+    scene_save(app);
+    app.step(2);
+    for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
+      if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
+  }
+  fs::path out = dir / "offsets.mp4";
+  std::string err;
+  ASSERT_EQ(run("--slot 1 --out " + out.string() + " --resolution 320x180 --data-dir " + data.string(), &err), 0) << err;
+
+  vantorel::media::FileClipMedia movie("offsets", out.string());
+  auto stream = movie.open();
+  std::string error;
+  ASSERT_TRUE(stream->prepare(320, 180, error)) << error;
+  const int total = stream->frame_count();
+  ASSERT_GT(total, 3 * 30);
+  const int offset[] = {0, 1, -1};
+  int edge[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("frame " + std::to_string(k));
+    Picture p{320, 180, std::vector<std::uint32_t>(320 * 180)};
+    // The same moment of each frame's clip: the three frames play the same clip.
+    ASSERT_TRUE(stream->read_frame(total * (2 * k + 1) / 6, p.px.data(), 320 * 4, error)) << error;
+    // White where no figure stands: the bottom row, and the side a step away from the figures.
+    for (int x : {4, 80, 160, 240, 315}) EXPECT_GE(p.luma(x, 177), 240) << "background at " << x << ",177";
+    const int free_x = offset[k] > 0 ? 20 : 300;
+    EXPECT_GE(p.luma(free_x, 100), 240) << "background at " << free_x << ",100";
+    int ink = 0;
+    edge[k] = ink_right_edge(p, ink);
+    EXPECT_GT(ink, 400) << "the two figures' ink";
+    EXPECT_LT(ink, 320 * 180 / 5) << "mostly background, not a dark picture";
+  }
+  // The step right against the step left: the same moment of the clip, two steps apart. The
+  // movie's first pictures come before its first clip starts, so the first frame's sample falls
+  // a little later in its clip and its figures stand within a few pixels of that moment's.
+  EXPECT_NEAR(edge[1] - edge[2], 130, 3);
+  EXPECT_NEAR(edge[1] - edge[0], 65, 8);
+  EXPECT_NEAR(edge[0] - edge[2], 65, 8);
+}
 
 // Saves a movie of `lines` with music 0 to slot 1 of a data folder of its own.
 void save_movie(const fs::path& data, const std::vector<const char*>& lines) {

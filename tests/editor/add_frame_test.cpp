@@ -210,15 +210,15 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
   EXPECT_EQ(SelectBt::LR_num, 1);
   EditorApp::expect_consistent(88);
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 87);
-  if (scene::Object* w = app.object("InputFWin")) {
-    EXPECT_NE(w->local_position().y, 0) << "no frame takes the text";
-  }
+  scene::Object* w = app.object("InputFWin");
+  ASSERT_NE(w, nullptr) << "the editor has no speech text window";
+  EXPECT_NE(w->local_position().y, 0) << "no frame takes the text";
 }
 
 TEST(AddFrame, SpeechTextRowOpensTheTextWindow) {
   EditorApp app;
   scene::Object* w = app.object("InputFWin");
-  if (!w) GTEST_SKIP() << "the speech text window is not in the scene yet";
+  ASSERT_NE(w, nullptr) << "the editor has no speech text window";
   app.add(409, 'L');
   EXPECT_FLOAT_EQ(w->local_position().x, 0);
   EXPECT_FLOAT_EQ(w->local_position().y, 0);

@@ -56,7 +56,7 @@ Block block_of(int row) {
 // Small, medium and large answers to one attack: driven back farther, a bigger spark, the guard
 // held longer.
 TEST(SynthAnswer, GuardsGrowWithTheAttackTheyMeet) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   struct Family {
     int small, medium, large;
     double small_back_max, large_back_min;
@@ -81,7 +81,7 @@ TEST(SynthAnswer, GuardsGrowWithTheAttackTheyMeet) {
 // Where the attack's path crosses the spot the dodger stood on, the dodger is not there: over a
 // duck, under a jump, past a figure that stepped or rolled away or vanished.
 TEST(SynthAnswer, EachDodgeLetsTheAttackMiss) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   struct Case {
     int row;
     const char* how;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,6 @@ TEST(SynthClips, EveryCatalogueRowDrawsAtPreviewSize) {
   catalogue::CatalogueTable table;
   std::string error;
   const std::string path = catalogue::catalogue_path(VANTOREL_ASSET_DIR);
-  if (!std::ifstream(path)) GTEST_SKIP() << "no catalogue at " << path;
   ASSERT_TRUE(catalogue::load_catalogue(path, table, error)) << error;
   ASSERT_EQ(table.rows.size(), std::size_t(catalogue::kRowCount));
   auto library = make_builtin_clip_library(table, false);

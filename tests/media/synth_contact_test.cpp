@@ -89,7 +89,7 @@ struct ContactCase {
 };
 
 TEST(SynthContact, StrikingPointMeetsTheStruckBodyInTheImpactPicture) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   const ContactCase cases[] = {
       {74, Striker::Hand},     // punch Low
       {76, Striker::Hand},     // punch high
@@ -134,7 +134,7 @@ struct ShotCase {
 };
 
 TEST(SynthContact, ShotsLeaveTheAttackerAndLandOnTheStruckBody) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   const ShotCase cases[] = {
       {40, false, Rig::None},   // handgun
       {1, false, Rig::None},    // energy bullet
@@ -181,7 +181,7 @@ TEST(SynthContact, ShotsLeaveTheAttackerAndLandOnTheStruckBody) {
 // Breath comes out of the mouth and eye beams out of the eyes, and everything the attack shows
 // (the glow while charging, the stream, the flash where it lands) is in its element's colour.
 TEST(SynthContact, ElementsKeepTheirColourAndComeFromTheNamedPlace) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   enum Hue { Red, Blue, Purple };
   struct Case {
     int row;
@@ -220,7 +220,7 @@ TEST(SynthContact, ElementsKeepTheirColourAndComeFromTheNamedPlace) {
 // A guarded blow or beam sparks on the guard bubble in front of the defender (the figure on the
 // left) and leaves the defender standing.
 TEST(SynthContact, BlocksSparkOnTheGuardAndLeaveTheDefenderUnharmed) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   for (int row : {255, 296, 314, 317}) {  // energy, sword, arrow, small rush
     SCOPED_TRACE("row " + std::to_string(row));
     const Plan p = plan_for_row(table().rows[row], false);
@@ -273,7 +273,7 @@ Consequence consequence_of(int row) {
 }
 
 TEST(SynthContact, BiggerVariantsDriveTheTargetFartherAndLonger) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   struct Family {
     int small, medium, large;
     bool large_knocks_down;
@@ -326,7 +326,7 @@ void add_figure(Extent& e, const Figure& f, Prop prop) {
 }
 
 TEST(SynthContact, FiguresStayInsideThePicture) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   int out = 0;
   for (const auto& row : table().rows) {
     const Plan p = plan_for_row(row, false);

@@ -20,7 +20,7 @@ using testing::table;
 // A fighter's machine gun, its two missiles, a tank's two guns and a truck's two loads all used
 // to draw the same machine; the firing clip and the hit clip of one weapon must agree.
 TEST(SynthWeapon, EachMachineCarriesTheWeaponItsRowNames) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   const struct {
     int row;
     Rig rig;
@@ -43,7 +43,7 @@ TEST(SynthWeapon, EachMachineCarriesTheWeaponItsRowNames) {
 // A rammed figure is reached by the buggy: at the first spark the front of the buggy is within a
 // body's width of the struck figure (it used to stop 430 px short and hit from afar).
 TEST(SynthWeapon, ARammingBuggyReachesWhatItRams) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   for (int row : {567, 568}) {
     const Plan p = plan_for_row(table().rows[row], false);
     float hit = 1;
@@ -61,7 +61,7 @@ TEST(SynthWeapon, ARammingBuggyReachesWhatItRams) {
 // join the clips before and after them without a jump (a boarding driver once started 190 px
 // behind its place).
 TEST(SynthWeapon, WeaponAndHitClipsStartAndEndInTheStance) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   const Pose rest = stance();
   int checked = 0;
   for (const catalogue::CatalogueRow& row : table().rows) {
@@ -103,7 +103,7 @@ Taken taken(int row) {
 // heavy machine gun knocks it 150 px back onto the ground. The struck figure stands near the left
 // edge, which keeps the far-driven ones inside the picture: for them only a floor is checked.
 TEST(SynthWeapon, EachGunsHitIsTakenItsOwnWay) {
-  if (table().rows.empty()) GTEST_SKIP() << "no catalogue";
+  ASSERT_FALSE(table().rows.empty()) << "the catalogue cannot be read";
   const struct {
     int row;
     double back_min, back_max;

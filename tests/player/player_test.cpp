@@ -220,7 +220,7 @@ TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
       scene::Object* vp = m->VpObj.get();
       scene::Object* bubble = app->engine().find("Fukidasi");
       auto* label = app->engine().find("InputText")->get_component<scene::TextLabel>();
-      EXPECT_EQ(vp->local_position().x, SelectBt::Sc_X_arr[f] * 260.0f);
+      EXPECT_EQ(vp->local_position().x, 0) << "these frames stand in the middle";
       if (f == lines_frame) {
         saw_lines = true;
         EXPECT_EQ(vp->scale().x, 1) << "speech is never mirrored";
@@ -242,6 +242,25 @@ TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
   EXPECT_TRUE(saw_lines);
   EXPECT_TRUE(saw_text);
   EXPECT_FALSE(text_outside) << "the typed text shows only while its frame plays";
+}
+
+// Each frame's picture stands where its stage offset puts it: one step is 260 canvas units, to
+// the left for -1 and to the right for +1; the offsets are set as a loaded slot may hold them.
+TEST_F(Player, EachFrameStandsWhereItsStageOffsetPutsIt) {
+  start();
+  for (int i = 0; i < 5; ++i) add(6, 'L');
+  ASSERT_EQ(SelectBt::movnum, 5);
+  SelectBt::Sc_X_arr = {-1, 1, 0, 1, -1};
+  const std::vector<float> want = {-260, 260, 0, 260, -260};
+  play();
+  std::map<int, std::set<float>> seen;  // frame -> the x positions it was shown at
+  for (int step = 0; step < 20000 && app->engine().scene_name() == "PlayMovie"; ++step) {
+    auto* m = movie();
+    if (m && m->Play_Count1 > 0 && m->VpObj) seen[m->Play_Count1 - 1].insert(m->VpObj->local_position().x);
+    app->step();
+  }
+  ASSERT_EQ(seen.size(), want.size()) << "every frame played";
+  for (int f = 0; f < int(want.size()); ++f) EXPECT_EQ(seen[f], std::set<float>{want[std::size_t(f)]}) << "frame " << f;
 }
 
 TEST_F(Player, ColourPictureAndMusicDressTheStage) {

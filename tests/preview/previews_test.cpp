@@ -59,8 +59,15 @@ TEST_F(Previews, ClipPreviewShowsTheNewestFrameForItsSide) {
   scene::call_method(f.engine(), "PreMManager", "PreviewMain", "VideoPreClick");
   f.step(2);
   EXPECT_FLOAT_EQ(area().scale().x, 1);
-  // Shifted by the newest frame's stage offset.
-  EXPECT_FLOAT_EQ(area().local_position().x, editor::SelectBt::Sc_X_arr.back() * 100.0f);
+  // Shifted by the newest frame's stage offset, 100 canvas units a step (offsets set as a loaded
+  // slot may hold them).
+  editor::SelectBt::Num_Arr.back() = 0;
+  for (auto [offset, x] : {std::pair{-1, -100.0f}, std::pair{1, 100.0f}, std::pair{0, 0.0f}}) {
+    editor::SelectBt::Sc_X_arr.back() = std::int8_t(offset);
+    scene::call_method(f.engine(), "PreMManager", "PreviewMain", "VideoPreClick");
+    f.step(2);
+    EXPECT_FLOAT_EQ(area().local_position().x, x) << "offset " << offset;
+  }
   auto* target = area().get_component<scene::ImageView>()->texture.get();
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->width(), 320);

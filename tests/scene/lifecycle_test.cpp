@@ -50,7 +50,9 @@ TEST_F(Lifecycle, SurvivorsStayAndHandlesAcrossLoads) {
   EXPECT_EQ(engine->find("Broker"), broker);
   EXPECT_FALSE(temp) << "a handle to an object of the old scene reads as none";
   EXPECT_FALSE(journal().has("broker.destroyed"));
-  EXPECT_EQ(journal().index("broker.start"), journal().index("broker.start"));
+  // The survivor started in the first scene; the second scene's object starts after it.
+  EXPECT_GE(journal().index("broker.start"), 0);
+  EXPECT_LT(journal().index("broker.start"), journal().index("other.start"));
   int starts = int(std::count(journal().lines.begin(), journal().lines.end(), "broker.start"));
   EXPECT_EQ(starts, 1) << "a survivor does not start again";
 }

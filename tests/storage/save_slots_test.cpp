@@ -38,30 +38,27 @@ TEST(SaveSlots, AThreeFrameMovieLandsInTheFileUnderItsKeys) {
   editor::SelectBt::Bg_img_Num = 2;
   app.save().SaveClick(2);
 
-  StoreRows want = {{"bgm_2_num_0", I(3)}, {"clips_2_length", I(3)}, {"bg_2_color", I(6)}, {"bg_2_picture", I(2)}};
-  const char* cpos_stored[] = {"MM", "", ""};
-  for (int k = 1; k <= 3; ++k) {
-    std::size_t i = std::size_t(k - 1);
-    auto key = [k](const char* f) { return SaveSystem::frame_key(2, f, k); };
-    want[key("num")] = I(m.num[i]);
-    want[key("lr")] = I(m.lr[i]);
-    want[key("name")] = S(m.name[i].value_or(""));
-    want[key("text")] = S(*m.text[i]);
-    want[key("cpos")] = S(cpos_stored[i]);
-    want[key("scx")] = I(m.scx[i]);
-    want[key("lcx")] = I(m.lcx[i]);
-    want[key("lcy")] = I(m.lcy[i]);
-    want[key("rcx")] = I(m.rcx[i]);
-    want[key("rcy")] = I(m.rcy[i]);
-  }
+  // The key names as they are on disk: every saved movie is found by them, so they never change.
+  const StoreRows want = {
+      {"bgm_2_num_0", I(3)},           {"clips_2_length", I(3)},
+      {"bg_2_color", I(6)},            {"bg_2_picture", I(2)},
+      {"clips_2_num_1", I(74)},        {"clips_2_num_2", I(660)},         {"clips_2_num_3", I(0)},
+      {"clips_2_lr_1", I(1)},          {"clips_2_lr_2", I(-1)},           {"clips_2_lr_3", I(-1)},
+      {"clips_2_name_1", S("punch Low")}, {"clips_2_name_2", S("パンチ")}, {"clips_2_name_3", S("")},
+      {"clips_2_text_1", S("")},       {"clips_2_text_2", S("hello")},    {"clips_2_text_3", S("")},
+      {"clips_2_cpos_1", S("MM")},     {"clips_2_cpos_2", S("")},         {"clips_2_cpos_3", S("")},
+      {"clips_2_scx_1", I(0)},         {"clips_2_scx_2", I(-1)},          {"clips_2_scx_3", I(1)},
+      {"clips_2_lcx_1", I(-2)},        {"clips_2_lcx_2", I(3)},           {"clips_2_lcx_3", I(0)},
+      {"clips_2_lcy_1", I(1)},         {"clips_2_lcy_2", I(-1)},          {"clips_2_lcy_3", I(0)},
+      {"clips_2_rcx_1", I(2)},         {"clips_2_rcx_2", I(-3)},          {"clips_2_rcx_3", I(127)},
+      {"clips_2_rcy_1", I(-1)},        {"clips_2_rcy_2", I(0)},           {"clips_2_rcy_3", I(-128)},
+  };
   StoreRows got = app.store();
-  EXPECT_EQ(got.size(), want.size());
   for (auto& [k, v] : want) {
     ASSERT_TRUE(got.count(k)) << "missing key " << k;
     EXPECT_EQ(got[k], v) << k;
   }
-  EXPECT_EQ(got["clips_2_num_2"].int_value, 660);
-  EXPECT_EQ(got["clips_2_lr_2"].int_value, -1);  // sign-extended, not 255
+  for (auto& [k, v] : got) EXPECT_TRUE(want.count(k)) << "a key no reader knows: " << k;
 
   // Read back: the absent position codes (stored as "") come back absent, the absent name as "".
   editor::DelAllBt::delete_all(app.engine());
@@ -167,8 +164,8 @@ TEST(SaveSlots, OldKeysStayAndLoadsStopAtTheFrameCount) {
     app.save().SaveClick(1);
     StoreRows rows = app.store();
     for (std::size_t k = c.second.size() + 1; k <= c.first.size(); ++k)
-      EXPECT_TRUE(rows.count(SaveSystem::frame_key(1, "rcy", int(k)))) << "frame " << k;
-    EXPECT_EQ(rows.count(SaveSystem::frame_key(1, "num", int(c.second.size() + c.old_frame_keys_left + 1))), 0u);
+      EXPECT_TRUE(rows.count("clips_1_rcy_" + std::to_string(k))) << "frame " << k;
+    EXPECT_EQ(rows.count("clips_1_num_" + std::to_string(c.second.size() + c.old_frame_keys_left + 1)), 0u);
     editor::DelAllBt::delete_all(app.engine());
     app.load_slot(1);
     EXPECT_EQ(Movie::current(), c.loaded);
@@ -276,8 +273,8 @@ TEST(SaveSlots, OutOfRangeSlotsAreRepaired) {
     ASSERT_TRUE(p.set_int("clips_1_length", c.count));
     ASSERT_TRUE(p.set_int("bgm_1_num_0", c.bgm));
     for (int k = 1; k <= c.count; ++k) {
-      p.set_int(SaveSystem::frame_key(1, "num", k), c.clip.count(k) ? c.clip.at(k) : 5);
-      p.set_int(SaveSystem::frame_key(1, "lr", k), c.side.count(k) ? c.side.at(k) : 1);
+      p.set_int("clips_1_num_" + std::to_string(k), c.clip.count(k) ? c.clip.at(k) : 5);
+      p.set_int("clips_1_lr_" + std::to_string(k), c.side.count(k) ? c.side.at(k) : 1);
     }
     app.load_slot(1);
     EXPECT_EQ(SelectBt::Num_Arr.size(), c.want_frames);
@@ -315,8 +312,8 @@ TEST(SaveSlots, TheBackgroundGoesWithTheMovie) {
     SavingApp app;
     auto& p = app.prefs();
     ASSERT_TRUE(p.set_int("clips_1_length", 1));
-    ASSERT_TRUE(p.set_int(SaveSystem::frame_key(1, "num", 1), 5));
-    ASSERT_TRUE(p.set_int(SaveSystem::frame_key(1, "lr", 1), 1));
+    ASSERT_TRUE(p.set_int("clips_1_num_1", 5));
+    ASSERT_TRUE(p.set_int("clips_1_lr_1", 1));
     if (c.colour) {
       ASSERT_TRUE(p.set_int("bg_1_color", *c.colour));
     }

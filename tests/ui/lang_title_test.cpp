@@ -102,6 +102,46 @@ TEST_P(LabelTable, EnglishUnlessJapanese) {
 INSTANTIATE_TEST_SUITE_P(Languages, LabelTable,
                          ::testing::Values(LangCase{"en", "English"}, LangCase{"fr", "Other"}, LangCase{"ja", "Japanese"}));
 
+// The title and the editor's main buttons as a person reads them, in both languages (any other
+// language reads English).
+TEST(LabelTable, TitleAndMainButtonsInBothLanguages) {
+  struct Text {
+    const char* path;
+    const char* en;
+    const char* ja;
+  };
+  const Text title[] = {{"Title", "Vantorel", "Vantorel"}, {"StartBut/Text", "START", "スタート"}};
+  const Text editor[] = {
+      {"PlayButton/Text", "play", "再生"},
+      {"SaveButton/Text", "save", "セーブ"},
+      {"LoadButton/Text", "load", "ロード"},
+      {"DeleteOneButton/Text", "Delete\none", "1コマ\n削除"},
+      {"DeleteButton/Text", "Delete\nall", "全て\n削除"},
+      {"BgmBt/Text", "music", "音楽"},
+      {"BgColorBt/Text", "BgColor", "背景色"},
+      {"BgImgBt/Text", "BgImage", "背景画像"},
+      {"VidResBt/Text", "quality", "画質"},
+      {"ScRecBt/Text", "RecStart", "録画開始"},
+      {"ScRecStopBt/Text", "RecStop", "録画停止"},
+      {"InfoBt/Text", "manual", "説明"},
+      {"NearBt/Text", "near", "近距離"},
+      {"FarBt/Text", "far", "遠距離"},
+      {"OtherBt/Text", "other", "その他"},
+      {"TextBt/Text", "text", "テキスト"},
+      {"PreviewTitle", "Newest frame", "最新のコマ"},
+  };
+  for (const char* lang : {"en", "ja", "fr"}) {
+    SCOPED_TRACE(lang);
+    const bool ja = std::string(lang) == "ja";
+    AppFixture f(config(lang));
+    f.step(2);
+    for (const Text& t : title) EXPECT_EQ(label(f, t.path), ja ? t.ja : t.en) << t.path;
+    enter_editor(f);
+    f.step(2);
+    for (const Text& t : editor) EXPECT_EQ(label(f, t.path), ja ? t.ja : t.en) << t.path;
+  }
+}
+
 TEST(LabelTable, EnglishWordsAsTheUserSeesThem) {
   AppFixture f;
   enter_editor(f);

@@ -861,10 +861,11 @@ def case_export(args, out, stack):
     win = Window(args, out, xs.display, stack)
     start_editor(win)
     win.press("NearBt")
-    for side in ("L-Act", "R-Act"):
+    # Twelve frames: long enough that the second export is still running when the window closes.
+    for side in ("L-Act", "R-Act") * 6:
         b = win.wait_steady("Axe1's %s button" % side, lambda d: d.palette_button("Axe1", side))
         win.click(b, "near tab / Axe1 / " + side)
-    win.wait_for("two frames", lambda d: len(d["SelectBt"]["Num_Arr"]) >= 2)
+    win.wait_for("twelve frames", lambda d: len(d["SelectBt"]["Num_Arr"]) >= 12)
 
     log("Ctrl+E, then Export")
     win.key("ctrl+e")
