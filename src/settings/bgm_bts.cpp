@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "editor/edit_history.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "settings/windows.h"
@@ -34,6 +35,8 @@ void BgmBts::BgmClick(int num) {
   for (auto& b : kButtons) ui::tint_button(engine(), b.name, b.grey, false, kType);
   for (auto& b : kButtons)
     if (b.num == editor::SelectBt::BgmNum) ui::tint_button(engine(), b.name, ui::kChosenTint, true, kType);
+  // The working copy keeps this choice with the movie.
+  editor::EditHistory::of(engine()).touched(engine());
 }
 
 void BgmBts::BgmWin_Click() {

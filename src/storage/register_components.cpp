@@ -19,6 +19,8 @@ void register_components(scene::Engine& engine) {
       .method("LoadAction", &SaveSystem::LoadAction)
       .method("SaveDelete", &SaveSystem::SaveDelete)
       .method("SaveFailedHide", &SaveSystem::SaveFailedHide)
+      .method("OverwriteYes", &SaveSystem::OverwriteYes)
+      .method("OverwriteNo", &SaveSystem::OverwriteNo)
       .field("SaveLog_obj", &SaveSystem::SaveLog_obj, false)
       .field("LoadLog_obj", &SaveSystem::LoadLog_obj, false);
   reg.add<LoadBt>(LoadBt::kType)
@@ -29,6 +31,7 @@ void register_components(scene::Engine& engine) {
       .method("LoadDown", &LoadBt::LoadDown)
       .method_int("LoadClick", &LoadBt::LoadClick)
       .field("MovPre", &LoadBt::MovPre, false);
+  follow_edits(engine);
 }
 
 }  // namespace vantorel::storage

@@ -22,6 +22,8 @@ class AppFixture {
     std::uint64_t seed = 1;
     std::optional<std::string> first_scene;  // default: the app's first scene
     std::optional<std::string> clips_dir;
+    // A data folder of the caller's, kept afterwards (a second start on the same store).
+    std::optional<std::string> data_dir;
   };
   AppFixture();
   explicit AppFixture(Config config);
@@ -47,6 +49,7 @@ class AppFixture {
 
  private:
   std::string data_dir_;
+  bool own_data_dir_ = true;
   std::unique_ptr<app::App> app_;
 };
 

@@ -70,6 +70,7 @@ class WindowBackend final : public Backend {
     if (was && !is_fullscreen()) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
     return is_fullscreen();
   }
+  void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
   WindowState window_state() const override {
     WindowState s = windowed_;
     s.fullscreen = is_fullscreen();
