@@ -128,27 +128,31 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
   if (auto& preview = links(engine).preview_current_frame) preview(engine);
 }
 
-bool EditHistory::undo(scene::Engine& engine) {
-  if (undo_.empty() || depth_ > 0) return false;
-  redo_.push_back(capture(engine));
-  EditorState s = std::move(undo_.back());
-  undo_.pop_back();
-  restore(engine, s);
+bool EditHistory::same_settings(const EditorState& a, const EditorState& b) {
+  return a.BgmNum == b.BgmNum && a.Bg_img_Num == b.Bg_img_Num && a.parts == b.parts;
+}
+
+void EditHistory::keep_settings(EditorState& target, const EditorState& now) {
+  target.BgmNum = now.BgmNum;
+  target.Bg_img_Num = now.Bg_img_Num;
+  target.parts = now.parts;
+}
+
+bool EditHistory::go(scene::Engine& engine, std::vector<Step>& from, std::vector<Step>& to) {
+  if (from.empty() || depth_ > 0) return false;
+  Step step = std::move(from.back());
+  from.pop_back();
+  EditorState now = capture(engine);
+  if (!step.settings_changed) keep_settings(step.state, now);
+  to.push_back({std::move(now), step.settings_changed});
+  restore(engine, step.state);
   changed.emit(engine);
   refresh_buttons(engine);
   return true;
 }
 
-bool EditHistory::redo(scene::Engine& engine) {
-  if (redo_.empty() || depth_ > 0) return false;
-  undo_.push_back(capture(engine));
-  EditorState s = std::move(redo_.back());
-  redo_.pop_back();
-  restore(engine, s);
-  changed.emit(engine);
-  refresh_buttons(engine);
-  return true;
-}
+bool EditHistory::undo(scene::Engine& engine) { return go(engine, undo_, redo_); }
+bool EditHistory::redo(scene::Engine& engine) { return go(engine, redo_, undo_); }
 
 void EditHistory::touched(scene::Engine& engine) {
   if (depth_ > 0) return;  // the step around it reports it
@@ -164,8 +168,10 @@ void EditHistory::close(scene::Engine& engine) {
   EditorState before = std::move(*before_);
   before_.reset();
   // A press that changed nothing (a full timeline, an empty slot) is no step.
-  if (before == capture(engine)) return;
-  undo_.push_back(std::move(before));
+  const EditorState after = capture(engine);
+  if (before == after) return;
+  const bool settings_changed = !same_settings(before, after);
+  undo_.push_back({std::move(before), settings_changed});
   if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
   redo_.clear();
   changed.emit(engine);

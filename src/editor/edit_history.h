@@ -94,8 +94,18 @@ class EditHistory {
     std::function<nlohmann::json()> save;
     std::function<void(scene::Engine&, const nlohmann::json&)> restore;
   };
+  // One step: the state on the other side of it, and whether the step itself changed the music
+  // or the background (a load does). A step that did not keeps the settings as they are now, so
+  // undoing an add does not take back a music chosen after it.
+  struct Step {
+    EditorState state;
+    bool settings_changed = false;
+  };
+  static bool same_settings(const EditorState& a, const EditorState& b);
+  static void keep_settings(EditorState& target, const EditorState& now);
+  bool go(scene::Engine& engine, std::vector<Step>& from, std::vector<Step>& to);
   std::vector<Part> parts_;
-  std::vector<EditorState> undo_, redo_;
+  std::vector<Step> undo_, redo_;
   int depth_ = 0;
   std::optional<EditorState> before_;
 };

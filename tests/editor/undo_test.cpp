@@ -7,6 +7,7 @@
 
 #include "editor/edit_history.h"
 #include "editor/timeline.h"
+#include "settings/bg_color.h"
 #include "storage/save_system.h"
 
 namespace vantorel::testing {
@@ -188,6 +189,39 @@ TEST(Undo, RandomEditsUndoAndRedoToTheSameStates) {
     }
     EditorApp::expect_consistent(SelectBt::Num_Arr.size());
   }
+}
+
+// Undoing an add does not take back a music or colour chosen after it; undoing a load brings back
+// the music the load replaced.
+TEST(Undo, SettingsChosenAfterAnEditStayWhenItIsUndone) {
+  SavingApp app;
+  sample_movie(2, 7).make_current();  // music 7
+  app.save().SaveClick(1);
+  editor::Timeline::editor().clear();
+  SelectBt::BgmNum = -1;
+  app.step();
+  app.add(74, 'L');
+  app.press("BgmBt");
+  app.press("BGMBt3");
+  app.press("BgmBt");
+  app.press("BgColorBt");
+  app.press("BgColor5");
+  app.press("BgColorBt");
+  app.press("UndoButton");
+  EXPECT_EQ(EditorApp::frames(), Frames{});
+  EXPECT_EQ(SelectBt::BgmNum, 3);
+  EXPECT_EQ(settings::BgColor::Bgcolor_Num, 5);
+  app.press("RedoButton");
+  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}}));
+  EXPECT_EQ(SelectBt::BgmNum, 3);
+
+  app.load_slot(1);
+  app.press("LoadWin/NoBt1");
+  EXPECT_EQ(SelectBt::BgmNum, 7);
+  app.press("UndoButton");
+  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}}));
+  EXPECT_EQ(SelectBt::BgmNum, 3);
+  EXPECT_EQ(app.engine().find("BGMBt3")->get_component<scene::Button>()->normal_color, (scene::Color{60, 255, 255, 255}));
 }
 
 // The history belongs to the app, not the scene: it is there after playing the movie.
