@@ -110,7 +110,10 @@ void SaveSystem::SaveWinOpen() {
   show_slot_contents();
   place(engine().find("SaveWin"), kWinShown);
 }
-void SaveSystem::SaveWinClose() { place(engine().find("SaveWin"), kWinHidden); }
+void SaveSystem::SaveWinClose() {
+  asked_overwrite_.reset();
+  place(engine().find("SaveWin"), kWinHidden);
+}
 
 scene::TextLabel* SaveSystem::notice_label() {
   scene::Object* t = SaveLog_obj ? SaveLog_obj->find("NowSaveTxt") : nullptr;
@@ -151,7 +154,6 @@ void SaveSystem::SaveDown_Reward(int SlotNum2) {
     }
     e.log().write("SaveSystem: no \"OverwriteWin\" to ask before saving over slot " + std::to_string(SlotNum2));
   }
-  asked_overwrite_.reset();
   scene::Object* o = e.find("AdBrokerSystem");
   ads::AdBroker* broker = o ? o->get_component<ads::AdBroker>() : nullptr;
   // With no rewarded ad to be had (offline, or no ad layer) a reward cannot be earned: the save
@@ -159,9 +161,11 @@ void SaveSystem::SaveDown_Reward(int SlotNum2) {
   const bool offline = !broker || broker->rewarded_unavailable();
   if (!broker) e.log().write("SaveSystem: no AdBroker on \"AdBrokerSystem\"; saving without a reward");
   if (!offline && broker->Reward_point == 0) {
+    // The answer to the question holds for the press after the video.
     if (auto* w = scene::component_on<ads::RewardWin>(e, "RewardWin", kType)) w->RewardWinOpen();
     return;
   }
+  asked_overwrite_.reset();
   SaveDown();
   notice_seconds_ = offline ? kOfflineNoticeSeconds : kNoticeSeconds;
   const bool saved = save_current(SlotNum2);

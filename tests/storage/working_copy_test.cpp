@@ -232,6 +232,28 @@ TEST(SlotLabels, SavingOverAMovieAsksFirst) {
   EXPECT_FLOAT_EQ(app.y("OverwriteWin"), -1300);
   EXPECT_EQ(app.store()["clips_3_length"].int_value, 1);
   EXPECT_EQ(app.broker().Reward_point, 0);
+
+  // With no reward left the answer holds through the video: no second question.
+  app.press("SaveWin/NoBt1");
+  app.add(74, 'L');
+  app.press("SaveButton");
+  app.press("S1Bt1");
+  EXPECT_FLOAT_EQ(app.y("OverwriteWin"), 0);
+  app.press("OverwriteWin/OverwriteYes");
+  EXPECT_FLOAT_EQ(app.y("RewardWin"), 0);
+  EXPECT_EQ(app.store()["clips_1_length"].int_value, 1);
+  app.watch_rewarded_ad();
+  app.press("RewardWin/NoBt1");
+  app.press("S1Bt1");
+  EXPECT_FLOAT_EQ(app.y("OverwriteWin"), -1300);
+  EXPECT_EQ(app.store()["clips_1_length"].int_value, 2);
+  EXPECT_EQ(app.broker().Reward_point, 0);
+  // Closing the save window forgets the answer.
+  app.press("SaveWin/NoBt1");
+  app.broker().Reward_point = 1;
+  app.press("SaveButton");
+  app.press("S1Bt1");
+  EXPECT_FLOAT_EQ(app.y("OverwriteWin"), 0);
 }
 
 // Loading an empty slot changes nothing and says so, in both languages; loading a movie over the
