@@ -43,8 +43,9 @@ std::string saved_text(int slot) {
   return ui::LangChange::japanese() ? "データ" + std::to_string(slot) + "にセーブしました" : "Saved to data" + std::to_string(slot);
 }
 
-constexpr const char* kOfflineEn = "\n(ads offline: saved without an ad)";
-constexpr const char* kOfflineJa = "\n（広告オフラインのため広告なしでセーブ）";
+// After the saved text, on the same line: the notice has room for one.
+constexpr const char* kOfflineEn = "\nOffline: saved without an ad";
+constexpr const char* kOfflineJa = "\nオフラインのため広告なしでセーブしました";
 
 std::string overwrite_question(int slot) {
   return ui::LangChange::japanese() ? "データ" + std::to_string(slot) + "のムービーを上書きしますか？"
@@ -120,17 +121,22 @@ scene::TextLabel* SaveSystem::notice_label() {
   return t ? t->get_component<scene::TextLabel>() : nullptr;
 }
 
-void SaveSystem::say_on_notice(const std::string& text) {
+void SaveSystem::say_on_notice(const std::string& text, bool smaller) {
   if (auto* l = notice_label()) {
     if (!notice_text_) notice_text_ = l->text;
+    if (!notice_font_) notice_font_ = l->font_size;
     l->text = text;
+    l->font_size = smaller ? *notice_font_ * 0.7f : *notice_font_;
   }
 }
 
 void SaveSystem::restore_notice_text() {
-  if (notice_text_)
-    if (auto* l = notice_label()) l->text = *notice_text_;
+  if (auto* l = notice_label()) {
+    if (notice_text_) l->text = *notice_text_;
+    if (notice_font_) l->font_size = *notice_font_;
+  }
   notice_text_.reset();
+  notice_font_.reset();
 }
 
 void SaveSystem::SaveDown() {
@@ -178,7 +184,7 @@ void SaveSystem::SaveDown_Reward(int SlotNum2) {
   }
   // The slot is written by now, within this frame: the notice says it is done.
   if (offline) {
-    say_on_notice(saved_text(SlotNum2) + (ui::LangChange::japanese() ? kOfflineJa : kOfflineEn));
+    say_on_notice(saved_text(SlotNum2) + (ui::LangChange::japanese() ? kOfflineJa : kOfflineEn), true);
     e.log().write("SaveSystem: no rewarded ad can be loaded; slot " + std::to_string(SlotNum2) + " saved without one");
   } else {
     say_on_notice(saved_text(SlotNum2));

@@ -126,9 +126,11 @@ class SaveSystem : public scene::Component {
   // The save notice's label; what it says instead of its own text ("Saved to data1", a
   // failure), and its own text back.
   scene::TextLabel* notice_label();
-  void say_on_notice(const std::string& text);
+  // `smaller`: a text of two lines, in a smaller font so that both fit the notice.
+  void say_on_notice(const std::string& text, bool smaller = false);
   void restore_notice_text();
   std::optional<std::string> notice_text_;  // the notice's own text while it says something else
+  std::optional<float> notice_font_;        // and its own font size
   std::optional<std::string> load_notice_text_;
   std::optional<int> asked_overwrite_;  // the slot the overwrite question is about
   double notice_seconds_ = kNoticeSeconds;

@@ -89,10 +89,10 @@ TEST(RewardedAd, OfflineAdsLetTheSaveThroughAndSaySo) {
     const char* failure;
     const char* saved;
   };
-  for (auto c : {Case{"en", RewardWin::kDefaultEn, RewardWin::kFailedEn, "Saved to data1\n(ads offline: saved without an ad)"},
+  for (auto c : {Case{"en", RewardWin::kDefaultEn, RewardWin::kFailedEn, "Saved to data1\nOffline: saved without an ad"},
                  Case{"ja", RewardWin::kDefaultJa, RewardWin::kFailedJa,
-                      "データ1にセーブしました\n（広告オフラインのため広告なしでセーブ）"},
-                 Case{"fr", RewardWin::kDefaultEn, RewardWin::kFailedEn, "Saved to data1\n(ads offline: saved without an ad)"}}) {
+                      "データ1にセーブしました\nオフラインのため広告なしでセーブしました"},
+                 Case{"fr", RewardWin::kDefaultEn, RewardWin::kFailedEn, "Saved to data1\nOffline: saved without an ad"}}) {
     SCOPED_TRACE(c.lang);
     AppFixture::Config cfg;
     cfg.lang = c.lang;
@@ -146,7 +146,7 @@ TEST(RewardedAd, TheOfflineFlagReachesTheAdLayer) {
     EXPECT_NE(o["name"], "AdOverlay");
     if (o["path"] == "NowSaveLog/NowSaveTxt") {
       found = true;
-      EXPECT_EQ(o["text"], "Saved to data1\n(ads offline: saved without an ad)");
+      EXPECT_EQ(o["text"], "Saved to data1\nOffline: saved without an ad");
     }
   }
   EXPECT_TRUE(found);
