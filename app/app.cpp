@@ -15,6 +15,8 @@
 #include "window_settings.h"
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
+#include "scene/child_process.h"
+#include "storage/export_win.h"
 #include "scene/audio_mixer.h"
 #include "scene/banner_sdk.h"
 #include "scene/preferences.h"
@@ -152,6 +154,15 @@ bool App::init(std::string& error) {
   rec.gallery_dir = options_.gallery_dir ? *options_.gallery_dir : default_gallery_dir();
   rec.sink = mp4_sink_factory();
   scene::ScreenRecorder::install(*engine_, rec);
+  // Export runs `vantorel render` on a copy of the movie: this program, with the same assets
+  // and clips.
+  storage::ExportSettings exports;
+  exports.program = scene::own_program_path();
+  exports.gallery_dir = rec.gallery_dir;
+  exports.work_dir = data_dir();
+  exports.env.emplace_back("VANTOREL_ASSETS", engine_->resources().asset_dir());
+  if (options_.clips_dir) exports.extra_args = {"--clips", *options_.clips_dir};
+  storage::ExportJob::install(*engine_, std::move(exports));
   // Each app starts from the process-wide state of a fresh process (tests make several).
   engine_->registry().reset_statics();
 
@@ -196,6 +207,8 @@ void App::step() {
     stopped_ = true;
   }
   engine_->step(events);
+  // A stop signal quits even where a window close would first ask.
+  if (stopped_) engine_->request_quit();
 }
 
 void App::render() { engine_->render(); }

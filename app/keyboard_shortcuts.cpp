@@ -21,6 +21,7 @@
 #include "settings/bgm_bts.h"
 #include "settings/inpun_f_sc.h"
 #include "settings/vid_res_bt.h"
+#include "storage/export_win.h"
 #include "storage/load_bt.h"
 #include "storage/save_system.h"
 #include "ui/start_bt.h"
@@ -68,6 +69,8 @@ const std::vector<Window>& windows() {
       {"BgClolorWin", call("BgcolorMng", &settings::BgColor::Close), nullptr},
       {"BgImgWin", call("Bg_Img_Mnr", &settings::Bg_Img_Sc::Close), nullptr},
       {"VidResWin", call("VidResManager", &settings::VidResBt::Close), nullptr},
+      {"ExportWin", call("ExportWin", &storage::ExportWin::ExportWinClose), nullptr},
+      {"ExportQuitWin", call("ExportQuitWin", &storage::ExportQuit::QuitNo_Click), nullptr},
       {"DebugWindow", call("LogManager", &device::LogDisplay::Toggle), nullptr},
   };
   return list;
@@ -142,6 +145,7 @@ bool handle(App& app, const scene::KeyPress& k) {
   }
   if (ctrl && k.key == "S") return as_button(e, "SaveButton", call("SaveManager", &storage::SaveSystem::SaveWinOpen));
   if (ctrl && k.key == "O") return as_button(e, "LoadButton", call("LoadManager", &storage::LoadBt::LoadWinOpen));
+  if (ctrl && k.key == "E") return as_button(e, "ExportButton", call("ExportWin", &storage::ExportWin::ExportWinOpen));
   return false;
 }
 

@@ -28,10 +28,14 @@ namespace vantorel::app {
 namespace {
 
 const char* kUsage =
-    "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE.mp4 [--resolution WxH]\n"
-    "                       [--data-dir DIR] [--clips DIR] [--lang ja|en]\n"
+    "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE [--format mp4|gif]\n"
+    "                       [--resolution WxH] [--data-dir DIR] [--clips DIR] [--lang ja|en]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
-    "  and writes it with its music to FILE.mp4 (H.264 + AAC). Default size 1280x720.\n"
+    "  and writes the movie alone, over its background, to FILE.\n"
+    "  --format mp4     H.264 + AAC with the music, 30 pictures a second (the default)\n"
+    "  --format gif     an animated GIF that loops: 15 pictures a second, one palette, no sound\n"
+    "  --resolution WxH even sizes up to 3840x2160, e.g. 640x360, 1280x720, 1920x1080\n"
+    "                   (default 1280x720 for MP4, 480x270 for GIF)\n"
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n";
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
@@ -96,6 +100,8 @@ int stopped() {
 
 }  // namespace
 
+const char* render_usage() { return kUsage; }
+
 int run_render(int argc, char** argv) {
   // Every picture goes through buffers of a megabyte or more: keep them in the heap rather than
   // mapping fresh pages for each one.
@@ -110,6 +116,7 @@ int run_render(int argc, char** argv) {
   int demo_frames = 0;
   std::string out;
   int w = 1280, h = 720;
+  bool gif = false, sized = false;
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& v) {
@@ -147,6 +154,13 @@ int run_render(int argc, char** argv) {
       demo_frames = int(n);
     } else if (a == "--out") {
       if (!value(out)) return 2;
+    } else if (a == "--format") {
+      if (!value(v)) return 2;
+      if (v != "mp4" && v != "gif") {
+        std::fprintf(stderr, "vantorel render: --format is mp4 or gif, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      gif = v == "gif";
     } else if (a == "--resolution") {
       if (!value(v)) return 2;
       const auto x = v.find('x');
@@ -158,6 +172,7 @@ int run_render(int argc, char** argv) {
       }
       w = int(vw);
       h = int(vh);
+      sized = true;
     } else if (a == "--data-dir") {
       if (!value(v)) return 2;
       o.data_dir = v;
@@ -173,8 +188,12 @@ int run_render(int argc, char** argv) {
     }
   }
   if (demo == (slot != 0) || out.empty()) {
-    std::fprintf(stderr, "vantorel render: give --demo or --slot N, and --out FILE.mp4\n%s", kUsage);
+    std::fprintf(stderr, "vantorel render: give --demo or --slot N, and --out FILE\n%s", kUsage);
     return 2;
+  }
+  if (gif && !sized) {
+    w = 480;
+    h = 270;
   }
   std::string error;
   // The data folder first: it is made when missing, and --out must not name it.
@@ -230,14 +249,16 @@ int run_render(int argc, char** argv) {
   }
   int total = editor::SelectBt::movnum;
   // The clips play into pictures of the offered size nearest the video's.
-  editor::SelectBt::TexWidth_Num = w <= 320 ? 320 : w <= 640 ? 640 : 1280;
-  editor::SelectBt::TexHeight_Num = w <= 320 ? 180 : w <= 640 ? 360 : 720;
+  editor::SelectBt::TexWidth_Num = w <= 320 ? 320 : w <= 640 ? 640 : w <= 1280 ? 1280 : 1920;
+  editor::SelectBt::TexHeight_Num = w <= 320 ? 180 : w <= 640 ? 360 : w <= 1280 ? 720 : 1080;
 
   // Draw at the video's size: the pixels that are thrown away cost nothing.
   e.renderer()->set_output_size(w, h);
   PartFile part(out);
-  scene::FrameCapture capture(e, mp4_sink_factory()());
-  if (!capture.start(part.path(), w, h, editor::SelectBt::BgmNum >= 0, error)) {
+  scene::FrameCapture capture(e, (gif ? gif_sink_factory() : mp4_sink_factory())());
+  // The pictures hold the movie alone: no buttons, marks, ads or notices.
+  capture.set_picture([&e](scene::Renderer& r) { return player::draw_movie_picture(e, r); });
+  if (!capture.start(part.path(), w, h, !gif && editor::SelectBt::BgmNum >= 0, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
@@ -270,7 +291,8 @@ int run_render(int argc, char** argv) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  std::fprintf(stderr, "vantorel render: wrote %s (%ld pictures, %.1f s)\n", out.c_str(), capture.pictures(), capture.pictures() / 30.0);
+  std::fprintf(stderr, "vantorel render: wrote %s (%ld pictures, %.1f s)\n", out.c_str(), gif ? (capture.pictures() + 1) / 2 : capture.pictures(),
+               capture.pictures() / 30.0);
   return 0;
 }
 

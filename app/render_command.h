@@ -5,5 +5,7 @@
 namespace vantorel::app {
 
 int run_render(int argc, char** argv);
+// The usage text of `vantorel render` (also part of `vantorel --help`).
+const char* render_usage();
 
 }  // namespace vantorel::app

@@ -1,15 +1,19 @@
 #include "script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app.h"
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
 #include "scripted_input.h"
+#include "stop_signal.h"
+#include "storage/export_win.h"
 
 namespace vantorel::app {
 
@@ -165,6 +169,13 @@ bool ScriptRunner::run_file(const std::string& path, std::string& error) {
     }
     if (app_.engine().quit_requested()) break;
   }
+  // An export the script started finishes before the script counts as done, so the file is
+  // there afterwards.
+  if (storage::ExportJob* job = storage::ExportJob::of(app_.engine()))
+    while (job->busy() && !stop_signal()) {
+      app_.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   return true;
 }
 

@@ -123,6 +123,12 @@ for res, w in (("320x180", 320), ("640x360", 640), ("1280x720", 1280)):
     if w == 1280:
         row("peak memory, 88-frame movie at 1280x720", peak, "MB", peak320, "MB (same at 320x180)", peak / peak320)
 
+idle = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/0")), None)
+busy = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/1")), None)
+if idle is not None and busy is not None:
+    row("editor frames a second while exporting 1280x720", 1000.0 / busy, "fps", 50.0, "fps (the least allowed)",
+        (1000.0 / busy) / 50.0, "%.0f fps with no export" % (1000.0 / idle))
+
 st = next((v for k, v in m.items() if k.startswith("BM_StartupToEditor")), None)
 if st is not None:
     row("start-up to the first editor frame", st, "ms", 1000.0, "ms (one second)", st / 1000.0)

@@ -34,6 +34,21 @@ struct PlaybackLog {
 };
 }  // namespace
 
+bool draw_movie_picture(scene::Engine& engine, scene::Renderer& r) {
+  // The player scene's own canvas: the root that holds the stage mask.
+  scene::Object *canvas = nullptr, *stage = nullptr;
+  for (scene::Object* root : engine.roots())
+    if (root->name() == "Canvas" && root->find("Mask")) {
+      canvas = root;
+      stage = root->find("Mask");
+    }
+  if (!canvas || engine.scene_name() != "PlayMovie") return false;
+  scene::Object* picture = canvas->find("Bg_Img");
+  // The canvas's own colour is the background; its other children are the controls.
+  engine.ui().draw_only(r, {{canvas, false}, {picture, true}, {stage, true}});
+  return true;
+}
+
 void VideoPlay_Sys_1::set_playback_log(scene::Engine& engine, const std::string& path) {
   engine.remove_service<PlaybackLog>();
   if (!path.empty()) engine.set_service(std::make_shared<PlaybackLog>()).out.open(path, std::ios::app);

@@ -18,6 +18,8 @@
 
 namespace vantorel::scene {
 class ComponentRegistry;
+class Engine;
+class Renderer;
 class ImageView;
 class VideoPlayer;
 }  // namespace vantorel::scene
@@ -26,6 +28,11 @@ namespace vantorel::player {
 
 class SoundPlay;
 class BgCPlay;
+
+// Draws one picture of the playing movie alone: the stage's background colour, its picture, the
+// clip, the speech bubble and the typed text; none of the player's buttons, the recorder's mark,
+// ads, notices or the log window. False when this is not the player scene.
+bool draw_movie_picture(scene::Engine& engine, scene::Renderer& r);
 
 class VideoPlay_Sys_1 : public scene::Component {
  public:

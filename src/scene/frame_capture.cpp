@@ -90,7 +90,10 @@ void FrameCapture::capture() {
   Renderer* r = engine_.renderer();
   if (!r) return;
   // Headless nothing draws by itself; in a window this is the frame last presented.
-  if (engine_.options().headless) engine_.render();
+  if (engine_.options().headless) {
+    if (!draw_picture_) engine_.render();
+    else if (!draw_picture_(*r)) return;
+  }
   r->read_pixels_into(shot_);
   if (shot_.empty()) return;
   const Image* picture = &shot_;

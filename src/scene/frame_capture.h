@@ -3,6 +3,7 @@
 // other engine step (30 a second), scaled to the sink's size. Headless, it renders each picture
 // it takes. Main thread, except the sound tap, which may run on the audio thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 namespace vantorel::scene {
 
 class Engine;
+class Renderer;
 
 class FrameCapture {
  public:
@@ -30,6 +32,9 @@ class FrameCapture {
   const std::string& path() const { return path_; }
   // Takes one picture now (also called every other step while running).
   void capture();
+  // Headless, each picture is drawn by `draw` instead of the whole screen (a movie file holds
+  // the movie only, none of the controls around it); no picture is taken while it returns false.
+  void set_picture(std::function<bool(Renderer&)> draw) { draw_picture_ = std::move(draw); }
 
  private:
   Engine& engine_;
@@ -44,6 +49,7 @@ class FrameCapture {
   std::mutex audio_mu_;
   std::vector<std::int16_t> audio_;
   bool failed_ = false;
+  std::function<bool(Renderer&)> draw_picture_;
 };
 
 // Box-filtered downscale (or nearest upscale) of `src` into `dst`'s size.

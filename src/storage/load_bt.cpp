@@ -5,6 +5,9 @@
 #include "editor/select_bt.h"
 #include "editor/timeline_rebuild.h"
 #include "scene/engine.h"
+#include "scene/invoke.h"
+#include "settings/bg_color.h"
+#include "settings/bg_img_sc.h"
 #include "settings/bgm_bts.h"
 #include "storage/save_system.h"
 
@@ -57,6 +60,11 @@ void LoadBt::LoadClick(int Slot_Num) {
     }
     save->LoadOn_1(SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr,
                    SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, Slot_Num);
+    // The editor's preview shows the slot's background: its picture over its colour.
+    const int picture = SelectBt::Bg_img_Num;
+    if (auto* colour = scene::component_on<settings::BgColor>(e, "BgcolorMng", "LoadBt")) colour->BgColor_Click(settings::BgColor::Bgcolor_Num);
+    if (picture != 0)
+      if (auto* img = scene::component_on<settings::Bg_Img_Sc>(e, "Bg_Img_Mnr", "LoadBt")) img->Bg_Img_Click(picture);
     scene::Object* bm = e.find("BgmCManager");
     if (auto* bgm = bm ? bm->get_component<settings::BgmBts>() : nullptr)
       bgm->BgmClick(int(SelectBt::BgmNum));

@@ -11,6 +11,7 @@
 #include "editor/char_pos.h"
 #include "editor/select_bt.h"
 #include "editor/timeline.h"
+#include "settings/bg_color.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
@@ -97,6 +98,7 @@ std::string SaveSystem::frame_key(int slot, const char* field, int frame) {
 }
 
 scene::Preferences* SaveSystem::store() {
+  if (copy_target_) return copy_target_;
   scene::Preferences* p = engine().preferences();
   if (!p) engine().log().write("SaveSystem: no preferences store is open");
   return p;
@@ -255,6 +257,13 @@ bool SaveSystem::save_current(int slot) {
                   SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, slot);
 }
 
+bool SaveSystem::copy_movie_to(scene::Preferences& other, int slot) {
+  copy_target_ = &other;
+  const bool ok = save_current(slot);
+  copy_target_ = nullptr;
+  return ok;
+}
+
 void SaveSystem::SaveAction() {
   place(SaveLog_obj.get(), kNoticeHidden);
   restore_notice_text();
@@ -291,20 +300,18 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
     return false;
   }
   editor::Timeline(m.num, m.lr, m.name, m.text, m.cpos, m.scx, m.lcx, m.lcy, m.rcx, m.rcy).resize(need);
-  if (!write_slot(e, m, slot_num)) return false;
-  if (slot_num != kWorkingCopy) {
+  if (!write_slot(e, *store(), m, slot_num)) return false;
+  // A copy for an export is no save of the person's: their notice and title are left alone.
+  if (slot_num != kWorkingCopy && !copy_target_) {
     if (n >= 1) remember_slot(e, slot_num);
     invoke("SaveAction", notice_seconds_);
   }
   return true;
 }
 
-bool SaveSystem::write_slot(scene::Engine& e, const SlotMovie& m, int slot_num, const Background* background) {
-  scene::Preferences* p = e.preferences();
-  if (!p) {
-    e.log().write("SaveSystem: no preferences store is open");
-    return false;
-  }
+bool SaveSystem::write_slot(scene::Engine& e, scene::Preferences& store, const SlotMovie& m, int slot_num,
+                            const Background* background) {
+  scene::Preferences* p = &store;
   const int n = int(m.num.size());
   SlotMovie copy = m;
   const editor::Timeline timeline(copy.num, copy.lr, copy.name, copy.text, copy.cpos, copy.scx, copy.lcx, copy.lcy,
@@ -314,12 +321,15 @@ bool SaveSystem::write_slot(scene::Engine& e, const SlotMovie& m, int slot_num, 
     return false;
   }
   const std::int8_t bgm = m.bgm;
+  const Background bg = background ? *background : Background{settings::BgColor::Bgcolor_Num, int(SelectBt::Bg_img_Num)};
   // The working copy must say when it holds nothing; a slot saved empty keeps its movie.
   const bool write_empty = slot_num == kWorkingCopy;
   const std::string when = slot_num != kWorkingCopy && n >= 1 ? now_utc() : std::string();
   // Every key of the slot in one transaction: the slot keeps its old movie unless all land.
   bool ok = p->transaction([&] {
     if (bgm >= 0 && !p->set_int(bgm_key(slot_num), bgm)) return false;
+    // The background goes with the movie.
+    if (!p->set_int(bg_color_key(slot_num), bg.color) || !p->set_int(bg_picture_key(slot_num), bg.picture)) return false;
     for (int k = 1; k <= n; ++k) {
       const std::size_t i = std::size_t(k - 1);
       bool wrote = true;
@@ -335,9 +345,6 @@ bool SaveSystem::write_slot(scene::Engine& e, const SlotMovie& m, int slot_num, 
     }
     if ((n >= 1 || write_empty) && !p->set_int(length_key(slot_num), n)) return false;
     if (!when.empty() && !p->set_string(saved_at_key(slot_num), when)) return false;
-    if (background && (!p->set_int(bg_color_key(slot_num), background->color) ||
-                       !p->set_int(bg_picture_key(slot_num), background->picture)))
-      return false;
     return true;
   });
   if (!ok) {
@@ -430,6 +437,21 @@ void SaveSystem::LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<s
     CharPos::Lc_Y_arr = std::move(m->lcy);
     CharPos::Rc_X_arr = std::move(m->rcx);
     CharPos::Rc_Y_arr = std::move(m->rcy);
+    // Slots saved before the background was kept have white and no picture.
+    const std::string slot = "slot " + std::to_string(slot_num);
+    scene::Preferences* p = store();
+    std::int32_t colour = p->get_int(bg_color_key(slot_num), 1);
+    if (colour < -1 || colour > 8) {
+      e.log().write("SaveSystem: " + slot + ": background colour " + std::to_string(colour) + " is not a colour; reading white");
+      colour = 1;
+    }
+    std::int32_t picture = p->get_int(bg_picture_key(slot_num), 0);
+    if (picture < 0 || picture > 6) {
+      e.log().write("SaveSystem: " + slot + ": background picture " + std::to_string(picture) + " is not a picture; reading none");
+      picture = 0;
+    }
+    settings::BgColor::Bgcolor_Num = std::int8_t(colour);
+    SelectBt::Bg_img_Num = std::uint8_t(picture);
   } else {
     // A negative frame count holds no movie, but its music is still read.
     scene::Preferences* p = store();
@@ -522,7 +544,7 @@ void write_working_copy(scene::Engine& e) {
   // An empty timeline over a working copy that holds no frames either: the next start is fresh
   // both ways (the music and background of an empty working copy are not read back).
   if (m.num.empty() && r.written && r.written->first.num.empty()) return;
-  if (!SaveSystem::write_slot(e, m, SaveSystem::kWorkingCopy, &bg)) {
+  if (!SaveSystem::write_slot(e, *e.preferences(), m, SaveSystem::kWorkingCopy, &bg)) {
     e.log().write("SaveSystem: the working copy could not be written; the last edit is kept only until the app closes");
     r.written.reset();
     return;

@@ -97,32 +97,39 @@ class SaveSystem : public scene::Component {
   // Reads slot `slot_num` into the six arrays, CharPos's four position arrays and BgmNum.
   void LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<std::int8_t>& clips_lr_A, Strings& clips_name_A,
                 Strings& clips_text_A, Strings& clips_cpos_A, std::vector<std::int8_t>& clips_scx_A, int slot_num);
+  // Writes the current movie (timeline, music, background) as slot `slot` of another store,
+  // such as the one an export reads; the app's own slots are not touched.
+  bool copy_movie_to(scene::Preferences& other, int slot);
   // Prints slot `slot_num` to the log when `flg` is set.
   void Savedate_view(bool flg, int slot_num);
 
-  // The background colour and picture; kept with the working copy.
+  // The background colour and picture, as kept with a movie.
   struct Background {
     int color = 0, picture = 0;
     bool operator==(const Background&) const = default;
   };
-  // Writes `movie` into slot `slot` in one transaction, the save date with it for slots 1 to 3
-  // and the background when one is given. False (logged, slot unchanged) when the store refused
-  // a write.
-  static bool write_slot(scene::Engine& engine, const SlotMovie& movie, int slot, const Background* background = nullptr);
+  // Writes `movie` into slot `slot` of `store` in one transaction, with the background (the one
+  // given, else the editor's) and, for slots 1 to 3, the save date. False (logged, slot
+  // unchanged) when the store refused a write.
+  static bool write_slot(scene::Engine& engine, scene::Preferences& store, const SlotMovie& movie, int slot,
+                         const Background* background = nullptr);
   // Reads slot `slot`; none when it holds no movie. Damaged values are mended and logged.
   static std::optional<SlotMovie> read_slot(scene::Engine& engine, int slot);
 
   // Key names.
   static std::string saved_at_key(int slot);
-  static std::string bg_color_key(int slot);
-  static std::string bg_picture_key(int slot);
   static std::string bgm_key(int slot);
   static std::string length_key(int slot);
+  // The movie's background: colour number (-1..8) and picture number (0 none, 1..6). A slot
+  // without them is white with no picture.
+  static std::string bg_color_key(int slot);
+  static std::string bg_picture_key(int slot);
   static std::string frame_key(int slot, const char* field, int frame);
 
  private:
   bool save_current(int slot);
   scene::Preferences* store();
+  scene::Preferences* copy_target_ = nullptr;  // set only while copy_movie_to writes
   // The save notice's label; what it says instead of its own text ("Saved to data1", a
   // failure), and its own text back.
   scene::TextLabel* notice_label();

@@ -3,7 +3,7 @@
 a virtual X server of the test's own, with the window's state dump (--dump-on-signal) to aim and
 wait on, and screenshots of the X screen to check what a person sees.
 
-usage: window_test.py --bin build/app/vantorel --case movie|ime [--out DIR]
+usage: window_test.py --bin build/app/vantorel --case movie|ime|export [--out DIR]
 
 Exit status: 0 passed, 1 failed, 77 skipped: Xvfb or xdotool (or, for the input-method case,
 ibus with Anthy) is not installed; the message says what to install. With
@@ -816,7 +816,65 @@ def case_undo(args, out, stack):
     expect(status == 0, "the app ended with status %s after its window was closed" % status)
 
 
-CASES = {"movie": case_movie, "ime": case_ime, "undo": case_undo}
+def case_export(args, out, stack):
+    """Export as a person does it: Ctrl+E opens the export window, Export starts it, the progress
+    bar moves while the editor stays usable, the file lands in the gallery; closing the window
+    during a second export asks first, and stopping leaves no half-written file."""
+    xs = Xvfb(stack)
+    win = Window(args, out, xs.display, stack)
+    start_editor(win)
+    win.press("NearBt")
+    for side in ("L-Act", "R-Act"):
+        b = win.wait_steady("Axe1's %s button" % side, lambda d: d.palette_button("Axe1", side))
+        win.click(b, "near tab / Axe1 / " + side)
+    win.wait_for("two frames", lambda d: len(d["SelectBt"]["Num_Arr"]) >= 2)
+
+    log("Ctrl+E, then Export")
+    win.key("ctrl+e")
+    win.wait_steady("the export window", lambda d: d.one("ExportWin/ExportBt"))
+    win.screenshot("export-window")
+    win.press("ExportWin/ExportBt")
+    win.wait_for("the progress bar to move",
+                 lambda d: (d.one("ExportWin/ExportBar/Fill") or {}).get("screen_rect", [0, 0, 0, 0])[2] > 0 or
+                 (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith("Saved:"), timeout=60)
+    win.screenshot("export-progress")
+    done = win.wait_for("the notice naming the file",
+                        lambda d: d.one("ExportWin/ExportStatus", text=None) if
+                        (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith("Saved:") else None, timeout=120)
+    win.screenshot("export-done")
+    gallery = os.path.join(win.tmp, "gallery")
+    files = sorted(os.listdir(gallery))
+    expect(len(files) == 1 and files[0].startswith("Vantorel_") and files[0].endswith(".mp4"),
+           "the gallery holds %r, not one Vantorel_....mp4" % files)
+    expect(files[0] in done["text"], "the notice %r does not name %s" % (done["text"], files[0]))
+    expect(os.path.getsize(os.path.join(gallery, files[0])) > 10000, "the exported file is nearly empty")
+    win.wait_steady("the open-folder button", lambda d: d.one("ExportWin/OpenFolderBt"))
+
+    log("a second export, and the window closed while it runs")
+    win.press("ExportWin/ExportRes3")
+    win.press("ExportWin/ExportBt")
+    win.wait_for("the second export to run",
+                 lambda d: (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
+    win.x.close_window(win.wid)
+    win.wait_steady("the question whether to stop it", lambda d: d.one("ExportQuitWin/YesBt1"))
+    win.screenshot("export-quit-question")
+    win.press("ExportQuitWin/NoBt1")
+    win.wait_for("the question gone, the export going on",
+                 lambda d: d.one("ExportQuitWin/YesBt1") is None and
+                 (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
+    win.x.close_window(win.wid)
+    win.press("ExportQuitWin/YesBt1")
+    try:
+        status = win.proc.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the app did not end after stopping the export")
+    expect(status == 0, "the app ended with status %s" % status)
+    left = sorted(os.listdir(gallery))
+    expect(left == files, "after stopping, the gallery holds %r, not only %r" % (left, files))
+    expect(not [f for f in os.listdir(win.data_dir) if f.startswith("export-")], "a temporary export folder was left")
+
+
+CASES = {"movie": case_movie, "ime": case_ime, "export": case_export, "undo": case_undo}
 
 
 def main():
