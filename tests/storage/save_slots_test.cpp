@@ -181,7 +181,7 @@ TEST(SaveSlots, OldKeysStayAndLoadsStopAtTheFrameCount) {
   }
 }
 
-TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCountLoadAsTheSpecSays) {
+TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCount) {
   SavingApp app;
   // Never written: the timeline stays as it is and the load notice says why.
   sample_movie(4, 2).make_current();
