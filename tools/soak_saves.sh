@@ -54,7 +54,7 @@ ref_start=$(date +%s%N)
 run_ms=$(( ($(date +%s%N) - ref_start) / 1000000 ))
 mkdir -p "$WORK/ref"
 mv "$WORK"/data/movie_*.json "$WORK/ref/"
-printf 'wait 1\nclick StartBut\nframes 3\ndump %s\n' "$WORK/reopened.json" > "$WORK/reopen.txt"
+printf 'wait 1\nclick StartBut\nframes 3\nexpect-scene SelectMovie\ndump %s\n' "$WORK/reopened.json" > "$WORK/reopen.txt"
 
 killed=0 finished=0 slots_checked=0 copies=0
 for run in $(seq 1 "$RUNS"); do
