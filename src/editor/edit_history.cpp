@@ -190,8 +190,5 @@ void EditHistory::refresh_buttons(scene::Engine& engine) const {
 EditStep::EditStep(scene::Engine& engine) : engine_(engine) { EditHistory::of(engine_).open(engine_); }
 EditStep::~EditStep() { EditHistory::of(engine_).close(engine_); }
 
-void UndoBt::on_start() { EditHistory::of(engine()).refresh_buttons(engine()); }
-void UndoBt::UndoClick() { EditHistory::of(engine()).undo(engine()); }
-void UndoBt::RedoClick() { EditHistory::of(engine()).redo(engine()); }
 
 }  // namespace vantorel::editor

@@ -123,18 +123,3 @@ class EditStep {
 };
 
 }  // namespace vantorel::editor
-
-#include "scene/component.h"
-
-namespace vantorel::editor {
-
-// The editor's undo and redo buttons ("UndoButton", "RedoButton") and their keys.
-class UndoBt : public scene::Component {
- public:
-  static constexpr const char* kType = "UndoBt";
-  void on_start() override;
-  void UndoClick();
-  void RedoClick();
-};
-
-}  // namespace vantorel::editor

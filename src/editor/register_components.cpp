@@ -11,6 +11,7 @@
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "editor/timeline.h"
+#include "editor/undo_bt.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/object.h"
