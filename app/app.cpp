@@ -1,11 +1,14 @@
 #include "app.h"
 
+#include "editor/select_bt.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "editor/select_bt.h"
 #include "keyboard_shortcuts.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
@@ -165,6 +168,17 @@ bool App::init(std::string& error) {
   storage::ExportJob::install(*engine_, std::move(exports));
   // Each app starts from the process-wide state of a fresh process (tests make several).
   engine_->registry().reset_statics();
+  if (options_.music_file) {
+    // Decoded now, so that a file that cannot play is said before anything starts.
+    if (!engine_->resources().load_audio_file(*options_.music_file, why)) {
+      error = "--music " + why;
+      return false;
+    }
+    // Absolute, as a dropped file's path: a saved slot keeps it.
+    std::error_code abs_ec;
+    const std::filesystem::path full = std::filesystem::absolute(*options_.music_file, abs_ec);
+    editor::SelectBt::BgmFile = abs_ec ? *options_.music_file : full.lexically_normal().string();
+  }
 
   std::filesystem::path dir = data_dir();
   std::error_code ec;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,16 @@ namespace {
 
 const char* kUsage =
     "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE [--format mp4|gif]\n"
-    "                       [--resolution WxH] [--data-dir DIR] [--clips DIR] [--lang ja|en]\n"
+    "                       [--resolution WxH] [--data-dir DIR] [--clips DIR] [--music FILE]\n"
+    "                       [--lang ja|en]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
     "  and writes the movie alone, over its background, to FILE.\n"
     "  --format mp4     H.264 + AAC with the music, 30 pictures a second (the default)\n"
     "  --format gif     an animated GIF that loops: 15 pictures a second, one palette, no sound\n"
     "  --resolution WxH even sizes up to 3840x2160, e.g. 640x360, 1280x720, 1920x1080\n"
     "                   (default 1280x720 for MP4, 480x270 for GIF)\n"
-    "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n";
+    "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
+    "  --music FILE     your own audio file (MP3, OGG, FLAC, WAV, M4A...) as the music\n";
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
 const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R", "add 28 L",
@@ -179,6 +182,9 @@ int run_render(int argc, char** argv) {
     } else if (a == "--clips") {
       if (!value(v)) return 2;
       o.clips_dir = v;
+    } else if (a == "--music") {
+      if (!value(v)) return 2;
+      o.music_file = v;
     } else if (a == "--lang") {
       if (!value(v)) return 2;
       o.lang = v;
@@ -216,6 +222,8 @@ int run_render(int argc, char** argv) {
   app.step();
   app.step();
   scene::Engine& e = app.engine();
+  // The flag's music wins over the one a slot or the demo chooses.
+  const std::optional<std::string> own_music = editor::SelectBt::BgmFile;
   if (demo) {
     ScriptRunner runner(app);
     // Once through the demo, then again while more frames are wanted.
@@ -247,6 +255,13 @@ int run_render(int argc, char** argv) {
       return 1;
     }
   }
+  if (o.music_file) editor::SelectBt::BgmFile = own_music;
+  if (const auto& file = editor::SelectBt::BgmFile; file && !o.music_file) {
+    // A slot's own music that is gone or spoiled: said here too, as the player's notice is not.
+    std::string why;
+    if (!e.resources().load_audio_file(*file, why))
+      std::fprintf(stderr, "vantorel render: the slot's music cannot play (%s); the movie is written without it\n", why.c_str());
+  }
   int total = editor::SelectBt::movnum;
   // The clips play into pictures of the offered size nearest the video's.
   editor::SelectBt::TexWidth_Num = w <= 320 ? 320 : w <= 640 ? 640 : w <= 1280 ? 1280 : 1920;
@@ -258,7 +273,10 @@ int run_render(int argc, char** argv) {
   scene::FrameCapture capture(e, (gif ? gif_sink_factory() : mp4_sink_factory())());
   // The pictures hold the movie alone: no buttons, marks, ads or notices.
   capture.set_picture([&e](scene::Renderer& r) { return player::draw_movie_picture(e, r); });
-  if (!capture.start(part.path(), w, h, !gif && editor::SelectBt::BgmNum >= 0, error)) {
+  std::string no_music;
+  const bool music = editor::SelectBt::BgmFile ? e.resources().load_audio_file(*editor::SelectBt::BgmFile, no_music) != nullptr
+                                               : editor::SelectBt::BgmNum >= 0;
+  if (!capture.start(part.path(), w, h, !gif && music, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;

@@ -74,6 +74,7 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
     return click_path(a, args, err);
   });
   add_command("type", [](App& a, const std::string& args, std::string& err) { return type_text(a, args, err); });
+  add_command("drop", [](App& a, const std::string& args, std::string& err) { return drop_file(a, args, err); });
   add_command("key", [](App& a, const std::string& args, std::string& err) {
     if (args.empty()) {
       err = "key needs a key name, for example: key Escape, key ctrl+s";
@@ -134,9 +135,9 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
 
 bool ScriptRunner::run_line(const std::string& raw, std::string& error) {
   std::string line = raw;
-  // '#' starts a comment, except inside the text of a `type` line.
+  // '#' starts a comment, except inside the text of a `type` line and the file name of a `drop`.
   std::string t = trim(line);
-  if (t.rfind("type ", 0) != 0) {
+  if (t.rfind("type ", 0) != 0 && t.rfind("drop ", 0) != 0) {
     if (auto h = line.find('#'); h != std::string::npos) line = line.substr(0, h);
     t = trim(line);
   }

@@ -136,6 +136,12 @@ scan = m.get("BM_ClipFolderScan/661")
 if scan is not None and st is not None:
     row("--clips folder scan, 661 files", scan, "ms", st, "ms (start-up to the editor)", scan / st)
 
+wav = m.get("BM_DecodeOwnMusic3Min/0")
+for index, fmt in ((1, "FLAC"), (2, "M4A"), (3, "OGG"), (4, "MP3")):
+    d = m.get("BM_DecodeOwnMusic3Min/%d" % index)
+    if d is not None and wav is not None:
+        row("decoding 3 min of own music, %s" % fmt, d, "ms", wav, "ms (the same as WAV)", d / wav)
+
 width = max(len(r["measurement"]) for r in rows)
 print()
 print("%-*s %12s   %-36s %8s" % (width, "measurement", "value", "reference", "ratio"))

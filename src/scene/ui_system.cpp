@@ -356,6 +356,9 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
         if (engine_.quit_guard && !engine_.quit_guard()) break;
         engine_.request_quit();
         break;
+      case InputEvent::Type::FileDrop:
+        file_dropped.emit(e.text);
+        break;
     }
   }
 }

@@ -98,6 +98,8 @@ class UiSystem {
   // ("Escape", "F12"). Held keys repeat only on key_down.
   Event<KeyPress&> key_down;
   Event<const std::string&> key_pressed;
+  // A file dropped on the window (its path), wherever it lands.
+  Event<const std::string&> file_dropped;
 
   // Topmost control under a screen point, or null.
   Object* hit_test(Vec2 screen) const;

@@ -20,6 +20,8 @@ void register_components(scene::Engine& engine) {
       .method("BgmWin_Click", &BgmBts::BgmWin_Click)
       .method_int("BgmClick", &BgmBts::BgmClick)
       .method("Close", &BgmBts::Close)
+      .method_int("Track_Click", &BgmBts::Track_Click)
+      .method("Music_File_Off", &BgmBts::Music_File_Off)
       .field("WinFlg", &BgmBts::WinFlg);
   reg.add<BgColor>(BgColor::kType)
       .method_int("BgColor_Click", &BgColor::BgColor_Click)
@@ -64,9 +66,14 @@ void register_components(scene::Engine& engine) {
   // Undo brings back the music and the background with the movie.
   editor::EditHistory& history = editor::EditHistory::of(engine);
   history.add_part(
-      "music", [] { return nlohmann::json(int(editor::SelectBt::BgmNum)); },
+      "music",
+      [] {
+        const auto& file = editor::SelectBt::BgmFile;
+        return nlohmann::json{{"num", int(editor::SelectBt::BgmNum)}, {"file", file ? nlohmann::json(*file) : nlohmann::json()}};
+      },
       [](scene::Engine& e, const nlohmann::json& v) {
-        if (auto* bgm = scene::component_on<BgmBts>(e, "BgmCManager", "settings")) bgm->BgmClick(v.get<int>());
+        editor::SelectBt::BgmFile = v["file"].is_string() ? std::optional<std::string>(v["file"].get<std::string>()) : std::nullopt;
+        if (auto* bgm = scene::component_on<BgmBts>(e, "BgmCManager", "settings")) bgm->BgmClick(v["num"].get<int>());
       });
   history.add_part(
       "background",

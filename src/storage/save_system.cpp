@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <type_traits>
 
 #include "ads/ad_broker.h"
@@ -11,13 +12,14 @@
 #include "editor/char_pos.h"
 #include "editor/select_bt.h"
 #include "editor/timeline.h"
-#include "settings/bg_color.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
 #include "scene/preferences.h"
+#include "scene/toast.h"
 #include "scene/widgets.h"
 #include "settings/bg_color.h"
+#include "settings/own_music.h"
 #include "ui/lang_change.h"
 
 namespace vantorel::storage {
@@ -93,6 +95,7 @@ std::string SaveSystem::bg_color_key(int slot) { return "bg_" + std::to_string(s
 std::string SaveSystem::bg_picture_key(int slot) { return "bg_" + std::to_string(slot) + "_picture"; }
 std::string SaveSystem::bgm_key(int slot) { return "bgm_" + std::to_string(slot) + "_num_0"; }
 std::string SaveSystem::length_key(int slot) { return "clips_" + std::to_string(slot) + "_length"; }
+std::string SaveSystem::music_file_key(int slot) { return "music_" + std::to_string(slot) + "_file"; }
 std::string SaveSystem::frame_key(int slot, const char* field, int frame) {
   return "clips_" + std::to_string(slot) + "_" + field + "_" + std::to_string(frame);
 }
@@ -330,6 +333,10 @@ bool SaveSystem::write_slot(scene::Engine& e, scene::Preferences& store, const S
     if (bgm >= 0 && !p->set_int(bgm_key(slot_num), bgm)) return false;
     // The background goes with the movie.
     if (!p->set_int(bg_color_key(slot_num), bg.color) || !p->set_int(bg_picture_key(slot_num), bg.picture)) return false;
+    // A movie without own music writes no key, except to clear an earlier movie's file: a slot
+    // never brings back music that its movie did not have.
+    const std::string music_key = music_file_key(slot_num);
+    if ((SelectBt::BgmFile || p->has(music_key)) && !p->set_string(music_key, SelectBt::BgmFile.value_or(""))) return false;
     for (int k = 1; k <= n; ++k) {
       const std::size_t i = std::size_t(k - 1);
       bool wrote = true;
@@ -416,6 +423,23 @@ std::optional<SlotMovie> SaveSystem::read_slot(scene::Engine& e, int slot_num) {
   return m;
 }
 
+void SaveSystem::read_music_file(int slot_num) {
+  scene::Engine& e = engine();
+  scene::Preferences* p = store();
+  std::optional<std::string> music_file;
+  if (p->has(music_file_key(slot_num))) music_file = p->get_string(music_file_key(slot_num));
+  if (music_file && music_file->empty()) music_file.reset();
+  SelectBt::BgmFile = music_file;
+  if (music_file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*music_file, ec)) {
+      const std::string why = *music_file + ": the file is gone";
+      e.log().write("SaveSystem: slot " + std::to_string(slot_num) + ": music " + why);
+      scene::Toasts::of(e).show(settings::music_file_failed_notice(why), 5.0);
+    }
+  }
+}
+
 void SaveSystem::LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<std::int8_t>& clips_lr_A,
                           Strings& clips_name_A, Strings& clips_text_A, Strings& clips_cpos_A,
                           std::vector<std::int8_t>& clips_scx_A, int slot_num) {
@@ -437,6 +461,7 @@ void SaveSystem::LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<s
     CharPos::Lc_Y_arr = std::move(m->lcy);
     CharPos::Rc_X_arr = std::move(m->rcx);
     CharPos::Rc_Y_arr = std::move(m->rcy);
+    read_music_file(slot_num);
     // Slots saved before the background was kept have white and no picture.
     const std::string slot = "slot " + std::to_string(slot_num);
     scene::Preferences* p = store();
@@ -518,6 +543,7 @@ struct SlotRecord {
   bool off = false;     // a tool's run: the working copy is neither read nor written
   // What the working copy holds now, so that a change that is none writes nothing.
   std::optional<std::pair<SlotMovie, SaveSystem::Background>> written;
+  std::optional<std::string> written_file;  // and its own music file
 };
 
 SaveSystem::Background background_now() {
@@ -540,7 +566,7 @@ void write_working_copy(scene::Engine& e) {
   SlotMovie m = SlotMovie::current();
   editor::Timeline(m.num, m.lr, m.name, m.text, m.cpos, m.scx, m.lcx, m.lcy, m.rcx, m.rcy).resize(m.num.size());
   const SaveSystem::Background bg = background_now();
-  if (r.written && r.written->first == m && r.written->second == bg) return;
+  if (r.written && r.written->first == m && r.written->second == bg && r.written_file == SelectBt::BgmFile) return;
   // An empty timeline over a working copy that holds no frames either: the next start is fresh
   // both ways (the music and background of an empty working copy are not read back).
   if (m.num.empty() && r.written && r.written->first.num.empty()) return;
@@ -550,6 +576,7 @@ void write_working_copy(scene::Engine& e) {
     return;
   }
   r.written = std::make_pair(std::move(m), bg);
+  r.written_file = SelectBt::BgmFile;
 }
 
 // The first entry into the editor: the working copy becomes the timeline, and the slot it equals
@@ -584,6 +611,8 @@ void open_working_copy(scene::Engine& e) {
       if (p->has(color_key) && (color == -1 || (color >= 1 && color <= 8)))
         settings::BgColor::Bgcolor_Num = std::int8_t(color);
       if (p->has(picture_key) && picture >= 0 && picture <= 6) SelectBt::Bg_img_Num = std::uint8_t(picture);
+      const std::string file_key = SaveSystem::music_file_key(SaveSystem::kWorkingCopy);
+      if (p->has(file_key) && !p->get_string(file_key).empty()) SelectBt::BgmFile = p->get_string(file_key);
     }
     e.log().write("SaveSystem: opened the working copy (" + std::to_string(SelectBt::Num_Arr.size()) + " frames)");
   }
@@ -591,6 +620,7 @@ void open_working_copy(scene::Engine& e) {
     SlotMovie m = SlotMovie::current();
     editor::Timeline(m.num, m.lr, m.name, m.text, m.cpos, m.scx, m.lcx, m.lcy, m.rcx, m.rcy).resize(m.num.size());
     r.written = std::make_pair(std::move(m), background_now());
+    r.written_file = SelectBt::BgmFile;
   }
   const SlotMovie now = SlotMovie::current().as_stored();
   for (int slot = 1; slot <= SaveSystem::kSlots && !now.num.empty(); ++slot)

@@ -124,10 +124,15 @@ class SaveSystem : public scene::Component {
   // without them is white with no picture.
   static std::string bg_color_key(int slot);
   static std::string bg_picture_key(int slot);
+  // The user's own music file; "" (or no key, in slots saved before it existed) for none.
+  static std::string music_file_key(int slot);
   static std::string frame_key(int slot, const char* field, int frame);
 
  private:
   bool save_current(int slot);
+  // The slot's own music file into SelectBt::BgmFile (none when it has none); a file that is
+  // gone is said on screen.
+  void read_music_file(int slot_num);
   scene::Preferences* store();
   scene::Preferences* copy_target_ = nullptr;  // set only while copy_movie_to writes
   // The save notice's label; what it says instead of its own text ("Saved to data1", a

@@ -44,6 +44,7 @@ TEST(ScriptInput, WhatAPersonCouldNotPressIsRefusedWithTheReason) {
       {{"click SaveButton"}, "drag ActBts1_A 0 -300", "ActBts1_A is covered by SaveWin"},
       {{}, "key hyper+z", "unknown modifier \"hyper\""},
       {{}, "key Blah", "unknown key \"Blah\""},
+      {{}, "drop", "drop needs a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/select_bt.h"
+#include "media/audio_file.h"
 #include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
 #include "process.h"
@@ -651,6 +652,45 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   EXPECT_GT(probe.video_frames, 0);
   EXPECT_FALSE(probe.has_audio);
   EXPECT_EQ(editor::SelectBt::BgmNum, 2);
+}
+
+// Own music (no track chosen) counts as music for the switch, and the export carries the file's
+// sound; switched off, the export has none.
+TEST_F(Export, OwnMusicIsExportedLikeATrack) {
+  const std::string file = (dir / "own.wav").string();
+  std::string error;
+  ASSERT_TRUE(media::write_audio_file(file, std::vector<std::int16_t>(96000 * 2, 4000), error)) << error;
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  app.step(2);
+  app.run("add 137 L");
+  app.run("drop " + file);
+  app.press("BGMWin/Panel/CloseBt");
+  ASSERT_EQ(editor::SelectBt::BgmNum, -1) << "no track underneath";
+  storage::ExportJob::install(app.engine(), settings_in(dir));
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+  app.press("ExportButton");
+  EXPECT_EQ(label(app, "ExportWin/ExportMusic/Text"), "Music: on");
+  app.press("ExportWin/ExportRes1");
+  app.press("ExportWin/ExportBt");
+  wait_for(app, *job);
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
+  scene::AudioClipPtr sound = media::decode_audio_file(job->file(), error);
+  ASSERT_NE(sound, nullptr) << error;
+  int peak = 0;
+  for (std::size_t f = 4800; f < 24000; ++f) peak = std::max(peak, std::abs(int(sound->samples()[2 * f])));
+  EXPECT_NEAR(peak, 4000, 100) << "the file's steady level";
+
+  app.press("ExportWin/ExportMusic");
+  EXPECT_EQ(label(app, "ExportWin/ExportMusic/Text"), "Music: off");
+  app.press("ExportWin/ExportBt");
+  wait_for(app, *job);
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
+  media::ProbeResult probe;
+  ASSERT_TRUE(media::probe(job->file(), probe, error)) << error;
+  EXPECT_FALSE(probe.has_audio);
+  EXPECT_EQ(editor::SelectBt::BgmFile, file) << "the editor keeps its choice";
 }
 
 // `render --slot N` paints the slot's own background, as the editor chose it before saving, at
