@@ -14,6 +14,7 @@
 #include "app.h"
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
+#include "scene/audio_mixer.h"
 #include "scene/widgets.h"
 #include "scene/frame_capture.h"
 #include "scene/invoke.h"
@@ -31,13 +32,15 @@ namespace {
 const char* kUsage =
     "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE [--format mp4|gif]\n"
     "                       [--resolution WxH] [--data-dir DIR] [--clips DIR] [--music FILE]\n"
-    "                       [--lang ja|en]\n"
+    "                       [--lang ja|en] [--effects on|off]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
     "  and writes the movie alone, over its background, to FILE.\n"
-    "  --format mp4     H.264 + AAC with the music, 30 pictures a second (the default)\n"
+    "  --format mp4     H.264 + AAC with the music and the clips' sound effects, 30 pictures a\n"
+    "                   second (the default)\n"
     "  --format gif     an animated GIF that loops: 15 pictures a second, one palette, no sound\n"
     "  --resolution WxH even sizes up to 3840x2160, e.g. 640x360, 1280x720, 1920x1080\n"
     "                   (default 1280x720 for MP4, 480x270 for GIF)\n"
+    "  --effects on|off the clips' sound effects (default: settings.json, else on)\n"
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
     "  --music FILE     your own audio file (MP3, OGG, FLAC, WAV, M4A...) as the music\n";
 
@@ -188,6 +191,14 @@ int run_render(int argc, char** argv) {
     } else if (a == "--lang") {
       if (!value(v)) return 2;
       o.lang = v;
+    } else if (a == "--effects") {
+      if (!value(v)) return 2;
+      bool on = true;
+      if (!parse_on_off(v, on)) {
+        std::fprintf(stderr, "vantorel render: --effects is on or off, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      o.effects = on;
     } else {
       std::fprintf(stderr, "vantorel render: unknown option \"%s\"\n%s", a.c_str(), kUsage);
       return 2;
@@ -276,7 +287,8 @@ int run_render(int argc, char** argv) {
   std::string no_music;
   const bool music = editor::SelectBt::BgmFile ? e.resources().load_audio_file(*editor::SelectBt::BgmFile, no_music) != nullptr
                                                : editor::SelectBt::BgmNum >= 0;
-  if (!capture.start(part.path(), w, h, !gif && music, error)) {
+  const bool with_sound = !gif && (music || e.mixer().effects_on());
+  if (!capture.start(part.path(), w, h, with_sound, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
