@@ -124,6 +124,7 @@ bool App::init(std::string& error) {
     scene::Backend* backend = backend_.get();
     engine_->platform().set_fullscreen_switch([backend](bool on) { return backend->set_fullscreen(on); });
     engine_->platform().set_fullscreen(backend->window_state().fullscreen);
+    engine_->platform().set_title_switch([backend](const std::string& title) { backend->set_title(title); });
   }
   // Keyboard text entry is on while an input field has focus, with the IME window at the field.
   engine_->ui().text_input_changed.subscribe([backend = backend_.get()](const scene::TextInputState& s) {

@@ -8,6 +8,7 @@
 #include "app.h"
 #include "device/diagnostics.h"
 #include "editor/del_bt.h"
+#include "editor/edit_history.h"
 #include "player/play_bt.h"
 #include "scene/ad_sdk.h"
 #include "scene/engine.h"
@@ -59,6 +60,8 @@ const std::vector<Window>& windows() {
        }},
       {"RewardWin", call("RewardWin", &ads::RewardWin::RewardWinClose), call("RewardWin", &ads::RewardWin::Click_Reward)},
       {"SaveWin", call("SaveManager", &storage::SaveSystem::SaveWinClose), nullptr},
+      {"OverwriteWin", call("SaveManager", &storage::SaveSystem::OverwriteNo),
+       call("SaveManager", &storage::SaveSystem::OverwriteYes)},
       {"LoadWin", call("LoadManager", &storage::LoadBt::LoadWinClose), nullptr},
       {"InputFWin", call("InputFWin", &settings::InpunF_Sc::Close_Win), call("InputFWin", &settings::InpunF_Sc::Save_Text)},
       {"InfoWin", call("InfoBt", &ui::InfoBt::InfoWinClose), nullptr},
@@ -130,6 +133,16 @@ bool handle(App& app, const scene::KeyPress& k) {
   if (plain && k.key == "Space") return as_button(e, "PlayButton", call("PlayButton", &player::PlayBt::PlayClick));
   if (plain && k.key == "Delete")
     return as_button(e, "DeleteOneButton", call("DeleteOneButton", &editor::DelOneBt::DeleteOneClick2));
+  const bool ctrl_shift = k.mods == (scene::kModCtrl | scene::kModShift);
+  if ((ctrl && k.key == "Z") || (ctrl && k.key == "Y") || (ctrl_shift && k.key == "Z")) {
+    // Only where the buttons could be pressed: not under an open window, not in the player.
+    const bool undo = ctrl && k.key == "Z";
+    const char* button = undo ? "UndoButton" : "RedoButton";
+    return as_button(e, button, [undo](Engine& en) {
+      auto& h = editor::EditHistory::of(en);
+      undo ? h.undo(en) : h.redo(en);
+    });
+  }
   if (ctrl && k.key == "S") return as_button(e, "SaveButton", call("SaveManager", &storage::SaveSystem::SaveWinOpen));
   if (ctrl && k.key == "O") return as_button(e, "LoadButton", call("LoadManager", &storage::LoadBt::LoadWinOpen));
   if (ctrl && k.key == "E") return as_button(e, "ExportButton", call("ExportWin", &storage::ExportWin::ExportWinOpen));

@@ -20,6 +20,7 @@
 #include "scene/invoke.h"
 #include "scene/ui_system.h"
 #include "storage/load_bt.h"
+#include "storage/save_system.h"
 #include "script_runner.h"
 #include "stop_signal.h"
 #include "video_sink_adapter.h"
@@ -227,6 +228,8 @@ int run_render(int argc, char** argv) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
+  // A render builds or loads its own movie: the user's working copy stays as it is.
+  storage::leave_working_copy_alone(app.engine());
   app.step();
   app.step();
   scene::Engine& e = app.engine();

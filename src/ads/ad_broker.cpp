@@ -84,6 +84,12 @@ void AdBroker::Show_Reward() {
   Request_Reward();
 }
 
+bool AdBroker::rewarded_unavailable() const {
+  const scene::AdSdk* s = scene::AdSdk::of(engine());
+  if (!s) return true;
+  return !rewardedAd || !(rewardedAd->is_loaded() || rewardedAd->is_loading() || rewardedAd->is_showing());
+}
+
 void AdBroker::ShowInterstitialAd() {
   scene::AdSdk* s = scene::AdSdk::of(engine());
   if (s && interstitial && interstitial->is_loaded()) s->show(interstitial);

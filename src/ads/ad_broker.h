@@ -39,6 +39,10 @@ class AdBroker : public scene::Component {
   // Connected to no event: starts waiting for the network to ask for an interstitial again.
   void HandleAdReLoad();
 
+  // No rewarded ad is loaded or on its way (offline, or the ad layer failed): a save cannot be
+  // paid for with one.
+  bool rewarded_unavailable() const;
+
   // The broker created last in `engine`, for the state dump (null when there is none).
   static AdBroker* live(scene::Engine& engine);
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
+#include "editor/edit_history.h"
 #include "editor/editor_links.h"
 #include "editor/select_bt.h"
 #include "editor/timeline.h"
@@ -259,6 +260,8 @@ void ActBt::refresh_tab_marks() {
 
 void ActBt::Act_Click(int video_num, std::int8_t lr_num) {
   scene::Engine& e = engine();
+  // One press is one step, with every frame it appends.
+  EditStep step(e);
   SelectBt::LR_num = lr_num;
   std::size_t before = SelectBt::Num_Arr.size();
   Put_arrf(e, video_num);

@@ -2,6 +2,7 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
+#include "editor/edit_history.h"
 #include "editor/editor_links.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
@@ -44,6 +45,7 @@ void DelAllBt::DeleteWinClose() { move_window(engine(), "DeleteWin", -2300); }
 void DelAllBt::DeleteClick() { delete_all(engine()); }
 
 void DelAllBt::delete_all(scene::Engine& engine) {
+  EditStep step(engine);
   for (auto& b : SelectBt::DeleteMovs)
     if (scene::Object* o = b.get()) engine.destroy(o);
   SelectBt::movnum = 0;
@@ -93,6 +95,7 @@ void DelOneBt::DeleteOneClick2() {
   if (SelectBt::LR_arr.empty() || SelectBt::Num_Arr.empty() || SelectBt::DeleteMovs.empty()) return;
   const std::uint16_t c = SelectBt::Video_Cut_Num_Now;
   if (c >= SelectBt::DeleteMovs.size()) return;
+  EditStep step(engine());
   scene::ObjectRef gone = SelectBt::DeleteMovs[c];
   SelectBt::movnum -= 1;
   SelectBt::MaxMovie += 1;
@@ -108,6 +111,7 @@ void DelOneBt::DeleteOneClick2() {
 
 void DelOneBt::DeleteOneClick() {
   if (SelectBt::LR_arr.empty() || SelectBt::Num_Arr.empty() || SelectBt::DeleteMovs.empty()) return;
+  EditStep step(engine());
   if (scene::Object* o = SelectBt::DeleteMovs.back().get()) engine().destroy(o);
   SelectBt::movnum -= 1;
   SelectBt::MaxMovie += 1;

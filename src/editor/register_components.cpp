@@ -7,9 +7,11 @@
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
+#include "editor/edit_history.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "editor/timeline.h"
+#include "editor/undo_bt.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/object.h"
@@ -125,6 +127,7 @@ void register_components(scene::Engine& engine) {
   reg.add<DelOneBt>(DelOneBt::kType)
       .method("DeleteOneClick2", &DelOneBt::DeleteOneClick2)
       .method("DeleteOneClick", &DelOneBt::DeleteOneClick);
+  reg.add<UndoBt>(UndoBt::kType).method("UndoClick", &UndoBt::UndoClick).method("RedoClick", &UndoBt::RedoClick);
 
   reg.add_static_dump("SelectBt", select_bt_dump);
   reg.add_static_dump("CharPos", char_pos_dump);

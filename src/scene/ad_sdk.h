@@ -53,6 +53,7 @@ class FullScreenAd {
   AdFormat format() const { return format_; }
   const std::string& unit_id() const { return unit_id_; }
   bool is_loaded() const { return loaded_ && !destroyed_; }
+  bool is_loading() const { return loading_ && !destroyed_; }
   bool is_showing() const { return showing_; }
   bool destroyed() const { return destroyed_; }
   const std::string& sponsor() const { return sponsor_; }

@@ -49,6 +49,17 @@ class Platform {
   bool set_fullscreen(bool on);
   bool toggle_fullscreen() { return set_fullscreen(!fullscreen_); }
 
+  // The window's title. The app installs what sets it on the window; without one (headless) the
+  // title is only recorded, so scripts and tests can still read it.
+  using TitleSwitch = std::function<void(const std::string& title)>;
+  void set_title_switch(TitleSwitch fn) { title_switch_ = std::move(fn); }
+  const std::string& window_title() const { return title_; }
+  void set_window_title(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    if (title_switch_) title_switch_(title_);
+  }
+
   // Uniform real in [lo, hi], both ends included.
   double random_range(double lo, double hi);
   void seed(std::uint64_t s) { rng_.seed(s); }
@@ -60,6 +71,8 @@ class Platform {
   int screen_w_ = 1280, screen_h_ = 720;
   bool fullscreen_ = false;
   FullscreenSwitch fullscreen_switch_;
+  std::string title_ = "Vantorel";
+  TitleSwitch title_switch_;
   std::mt19937_64 rng_;
 };
 

@@ -1,5 +1,6 @@
 #include "settings/bg_color.h"
 
+#include "editor/edit_history.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"
@@ -60,6 +61,8 @@ void BgColor::BgColor_Click(int num) {
     paint(scene::Color::clear());
   }
   mark_background_choice(e);
+  // The working copy keeps this choice with the movie.
+  editor::EditHistory::of(engine()).touched(engine());
 }
 
 void BgColor::BgColorWin_Click() {

@@ -1,5 +1,6 @@
 #include "settings/bg_img_sc.h"
 
+#include "editor/edit_history.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/resources.h"
@@ -26,6 +27,8 @@ void Bg_Img_Sc::on_start() {
 void Bg_Img_Sc::Bg_Img_Click(int Num) {
   editor::SelectBt::Bg_img_Num = static_cast<std::uint8_t>(Num);
   mark_background_choice(engine());
+  // The working copy keeps the background with the movie.
+  editor::EditHistory::of(engine()).touched(engine());
   if (editor::SelectBt::Bg_img_Num == 0) return;
   if (scene::Object* raw = Rawimage_Obj.get())
     if (auto* img = raw->get_component<scene::ImageView>()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "editor/edit_history.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/resources.h"
@@ -60,6 +61,8 @@ void BgmBts::mark_choice() {
   }
   if (scene::Object* o = engine().find("BGMFileOff"))
     if (auto* bt = o->get_component<scene::Button>()) bt->interactable = file.has_value();
+  // The working copy keeps this choice with the movie.
+  editor::EditHistory::of(engine()).touched(engine());
 }
 
 void BgmBts::Track_Click(int num) {

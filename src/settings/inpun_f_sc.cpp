@@ -1,5 +1,6 @@
 #include "settings/inpun_f_sc.h"
 
+#include "editor/edit_history.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"
@@ -32,7 +33,10 @@ void InpunF_Sc::InputText() {
 void InpunF_Sc::Save_Text() {
   auto& texts = editor::SelectBt::Input_Text_arr;
   // The timeline may have been emptied while the window was open: nothing to give the text to.
-  if (!texts.empty() && label_) texts.back() = label_->text;
+  if (!texts.empty() && label_) {
+    editor::EditStep step(engine());
+    texts.back() = label_->text;
+  }
   Close_Win();
 }
 

@@ -1,9 +1,11 @@
 #include "settings/register_components.h"
 
+#include "editor/edit_history.h"
 #include "editor/editor_links.h"
 #include "editor/select_bt.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
+#include "scene/invoke.h"
 #include "settings/bg_color.h"
 #include "settings/bg_img_sc.h"
 #include "settings/bgm_bts.h"
@@ -62,6 +64,29 @@ void register_components(scene::Engine& engine) {
     else
       e.log().write("settings: no VidResBt on \"VidResManager\"");
   };
+
+  // Undo brings back the music and the background with the movie.
+  editor::EditHistory& history = editor::EditHistory::of(engine);
+  history.add_part(
+      "music",
+      [] {
+        const auto& file = editor::SelectBt::BgmFile;
+        return nlohmann::json{{"num", int(editor::SelectBt::BgmNum)}, {"file", file ? nlohmann::json(*file) : nlohmann::json()}};
+      },
+      [](scene::Engine& e, const nlohmann::json& v) {
+        editor::SelectBt::BgmFile = v["file"].is_string() ? std::optional<std::string>(v["file"].get<std::string>()) : std::nullopt;
+        if (auto* bgm = scene::component_on<BgmBts>(e, "BgmCManager", "settings")) bgm->BgmClick(v["num"].get<int>());
+      });
+  history.add_part(
+      "background",
+      [] { return nlohmann::json{{"color", int(BgColor::Bgcolor_Num)}, {"picture", int(editor::SelectBt::Bg_img_Num)}}; },
+      [](scene::Engine& e, const nlohmann::json& v) {
+        const int color = v["color"].get<int>(), picture = v["picture"].get<int>();
+        if (color == BgColor::Bgcolor_Num && picture == editor::SelectBt::Bg_img_Num) return;
+        if (auto* c = scene::component_on<BgColor>(e, "BgcolorMng", "settings")) c->BgColor_Click(color);
+        if (picture > 0)
+          if (auto* p = scene::component_on<Bg_Img_Sc>(e, "Bg_Img_Mnr", "settings")) p->Bg_Img_Click(picture);
+      });
 }
 
 }  // namespace vantorel::settings

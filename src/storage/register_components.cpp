@@ -20,6 +20,8 @@ void register_components(scene::Engine& engine) {
       .method("LoadAction", &SaveSystem::LoadAction)
       .method("SaveDelete", &SaveSystem::SaveDelete)
       .method("SaveFailedHide", &SaveSystem::SaveFailedHide)
+      .method("OverwriteYes", &SaveSystem::OverwriteYes)
+      .method("OverwriteNo", &SaveSystem::OverwriteNo)
       .field("SaveLog_obj", &SaveSystem::SaveLog_obj, false)
       .field("LoadLog_obj", &SaveSystem::LoadLog_obj, false);
   reg.add<LoadBt>(LoadBt::kType)
@@ -45,6 +47,7 @@ void register_components(scene::Engine& engine) {
   reg.add<ExportQuit>(ExportQuit::kType)
       .method("QuitYes_Click", &ExportQuit::QuitYes_Click)
       .method("QuitNo_Click", &ExportQuit::QuitNo_Click);
+  follow_edits(engine);
 }
 
 }  // namespace vantorel::storage

@@ -1,6 +1,6 @@
 // Rewarded and interstitial house ads through the real scenes: the sponsor card above
-// everything, a reward only for a video watched to the end, the failure question when no ad can
-// load, and fresh ads after every close.
+// everything, a reward only for a video watched to the end, the failure question when no ad has
+// loaded, a save without an ad when none can load, and fresh ads after every close.
 #include "support/saving_fixture.h"
 
 #include <cstdio>
@@ -79,21 +79,27 @@ TEST(RewardedAd, ClosedEarlyItEarnsNothing) {
 
 // No ad can load: the question changes to the failure wording (in the editor's language) and a
 // new load starts; reopening the window shows the default question again.
-TEST(RewardedAd, OfflineAdsBringTheFailureQuestion) {
+// While a rewarded ad is still loading the gate stays and a failed show brings the failure
+// question; once no rewarded ad can load at all (offline), the save goes through without a reward
+// and says so; back online, the gate is there again.
+TEST(RewardedAd, OfflineAdsLetTheSaveThroughAndSaySo) {
   struct Case {
     const char* lang;
     const char* question;
     const char* failure;
+    const char* saved;
   };
-  for (auto c : {Case{"en", RewardWin::kDefaultEn, RewardWin::kFailedEn}, Case{"ja", RewardWin::kDefaultJa, RewardWin::kFailedJa},
-                 Case{"fr", RewardWin::kDefaultEn, RewardWin::kFailedEn}}) {
+  for (auto c : {Case{"en", RewardWin::kDefaultEn, RewardWin::kFailedEn, "Saved to data1\nOffline: saved without an ad"},
+                 Case{"ja", RewardWin::kDefaultJa, RewardWin::kFailedJa,
+                      "データ1にセーブしました\nオフラインのため広告なしでセーブしました"},
+                 Case{"fr", RewardWin::kDefaultEn, RewardWin::kFailedEn, "Saved to data1\nOffline: saved without an ad"}}) {
     SCOPED_TRACE(c.lang);
     AppFixture::Config cfg;
     cfg.lang = c.lang;
     SavingApp app(cfg);
+    app.add(74, 'L');
     app.ads().set_online(false);
-    app.broker().Request_Reward();  // the one asked for on the title was online
-    app.wait(1);
+    app.broker().Request_Reward();  // the one asked for on the title was online; this one is on its way
     app.press("SaveButton");
     app.press("S1Bt1");
     EXPECT_EQ(app.text("RewardWin/Text"), c.question);
@@ -102,23 +108,33 @@ TEST(RewardedAd, OfflineAdsBringTheFailureQuestion) {
     EXPECT_EQ(app.text("RewardWin/Text"), c.failure);
     EXPECT_EQ(app.engine().find("AdOverlay"), nullptr);
     EXPECT_EQ(app.ads().loads_started(), loads + 1);
-    app.wait(1);
-    app.press("RewardWin/YesBt1");
-    EXPECT_EQ(app.text("RewardWin/Text"), c.failure);
+    EXPECT_EQ(app.store().count("clips_1_length"), 0u);
+    app.wait(1);  // that load has failed too: no rewarded ad can be had
     app.press("RewardWin/NoBt1");
     app.press("S1Bt1");
-    EXPECT_EQ(app.text("RewardWin/Text"), c.question);
+    EXPECT_FLOAT_EQ(app.y("RewardWin"), -1300);
+    EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), c.saved);
     EXPECT_EQ(app.broker().Reward_point, 0);
+    EXPECT_EQ(app.store()["clips_1_length"].int_value, 1);
+    EXPECT_EQ(app.store()["clips_1_num_1"].int_value, 74);
+
+    app.ads().set_online(true);
+    app.broker().Request_Reward();
+    app.wait(3.5);
+    app.press("S1Bt2");
+    EXPECT_FLOAT_EQ(app.y("RewardWin"), 0);
+    EXPECT_EQ(app.text("RewardWin/Text"), c.question);
+    EXPECT_EQ(app.store().count("clips_2_length"), 0u);
   }
 }
 
-// The real program with --ads offline: every load fails, so the failure question appears.
+// The real program with --ads offline: every load fails, so a save goes through without an ad.
 TEST(RewardedAd, TheOfflineFlagReachesTheAdLayer) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("vantorel-ads-offline-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "script.txt") << "wait 2\nclick StartBut\nframes 3\nclick SaveButton\nclick S1Bt1\n"
-                                       "click RewardWin/YesBt1\nwait 6\ndump "
+  std::ofstream(dir / "script.txt") << "wait 2\nclick StartBut\nframes 3\nadd 74 L\nclick SaveButton\nclick S1Bt1\n"
+                                       "frames 2\ndump "
                                     << (dir / "state.json").string() << "\n";
   std::string cmd = std::string(VANTOREL_BIN) + " --headless --lang en --ads offline --data-dir " + (dir / "data").string() +
                     " --script " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
@@ -128,12 +144,14 @@ TEST(RewardedAd, TheOfflineFlagReachesTheAdLayer) {
   bool found = false;
   for (auto& o : d["objects"]) {
     EXPECT_NE(o["name"], "AdOverlay");
-    if (o["path"] == "RewardWin/Text") {
+    if (o["path"] == "NowSaveLog/NowSaveTxt") {
       found = true;
-      EXPECT_EQ(o["text"], RewardWin::kFailedEn);
+      EXPECT_EQ(o["text"], "Saved to data1\nOffline: saved without an ad");
     }
   }
   EXPECT_TRUE(found);
+  StoreRows rows = read_store_file((dir / "data" / "preferences.sqlite").string());
+  EXPECT_EQ(rows["clips_1_length"].int_value, 1);
   fs::remove_all(dir);
 }
 

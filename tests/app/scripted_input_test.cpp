@@ -112,9 +112,9 @@ TEST(ScriptInput, DragScrollsThePaletteAndAddScrollsToItsRow) {
 TEST(ScriptInput, DumpsGiveEachControlItsScreenRectangle) {
   SavingApp app;
   auto d = app.dump();
-  EXPECT_EQ(rect_of(d, "Canvas/TopBar/PlayButton"), (std::vector<int>{9, 11, 92, 58}));
-  EXPECT_EQ(rect_of(d, "Canvas/TopBar/SaveButton"), (std::vector<int>{107, 11, 92, 58}));
-  EXPECT_EQ(rect_of(d, "Canvas/TopBar/ExportButton"), (std::vector<int>{303, 11, 92, 58}));
+  EXPECT_EQ(rect_of(d, "Canvas/TopBar/PlayButton"), (std::vector<int>{7, 11, 68, 58}));
+  EXPECT_EQ(rect_of(d, "Canvas/TopBar/SaveButton"), (std::vector<int>{81, 11, 68, 58}));
+  EXPECT_EQ(rect_of(d, "Canvas/TopBar/ExportButton"), (std::vector<int>{229, 11, 68, 58}));
   EXPECT_EQ(rect_of(d, "Canvas/ExportWin/ExportBt"), (std::vector<int>{0, 0, 0, 0})) << "the export window is closed";
   EXPECT_EQ(rect_of(d, "Canvas/NearBt"), (std::vector<int>{83, 86, 114, 44}));
   EXPECT_EQ(rect_of(d, "Canvas/InputFWin/YesBt1"), (std::vector<int>{0, 0, 0, 0})) << "a closed window is off screen";

@@ -15,6 +15,7 @@
 #include "scene/engine.h"
 #include "storage/save_system.h"
 #include "support/app_fixture.h"
+#include "support/saving_fixture.h"
 
 namespace {
 
@@ -118,6 +119,15 @@ TEST_F(Render, SavedSlotRendersItsMovie) {
   ASSERT_TRUE(vantorel::media::probe(out.string(), p, error)) << error;
   EXPECT_EQ(p.width, 320);
   EXPECT_GT(p.video_frames, frames * 30) << "every frame's clip is in the video";
+
+  // Renders, of a slot or of the demo, leave the person's working copy as it was.
+  const std::string store = (data / "preferences.sqlite").string();
+  const vantorel::testing::StoreRows before = vantorel::testing::read_store_file(store);
+  ASSERT_TRUE(before.count("clips_0_length"));
+  EXPECT_EQ(before.at("clips_0_length").int_value, frames);
+  ASSERT_EQ(run("--demo --frames 6 --out " + (dir / "demo.mp4").string() + " --resolution 320x180 --data-dir " + data.string(), &err), 0)
+      << err;
+  EXPECT_EQ(vantorel::testing::read_store_file(store), before);
 }
 
 }  // namespace

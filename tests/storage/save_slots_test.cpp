@@ -1,5 +1,7 @@
 // Save slots in a real store file: the key scheme as it lands on disk, round trips, the cases
 // where old keys stay, a refused write in the middle of a save, and slots the app never writes.
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 #include "support/saving_fixture.h"
@@ -54,6 +56,11 @@ TEST(SaveSlots, AThreeFrameMovieLandsInTheFileUnderItsKeys) {
       {"clips_2_rcy_1", I(-1)},        {"clips_2_rcy_2", I(0)},           {"clips_2_rcy_3", I(-128)},
   };
   StoreRows got = app.store();
+  // When it was saved, in UTC.
+  ASSERT_TRUE(got.count("saved_2_at"));
+  EXPECT_THAT(got["saved_2_at"].text_value.value_or(""), ::testing::MatchesRegex("20[0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z"));
+  got.erase("saved_2_at");
+  EXPECT_EQ(got.size(), want.size());
   for (auto& [k, v] : want) {
     ASSERT_TRUE(got.count(k)) << "missing key " << k;
     EXPECT_EQ(got[k], v) << k;
@@ -174,11 +181,15 @@ TEST(SaveSlots, OldKeysStayAndLoadsStopAtTheFrameCount) {
 
 TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCount) {
   SavingApp app;
-  // Never written: empty timeline, no music (and the picker shows "no music").
+  // Never written: the timeline stays as it is and the load notice says why.
   sample_movie(4, 2).make_current();
   app.load_slot(3);
-  EXPECT_EQ(Movie::current(), Movie{});
-  EXPECT_EQ(app.engine().find("BGMBtOff")->get_component<scene::Button>()->normal_color, (scene::Color{60, 255, 255, 255}));
+  EXPECT_EQ(Movie::current(), sample_movie(4, 2));
+  EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -265);
+  EXPECT_EQ(app.text("NowLoadLog/NowLoadTxt"), "This slot is empty");
+  app.wait(2.1);
+  EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -600);
+  EXPECT_EQ(app.text("NowLoadLog/NowLoadTxt"), "now loading");
 
   // A count of -1 (not written by the app): the arrays stay, the music is still read.
   Movie kept = sample_movie(4, 2);
@@ -197,28 +208,29 @@ TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCount) {
   app.save().SaveDelete();
   EXPECT_TRUE(app.store().empty());
   app.load_slot(1);
-  EXPECT_EQ(Movie::current(), Movie{});
+  EXPECT_EQ(Movie::current(), sample_movie(3)) << "an erased slot is empty: the timeline stays";
 }
 
 // A write refused anywhere in a save: the slot keeps its old movie whole, the reward stays, the
 // notice says the save failed and goes, and the next try saves.
 TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
   Movie old_movie = sample_movie(8, 3), new_movie = sample_movie(6, 5);
-  const int writes = 1 + 2 + 6 * 10 + 1;  // music, background, frames, count
+  const int writes = 1 + 2 + 6 * 10 + 1 + 1;  // music, background, frames, count, date
   for (int ok_writes : {0, 1, 7, 35, writes - 1}) {
     SCOPED_TRACE("writes allowed before the refusal: " + std::to_string(ok_writes));
     SavingApp app;
     old_movie.make_current();
     app.save().SaveClick(1);
     StoreRows before = app.store();
-    ASSERT_EQ(before.size(), 1u + 2 + 8 * 10 + 1);
+    ASSERT_EQ(before.size(), 1u + 2 + 8 * 10 + 1 + 1);
     app.wait(1.1);  // the first save's notice end has run
 
     new_movie.make_current();
     app.broker().Reward_point = 1;
     app.press("SaveButton");
+    app.press("S1Bt1");  // slot 1 holds a movie: asked first
     app.prefs().fail_writes_after(ok_writes);
-    app.press("S1Bt1");
+    app.press("OverwriteWin/OverwriteYes");
     app.prefs().fail_writes_after(-1);
     EXPECT_EQ(app.store(), before);
     EXPECT_EQ(app.broker().Reward_point, 1);
@@ -240,6 +252,7 @@ TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
     app.press("LoadWin/NoBt1");
     app.press("SaveButton");
     app.press("S1Bt1");
+    app.press("OverwriteWin/OverwriteYes");
     EXPECT_EQ(app.broker().Reward_point, 0);
     editor::DelAllBt::delete_all(app.engine());
     app.load_slot(1);

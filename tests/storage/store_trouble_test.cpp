@@ -207,6 +207,7 @@ TEST(StoreTrouble, ADiskThatFailsMidRunFailsTheSaveAndKeepsTheFile) {
     app.broker().Reward_point = 1;
     app.press("SaveButton");
     app.press("S1Bt1");
+    app.press("OverwriteWin/OverwriteYes");  // slot 1 holds the old movie
     EXPECT_EQ(app.broker().Reward_point, 1);
     EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), "Saving failed");
     EXPECT_TRUE(app.log_has("saving slot 1 failed"));
@@ -219,6 +220,7 @@ TEST(StoreTrouble, ADiskThatFailsMidRunFailsTheSaveAndKeepsTheFile) {
     faults.writes_before_failing = -1;
     app.wait(3.5);
     app.press("S1Bt1");
+    app.press("OverwriteWin/OverwriteYes");
     EXPECT_EQ(app.broker().Reward_point, 0);
     EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), "Saved to data1");
     app.load_slot(1);

@@ -12,6 +12,10 @@ AppFixture::AppFixture() : AppFixture(Config{}) {}
 AppFixture::AppFixture(Config config) {
   std::random_device rd;
   data_dir_ = (std::filesystem::temp_directory_path() / ("vantorel-app-" + std::to_string(rd()) + std::to_string(rd()))).string();
+  if (config.data_dir) {
+    data_dir_ = *config.data_dir;
+    own_data_dir_ = false;
+  }
   if (config.before_start) {
     std::filesystem::create_directories(data_dir_);
     config.before_start(data_dir_);
@@ -31,6 +35,7 @@ AppFixture::AppFixture(Config config) {
 
 AppFixture::~AppFixture() {
   app_.reset();
+  if (!own_data_dir_) return;
   std::error_code ec;
   std::filesystem::remove_all(data_dir_, ec);
 }

@@ -25,6 +25,8 @@ class AppFixture {
     std::optional<std::string> clips_dir;
     // Runs on the (made) data folder before the app starts: a store file to start on.
     std::function<void(const std::string& data_dir)> before_start;
+    // A data folder of the caller's, kept afterwards (a second start on the same store).
+    std::optional<std::string> data_dir;
   };
   AppFixture();
   explicit AppFixture(Config config);
@@ -50,6 +52,7 @@ class AppFixture {
 
  private:
   std::string data_dir_;
+  bool own_data_dir_ = true;
   std::unique_ptr<app::App> app_;
 };
 

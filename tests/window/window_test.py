@@ -15,6 +15,7 @@ import contextlib
 import ctypes
 import json
 import os
+import re
 import shutil
 import signal
 import sqlite3
@@ -406,14 +407,15 @@ class InputMethod:
 class Window:
     current = None  # for the evidence of a failure
 
-    def __init__(self, args, out, display, stack, extra=(), env=None):
+    def __init__(self, args, out, display, stack, extra=(), env=None, data_dir=None):
         self.out = out
-        # A fresh data folder (store, settings) for every run; the evidence stays in `out`.
+        # A fresh data folder (store, settings) for every run unless a second start is to find
+        # the first one's; the evidence stays in `out`.
         self.tmp = tempfile.mkdtemp(prefix="vantorel-window-")
         stack.callback(shutil.rmtree, self.tmp, True)
         self.dump_path = os.path.join(self.tmp, "state.json")
-        self.data_dir = os.path.join(self.tmp, "data")
-        os.makedirs(self.data_dir)
+        self.data_dir = data_dir or os.path.join(self.tmp, "data")
+        os.makedirs(self.data_dir, exist_ok=True)
         self.env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.update(env or {})
@@ -804,6 +806,90 @@ def composing(d):
     return label["text"] if label and field and field["text"] == "" else None
 
 
+def title_of(win):
+    return win.xdotool("getwindowname", str(win.wid)).strip()
+
+
+def case_undo(args, out, stack):
+    """Undo and redo with the keys and the top bar's buttons, the title that says whether the
+    movie is saved, the slot buttons that say what each slot holds, an empty slot that leaves the
+    timeline, and the next start that opens the movie again."""
+    xs = Xvfb(stack)
+    keep = tempfile.mkdtemp(prefix="vantorel-window-data-")
+    stack.callback(shutil.rmtree, keep, True)
+    win = Window(args, out, xs.display, stack, ["--ad-seconds", "1"], data_dir=keep)
+    start_editor(win)
+    d = win.wait_for("the undo and redo buttons",
+                     lambda d: d if d.one("UndoButton/Text", text="undo") and d.one("RedoButton/Text", text="redo") else None)
+    win.press("NearBt")
+    b = win.wait_steady("Axe1's L button", lambda d: d.palette_button("Axe1", "L-Act"))
+    win.click(b, "near tab / Axe1 / L")
+    one = win.wait_for("Axe1's frames", lambda d: frames(d) if AXE1 in d["SelectBt"]["Num_Arr"] else None)
+    b = win.wait_steady("Axe1's R button", lambda d: d.palette_button("Axe1", "R-Act"))
+    win.click(b, "near tab / Axe1 / R")
+    two = win.wait_for("the second press's frames", lambda d: frames(d) if len(frames(d)) > len(one) else None)
+    log("  after one press: %s; after two: %s" % (one, two))
+    expect(title_of(win) == "Vantorel — %d frames, not saved" % len(two), "the title is %r" % title_of(win))
+
+    log("Ctrl+Z takes back the whole second press; Ctrl+Shift+Z and Ctrl+Y bring it back")
+    win.key("ctrl+z")
+    win.wait_for("the undo by key", lambda d: frames(d) == one)
+    win.screenshot("undone")
+    win.key("ctrl+shift+z")
+    win.wait_for("the redo by Ctrl+Shift+Z", lambda d: frames(d) == two)
+    win.key("ctrl+z")
+    win.wait_for("the undo by key again", lambda d: frames(d) == one)
+    win.key("ctrl+y")
+    win.wait_for("the redo by Ctrl+Y", lambda d: frames(d) == two)
+    log("the same with the buttons")
+    win.press("UndoButton")
+    win.wait_for("the undo by button", lambda d: frames(d) == one)
+    win.press("RedoButton")
+    win.wait_for("the redo by button", lambda d: frames(d) == two)
+    win.screenshot("redone")
+
+    log("the slot buttons say what the slots hold; a save into slot 1")
+    win.press("SaveButton")
+    win.wait_for("three empty slots", lambda d: all(d.one("SaveWin/S1Bt%d/Held" % i, text="empty") for i in (1, 2, 3)))
+    win.screenshot("slots-empty")
+    win.press("SaveWin/S1Bt1")
+    win.press("RewardWin/YesBt1")
+    win.wait_for("the ad to end with a reward",
+                 lambda d: d.one("AdOverlay", shown=False) is None and d["AdBroker"]["Reward_point"] == 1)
+    win.press("RewardWin/NoBt1")
+    win.press("SaveWin/S1Bt1")
+    held = win.wait_for("slot 1's label after the save",
+                        lambda d: next((o for o in [d.one("SaveWin/S1Bt1/Held")] if o and o["text"] != "empty"), None))
+    expect(re.fullmatch(r"%d frames · \d{1,2} [A-Z][a-z]{2} \d\d:\d\d" % len(two), held["text"]),
+           "slot 1 says %r" % held["text"])
+    win.screenshot("slot-saved")
+    expect(title_of(win) == "Vantorel — %d frames, saved in data1" % len(two), "the title is %r" % title_of(win))
+    win.press("SaveWin/NoBt1")
+
+    log("an empty slot leaves the timeline and says so")
+    win.press("LoadButton")
+    win.press("LoadWin/YesBt2")
+    d = win.wait_for("the empty-slot notice", lambda d: d if d.one("NowLoadLog/NowLoadTxt", text="This slot is empty") else None)
+    win.screenshot("empty-slot")
+    expect(frames(d) == two, "loading an empty slot changed the timeline to %s" % frames(d))
+    win.press("LoadWin/NoBt1")
+
+    log("one more press, then the window is closed: the next start opens the movie")
+    win.click(win.wait_steady("Axe1's L button", lambda d: d.palette_button("Axe1", "L-Act")), "near tab / Axe1 / L")
+    three = win.wait_for("the third press's frames", lambda d: frames(d) if len(frames(d)) > len(two) else None)
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+    shots = win.shots
+    win = Window(args, out, xs.display, stack, ["--ad-seconds", "1"], data_dir=keep)
+    win.shots = shots  # the screenshots of both starts in one row
+    start_editor(win)
+    win.wait_for("the movie of the last run", lambda d: frames(d) == three)
+    win.screenshot("reopened")
+    expect(title_of(win) == "Vantorel — %d frames, not saved" % len(three), "the title is %r" % title_of(win))
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+
+
 def write_tone_wav(path, seconds=2):
     """A 440 Hz tone as a 16-bit stereo WAV file at 48 kHz."""
     import math
@@ -912,7 +998,7 @@ def case_export(args, out, stack):
     expect(not [f for f in os.listdir(win.data_dir) if f.startswith("export-")], "a temporary export folder was left")
 
 
-CASES = {"movie": case_movie, "ime": case_ime, "export": case_export, "music": case_music}
+CASES = {"movie": case_movie, "ime": case_ime, "export": case_export, "music": case_music, "undo": case_undo}
 
 
 def main():

@@ -60,6 +60,8 @@ class Backend {
     (void)on;
     return false;
   }
+  // The window's title bar; nothing without a window.
+  virtual void set_title(const std::string& title) { (void)title; }
   // Headless: all zero.
   virtual WindowState window_state() const { return {}; }
   // F11: full screen on when off, off when on; returns the state afterwards.

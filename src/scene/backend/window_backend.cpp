@@ -1,7 +1,9 @@
 // The desktop backend: a resizable SDL window showing the canvas letterboxed, mouse and keyboard
 // input (touch arrives as SDL's emulated mouse), IME text entry and the sound device.
 #include <algorithm>
+#include <clocale>
 #include <cstring>
+#include <string>
 
 #include "scene/backend/backend.h"
 #include "scene/backend/sdl_renderer.h"
@@ -69,6 +71,16 @@ class WindowBackend final : public Backend {
     // Not every video driver gives the old size back by itself.
     if (was && !is_fullscreen()) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
     return is_fullscreen();
+  }
+  void set_title(const std::string& title) override {
+    // X converts the title by the C library's character set, which is plain ASCII until a locale
+    // is chosen: a title with a dash or Japanese would then keep the old title. UTF-8 for the
+    // call only, so nothing else of the program sees another locale.
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = was ? was : "C";
+    const bool switched = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr || std::setlocale(LC_CTYPE, "en_US.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window_, title.c_str());
+    if (switched) std::setlocale(LC_CTYPE, before.c_str());
   }
   WindowState window_state() const override {
     WindowState s = windowed_;

@@ -1,0 +1,194 @@
+#include "editor/edit_history.h"
+
+#include <memory>
+
+#include "catalogue/videoclips.h"
+#include "editor/act_bt.h"
+#include "editor/char_pos.h"
+#include "editor/editor_links.h"
+#include "editor/select_bt.h"
+#include "editor/timeline.h"
+#include "editor/timeline_strip.h"
+#include "scene/engine.h"
+#include "scene/widgets.h"
+
+namespace vantorel::editor {
+
+using catalogue::Videoclips;
+
+EditHistory& EditHistory::of(scene::Engine& engine) {
+  if (auto* h = engine.service<EditHistory>()) return *h;
+  return engine.set_service(std::make_shared<EditHistory>());
+}
+
+void EditHistory::add_part(const std::string& name, std::function<nlohmann::json()> save,
+                           std::function<void(scene::Engine&, const nlohmann::json&)> restore) {
+  for (auto& p : parts_)
+    if (p.name == name) {
+      p.save = std::move(save);
+      p.restore = std::move(restore);
+      return;
+    }
+  parts_.push_back({name, std::move(save), std::move(restore)});
+}
+
+EditorState EditHistory::capture(scene::Engine& engine) const {
+  EditorState s;
+  s.num = SelectBt::Num_Arr;
+  s.lr = SelectBt::LR_arr;
+  s.cname = SelectBt::Cname_arr;
+  s.text = SelectBt::Input_Text_arr;
+  s.cpos = SelectBt::Chara_Pos_arr;
+  s.scx = SelectBt::Sc_X_arr;
+  s.lcx = CharPos::Lc_X_arr;
+  s.lcy = CharPos::Lc_Y_arr;
+  s.rcx = CharPos::Rc_X_arr;
+  s.rcy = CharPos::Rc_Y_arr;
+  for (auto& ref : SelectBt::DeleteMovs) {
+    scene::Object* b = ref.get();
+    std::string label;
+    scene::Color tint = scene::Color::white();
+    if (b) {
+      if (scene::Object* t = b->find("TextFirst"))
+        if (auto* l = t->get_component<scene::TextLabel>()) label = l->text;
+      if (auto* img = b->get_component<scene::ImageView>()) tint = img->color;
+    }
+    s.has_button.push_back(b != nullptr);
+    s.names.push_back(b ? b->name() : std::string());
+    s.labels.push_back(std::move(label));
+    s.tints.push_back(tint);
+  }
+  s.Lc_X = CharPos::Lc_X, s.Lc_Y = CharPos::Lc_Y, s.Rc_X = CharPos::Rc_X, s.Rc_Y = CharPos::Rc_Y;
+  s.My_X = CharPos::My_X, s.My_Y = CharPos::My_Y, s.Tgt_X = CharPos::Tgt_X, s.Tgt_Y = CharPos::Tgt_Y;
+  s.movnum = SelectBt::movnum;
+  s.MaxMovie = SelectBt::MaxMovie;
+  s.Video_Cut_Num_Now = SelectBt::Video_Cut_Num_Now;
+  s.LR_num = SelectBt::LR_num;
+  s.BgmNum = SelectBt::BgmNum;
+  s.Bg_img_Num = SelectBt::Bg_img_Num;
+  s.Sc_X = Videoclips::Sc_X;
+  s.Pos_Cha = Videoclips::Pos_Cha;
+  s.act_num = ActBt::num_arr;
+  s.act_lr = ActBt::lr_arr;
+  s.act_index = ActBt::Index;
+  if (scene::Object* strip = engine.find("B_View_Text")) {
+    s.have_strip = true;
+    s.strip_scroll = strip->anchored_position();
+  }
+  for (auto& p : parts_)
+    if (p.save) s.parts[p.name] = p.save();
+  return s;
+}
+
+void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
+  for (auto& b : SelectBt::DeleteMovs)
+    if (scene::Object* o = b.get()) engine.destroy(o);
+  SelectBt::DeleteMovs.clear();
+  SelectBt::Num_Arr = s.num;
+  SelectBt::LR_arr = s.lr;
+  SelectBt::Cname_arr = s.cname;
+  SelectBt::Input_Text_arr = s.text;
+  SelectBt::Chara_Pos_arr = s.cpos;
+  SelectBt::Sc_X_arr = s.scx;
+  CharPos::Lc_X_arr = s.lcx;
+  CharPos::Lc_Y_arr = s.lcy;
+  CharPos::Rc_X_arr = s.rcx;
+  CharPos::Rc_Y_arr = s.rcy;
+  // The buttons as they were, with the labels and tints they had (not those of today's language).
+  scene::Object* tmpl = engine.find("MovPre");
+  for (std::size_t i = 0; i < s.has_button.size(); ++i) {
+    scene::Object* b = nullptr;
+    if (s.has_button[i] && i < s.num.size()) {
+      b = make_frame_button(engine, tmpl, std::uint16_t(i), s.num[i], s.lr[i], s.labels[i], s.tints[i]);
+      // The name it had: names repeat after a deletion, and an undo keeps them as they were.
+      if (b) b->set_name(s.names[i]);
+    }
+    SelectBt::DeleteMovs.push_back(b);
+  }
+  CharPos::Lc_X = s.Lc_X, CharPos::Lc_Y = s.Lc_Y, CharPos::Rc_X = s.Rc_X, CharPos::Rc_Y = s.Rc_Y;
+  CharPos::My_X = s.My_X, CharPos::My_Y = s.My_Y, CharPos::Tgt_X = s.Tgt_X, CharPos::Tgt_Y = s.Tgt_Y;
+  SelectBt::movnum = s.movnum;
+  SelectBt::MaxMovie = s.MaxMovie;
+  SelectBt::Video_Cut_Num_Now = s.Video_Cut_Num_Now;
+  SelectBt::LR_num = s.LR_num;
+  SelectBt::BgmNum = s.BgmNum;
+  SelectBt::Bg_img_Num = s.Bg_img_Num;
+  Videoclips::Sc_X = s.Sc_X;
+  Videoclips::Pos_Cha = s.Pos_Cha;
+  ActBt::num_arr = s.act_num;
+  ActBt::lr_arr = s.act_lr;
+  ActBt::Index = s.act_index;
+  for (auto& p : parts_)
+    if (p.restore && s.parts.contains(p.name)) p.restore(engine, s.parts[p.name]);
+  layout_strip(engine, false);
+  if (s.have_strip)
+    if (scene::Object* strip = engine.find("B_View_Text")) strip->set_anchored_position(s.strip_scroll);
+  // Music and the other settings reach their windows again.
+  if (auto& apply = links(engine).apply_settings) apply(engine);
+  if (auto& preview = links(engine).preview_current_frame) preview(engine);
+}
+
+bool EditHistory::same_settings(const EditorState& a, const EditorState& b) {
+  return a.BgmNum == b.BgmNum && a.Bg_img_Num == b.Bg_img_Num && a.parts == b.parts;
+}
+
+void EditHistory::keep_settings(EditorState& target, const EditorState& now) {
+  target.BgmNum = now.BgmNum;
+  target.Bg_img_Num = now.Bg_img_Num;
+  target.parts = now.parts;
+}
+
+bool EditHistory::go(scene::Engine& engine, std::vector<Step>& from, std::vector<Step>& to) {
+  if (from.empty() || depth_ > 0) return false;
+  Step step = std::move(from.back());
+  from.pop_back();
+  EditorState now = capture(engine);
+  if (!step.settings_changed) keep_settings(step.state, now);
+  to.push_back({std::move(now), step.settings_changed});
+  restore(engine, step.state);
+  changed.emit(engine);
+  refresh_buttons(engine);
+  return true;
+}
+
+bool EditHistory::undo(scene::Engine& engine) { return go(engine, undo_, redo_); }
+bool EditHistory::redo(scene::Engine& engine) { return go(engine, redo_, undo_); }
+
+void EditHistory::touched(scene::Engine& engine) {
+  if (depth_ > 0) return;  // the step around it reports it
+  changed.emit(engine);
+}
+
+void EditHistory::open(scene::Engine& engine) {
+  if (depth_++ == 0) before_ = capture(engine);
+}
+
+void EditHistory::close(scene::Engine& engine) {
+  if (--depth_ > 0 || !before_) return;
+  EditorState before = std::move(*before_);
+  before_.reset();
+  // A press that changed nothing (a full timeline, an empty slot) is no step.
+  const EditorState after = capture(engine);
+  if (before == after) return;
+  const bool settings_changed = !same_settings(before, after);
+  undo_.push_back({std::move(before), settings_changed});
+  if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
+  redo_.clear();
+  changed.emit(engine);
+  refresh_buttons(engine);
+}
+
+void EditHistory::refresh_buttons(scene::Engine& engine) const {
+  auto show = [&engine](const char* name, bool on) {
+    if (scene::Object* o = engine.find(name))
+      if (auto* b = o->get_component<scene::Button>()) b->interactable = on;
+  };
+  show("UndoButton", can_undo());
+  show("RedoButton", can_redo());
+}
+
+EditStep::EditStep(scene::Engine& engine) : engine_(engine) { EditHistory::of(engine_).open(engine_); }
+EditStep::~EditStep() { EditHistory::of(engine_).close(engine_); }
+
+
+}  // namespace vantorel::editor
