@@ -30,6 +30,14 @@ class FrameCapture {
   const std::string& path() const { return path_; }
   // Takes one picture now (also called every other step while running).
   void capture();
+  // Only pictures first .. end-1 are drawn and given to the sink (with their sound); the others
+  // are counted, not drawn. A movie cut in pieces is drawn piece by piece this way.
+  void keep_pictures(long first, long end) {
+    keep_first_ = first;
+    keep_end_ = end;
+  }
+  // No picture is drawn, but every picture's sound goes to the sink: the sound track alone.
+  void sound_only(bool on) { sound_only_ = on; }
 
  private:
   Engine& engine_;
@@ -44,6 +52,8 @@ class FrameCapture {
   std::mutex audio_mu_;
   std::vector<std::int16_t> audio_;
   bool failed_ = false;
+  long keep_first_ = 0, keep_end_ = -1;  // end -1: no end
+  bool sound_only_ = false;
 };
 
 // Box-filtered downscale (or nearest upscale) of `src` into `dst`'s size.
