@@ -47,8 +47,8 @@ const char* kUsage =
     "  piece for every three cores, at most 8) and joins them without encoding them again.\n";
 
 constexpr int kMaxJobs = 32;
-// A piece shorter than this is not worth a process of its own.
-constexpr long kMinPiecePictures = 90;
+// A piece shorter than this many timeline frames is not worth a process of its own.
+constexpr long kMinPieceFrames = 3;
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
 const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R", "add 28 L",
@@ -168,12 +168,17 @@ int build_movie(App& app, const RenderJob& job) {
   return 0;
 }
 
-// Plays the movie into `capture` until the player hands back to the editor or `stop_at`
-// pictures are taken (-1: no such limit). 0, or an exit status.
-int play(App& app, scene::FrameCapture& capture, long stop_at, bool quiet = false) {
+// Plays the movie into `capture` until the player hands back to the editor. A piece keeps the
+// pictures from the start of its first timeline frame up to the start of the frame after its
+// last, and stops there: the next piece starts at that very picture. 0, or an exit status.
+int play(App& app, scene::FrameCapture& capture, const RenderJob* piece, bool quiet = false) {
   std::string error;
   scene::Engine& e = app.engine();
   const int total = editor::SelectBt::movnum;
+  const int first = piece ? int(piece->first) : 0;
+  const int end = piece ? int(piece->end) : total;
+  bool keeping = first == 0;
+  if (!keeping) capture.keep_pictures(LONG_MAX, -1);
   if (!press_object(app, "PlayButton", error)) {
     if (stop_signal()) return stopped();
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
@@ -181,25 +186,37 @@ int play(App& app, scene::FrameCapture& capture, long stop_at, bool quiet = fals
   }
   // Until the player hands back to the editor (bounded: 88 clips of at most a few seconds), or
   // a stop signal comes.
-  int shown = -1;
-  long told = 0;
+  int shown = -1, told = 0;
+  bool reached_end = false;
   for (long i = 0; i < 60L * 60 * 20 && e.scene_name() == "PlayMovie" && !stop_signal(); ++i) {
-    app.step();
-    if (stop_at >= 0 && capture.pictures() >= stop_at) break;
-    if (g_progress_fd >= 0 && capture.pictures() >= told + 15) {
-      told = capture.pictures();
+    int started = 0;  // timeline frames whose clip has started
+    if (scene::Object* p = e.find_with_tag("PlayRimg"))
+      if (auto* m = p->get_component<player::VideoPlay_Sys_1>()) started = m->Play_Count1;
+    if (!keeping && started > first) {
+      capture.keep_pictures(capture.pictures(), -1);
+      keeping = true;
+    }
+    if (end < total && started > end) {
+      reached_end = true;
+      break;
+    }
+    if (g_progress_fd >= 0 && keeping && started - first > told) {
+      told = started - first;
       const std::string line = std::to_string(told) + "\n";
       if (::write(g_progress_fd, line.data(), line.size()) < 0) {
       }  // a parent that stopped listening does not stop the piece
     }
-    if (scene::Object* p = e.find_with_tag("PlayRimg"))
-      if (auto* m = p->get_component<player::VideoPlay_Sys_1>(); !quiet && m && m->Play_Count1 != shown)
-        progress(shown = m->Play_Count1, total);
+    if (!quiet && started != shown) progress(shown = started, total);
+    app.step();
   }
   if (stop_signal()) {
     // The part file goes with its owner; finishing it first lets the encoder thread end cleanly.
     capture.stop(error);
     return stopped();
+  }
+  if (end < total && !reached_end) {
+    std::fprintf(stderr, "vantorel render: the movie ended before frame %d, the end of this piece\n", end + 1);
+    return 1;
   }
   if (quiet) return 0;
   progress(total, total);
@@ -231,27 +248,19 @@ int render_here(const RenderJob& job) {
   settings.encoder_threads = job.threads;
   settings.index_first = !job.piece;
   // A few pictures between drawing and encoding are enough to keep both busy.
-  scene::FrameCapture capture(e, mp4_sink(settings, 4));
-  if (job.piece) capture.keep_pictures(job.first, job.end);
+  scene::FrameCapture capture(e, mp4_sink(settings, 3));
   const bool sound = !job.piece && editor::SelectBt::BgmNum >= 0;
   if (!capture.start(part ? part->path() : job.out, job.w, job.h, sound, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  if (int status = play(app, capture, job.piece ? job.end : -1)) return status;
+  if (int status = play(app, capture, job.piece ? &job : nullptr)) return status;
   if (!capture.stop(error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  if (job.piece) {
-    if (capture.pictures() < job.end) {
-      std::fprintf(stderr, "vantorel render: the movie ended after %ld pictures, before the end of its piece (%ld to %ld)\n",
-                   capture.pictures(), job.first, job.end - 1);
-      return 1;
-    }
-    return 0;
-  }
+  if (job.piece) return 0;
   if (!part->keep(error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
@@ -330,25 +339,23 @@ struct Piece {
   long done = 0;
   std::string pending;
   int status = -1;
+  double seconds = 0;  // when it ended, from the start of the render
 };
 
-// Where the pieces start: each piece also plays through the pictures before its own without
-// drawing them, at about `preroll` of the cost of a drawn and encoded picture, so the later
-// pieces are shorter and all end at about the same time. Starts fall on whole seconds.
-std::vector<long> piece_starts(long pictures, int n, double preroll) {
+// The timeline frames where the pieces start. Each piece also plays through the frames before
+// its own without drawing them, at about `preroll` of the cost of a drawn and encoded frame, so
+// later pieces are shorter and all end at about the same time. Each has kMinPieceFrames or more.
+std::vector<long> piece_starts(long frames, int n, double preroll) {
   std::vector<double> f(std::size_t(n), 0.0);
   double sum = 0;
   for (int k = 0; k < n; ++k) {
     if (k > 0) f[k] = f[k - 1] + 1 - preroll * f[k - 1];
     sum += 1 - preroll * f[k];
   }
-  const double c = double(pictures) / sum;
+  const double c = double(frames) / sum;
   std::vector<long> starts{0};
-  for (int k = 1; k < n; ++k) {
-    long s = std::lround(c * f[k] / 30.0) * 30;
-    s = std::clamp(s, starts.back() + 30, pictures - 30L * (n - k));
-    starts.push_back(s);
-  }
+  for (int k = 1; k < n; ++k)
+    starts.push_back(std::clamp(std::lround(c * f[k]), starts.back() + kMinPieceFrames, frames - kMinPieceFrames * (n - k)));
   return starts;
 }
 
@@ -446,11 +453,16 @@ void read_progress(Piece& p) {
   }
 }
 
-// The movie in pieces side by side: its sound and length first (played through once without
-// drawing), then one process per piece, then the pieces' pictures joined as they were encoded
-// and the sound encoded once for the whole movie, so nothing changes at a join.
+// The movie in pieces side by side, one process each, split at timeline frames; meanwhile this
+// process plays the movie once without drawing it, for its sound and its length. The pieces'
+// pictures are joined as they were encoded and the sound is encoded once for the whole movie,
+// so nothing changes at a join.
 int render_in_pieces(RenderJob job) {
   std::string error;
+  const auto t0 = std::chrono::steady_clock::now();
+  auto since = [&](std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  };
   WorkFolder work;
   if (!work.make(error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
@@ -462,40 +474,60 @@ int render_in_pieces(RenderJob job) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  std::vector<std::int16_t> pcm;
-  long pictures = 0;
-  int frames = 0;
-  bool sound = false;
-  const auto t0 = std::chrono::steady_clock::now();
-  {
-    App app(job.o);
-    if (!app.init(error)) {
+  App app(job.o);
+  if (!app.init(error)) {
+    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+    return 1;
+  }
+  app.step();
+  app.step();
+  if (int status = build_movie(app, job)) return status;
+  const int frames = editor::SelectBt::movnum;
+  const bool sound = editor::SelectBt::BgmNum >= 0;
+  const int n = int(std::clamp<long>(frames / kMinPieceFrames, 1, job.jobs));
+  // Playing on without drawing costs a small part of drawing and encoding.
+  const std::vector<long> starts = piece_starts(frames, n, 0.05);
+
+  // The movie file is under way from here (its .part name until it is whole).
+  PartFile part(job.out);
+  if (!std::ofstream(part.path())) {
+    std::fprintf(stderr, "vantorel render: cannot write %s\n", part.path().c_str());
+    return 1;
+  }
+  std::vector<Piece> pieces(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    Piece& p = pieces[k];
+    p.first = starts[k];
+    p.end = k + 1 < n ? starts[k + 1] : frames;
+    p.file = work.path() / ("piece-" + std::to_string(k + 1) + ".mp4");
+    p.log = work.path() / ("piece-" + std::to_string(k + 1) + ".log");
+    const fs::path own = work.path() / ("data-" + std::to_string(k + 1));
+    if (!copy_data(data, own, error) || !start_piece(job, p, own, k, error)) {
       std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+      end_pieces(pieces);
       return 1;
     }
-    app.step();
-    app.step();
-    if (int status = build_movie(app, job)) return status;
-    frames = editor::SelectBt::movnum;
-    // Nothing is drawn: the clips' pictures can be small; their timing is the same.
-    editor::SelectBt::TexWidth_Num = 320;
-    editor::SelectBt::TexHeight_Num = 180;
-    sound = editor::SelectBt::BgmNum >= 0;
+  }
+
+  // Meanwhile: the sound and the number of pictures, the clips keeping time without drawing.
+  std::vector<std::int16_t> pcm;
+  long pictures = 0;
+  {
     scene::FrameCapture listen(app.engine(), std::make_unique<SoundTrack>(pcm));
     listen.sound_only(true);
     if (!listen.start("", job.w, job.h, sound, error)) {
       std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+      end_pieces(pieces);
       return 1;
     }
-    if (int status = play(app, listen, -1, true)) return status;
+    if (int status = play(app, listen, nullptr, true)) {
+      end_pieces(pieces);
+      return status;
+    }
     listen.stop(error);
     pictures = listen.pictures();
   }
-  const double listen_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (pictures <= 0) {
-    std::fprintf(stderr, "vantorel render: the movie has no pictures\n");
-    return 1;
-  }
+  const double listen_seconds = since(t0);
   // The sound is encoded once, for the whole movie, while the pieces are drawn.
   const fs::path sound_file = work.path() / "sound.mp4";
   std::string sound_error;
@@ -514,29 +546,7 @@ int render_in_pieces(RenderJob job) {
       if (t.joinable()) t.join();
     }
   } join_sound{encode_sound};
-  const int n = int(std::clamp<long>(pictures / kMinPiecePictures, 1, job.jobs));
-  // Playing without drawing costs about a tenth of drawing and encoding.
-  const std::vector<long> starts = piece_starts(pictures, n, 0.1);
-  // The movie file is under way from here (its .part name until it is whole).
-  PartFile part(job.out);
-  if (!std::ofstream(part.path())) {
-    std::fprintf(stderr, "vantorel render: cannot write %s\n", part.path().c_str());
-    return 1;
-  }
-  std::vector<Piece> pieces(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    Piece& p = pieces[k];
-    p.first = starts[k];
-    p.end = k + 1 < n ? starts[k + 1] : pictures;
-    p.file = work.path() / ("piece-" + std::to_string(k + 1) + ".mp4");
-    p.log = work.path() / ("piece-" + std::to_string(k + 1) + ".log");
-    const fs::path own = work.path() / ("data-" + std::to_string(k + 1));
-    if (!copy_data(data, own, error) || !start_piece(job, p, own, k, error)) {
-      std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
-      end_pieces(pieces);
-      return 1;
-    }
-  }
+
   // Until every piece has ended; the first failure ends the others.
   int shown = -1;
   for (;;) {
@@ -550,14 +560,15 @@ int render_in_pieces(RenderJob job) {
         if (::waitpid(p.pid, &st, WNOHANG) == p.pid) {
           p.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
           if (p.status == 0) p.done = p.end - p.first;
+          p.seconds = since(t0);
         } else {
           ++running;
         }
       }
       if (p.status > 0 && !stop_signal()) {
         std::string why = last_line_of(p.log);
-        std::fprintf(stderr, "\nvantorel render: piece %zu of %d (pictures %ld to %ld) failed: %s\n", k + 1, n, p.first,
-                     p.end - 1, why.empty() ? ("exit status " + std::to_string(p.status)).c_str() : why.c_str());
+        std::fprintf(stderr, "\nvantorel render: piece %zu of %d (frames %ld to %ld) failed: %s\n", k + 1, n, p.first + 1,
+                     p.end, why.empty() ? ("exit status " + std::to_string(p.status)).c_str() : why.c_str());
         end_pieces(pieces);
         return 1;
       }
@@ -568,9 +579,9 @@ int render_in_pieces(RenderJob job) {
       return stopped();
     }
     // Every frame number in turn, as the bar of one piece shows them.
-    for (const int f = int(frames * done / pictures); shown < f;) progress(++shown, frames);
+    for (const int f = int(done); shown < f;) progress(++shown, frames);
     if (running == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   for (Piece& p : pieces) ::close(p.progress_fd);
   std::fprintf(stderr, "\n");
@@ -587,9 +598,12 @@ int render_in_pieces(RenderJob job) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
+  std::string joins_text;  // the picture each piece starts at
   if (sound_piece.empty() || writer.append_sound_of(sound_piece))
-    for (const Piece& p : pieces)
+    for (const Piece& p : pieces) {
+      joins_text += (joins_text.empty() ? "" : ", ") + std::to_string(writer.video_frames());
       if (!writer.append_video_of(p.file.string())) break;
+    }
   if (!writer.finish(error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
@@ -603,14 +617,18 @@ int render_in_pieces(RenderJob job) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  const auto t2 = std::chrono::steady_clock::now();
   std::string starts_text;
-  for (long st : starts) starts_text += (starts_text.empty() ? "" : ", ") + std::to_string(st);
+  for (long st : starts) starts_text += (starts_text.empty() ? "" : ", ") + std::to_string(st + 1);
+  std::string ends_text;
+  for (const Piece& p : pieces) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%s%.1f", ends_text.empty() ? "" : ", ", p.seconds);
+    ends_text += t;
+  }
   std::fprintf(stderr,
-               "vantorel render: wrote %s (%ld pictures, %.1f s; %d pieces side by side from pictures %s; "
-               "%.1f s reading the movie, %.1f s drawing the pieces, %.1f s joining them)\n",
-               job.out.c_str(), pictures, pictures / 30.0, n, starts_text.c_str(), listen_seconds,
-               std::chrono::duration<double>(t1 - t0).count() - listen_seconds, std::chrono::duration<double>(t2 - t1).count());
+               "vantorel render: wrote %s (%ld pictures, %.1f s; %d pieces side by side from frames %s, pictures %s; "
+               "sound and length after %.1f s, pieces drawn after %s s, joined in %.1f s)\n",
+               job.out.c_str(), pictures, pictures / 30.0, n, starts_text.c_str(), joins_text.c_str(), listen_seconds, ends_text.c_str(), since(t1));
   return 0;
 }
 
@@ -735,7 +753,8 @@ int run_render(int argc, char** argv) {
   const int cores = media::usable_cores();
   // x264 gains little past three threads a picture stream here; more streams use the rest.
   if (!jobs_given) job.jobs = std::clamp(cores / 3, 1, 8);
-  if (job.threads == 0) job.threads = job.jobs == 1 ? std::min(cores, 8) : std::max(1, cores / job.jobs);
+  // One encoder past four threads waits for the drawing and only holds more memory.
+  if (job.threads == 0) job.threads = job.jobs == 1 ? std::min(cores, 4) : std::max(1, cores / job.jobs);
   if (job.piece || job.jobs == 1) return render_here(job);
   return render_in_pieces(job);
 }

@@ -90,6 +90,8 @@ void FrameCapture::capture() {
   Renderer* r = engine_.renderer();
   if (!r) return;
   const bool kept = !sound_only_ && pictures_ >= keep_first_ && (keep_end_ < 0 || pictures_ < keep_end_);
+  // Clips need not draw the pictures that are not kept; the next kept one has them draw again.
+  if (kept != engine_.pictures_wanted()) engine_.set_pictures_wanted(kept);
   if (!kept) {
     ++pictures_;
     std::vector<std::int16_t> pcm;
@@ -135,6 +137,7 @@ bool FrameCapture::stop(std::string& error) {
   if (!running_) return true;
   running_ = false;
   engine_.step_finished.unsubscribe(step_sub_);
+  engine_.set_pictures_wanted(true);
   if (with_audio_) engine_.mixer().set_tap(nullptr);
   bool ok = sink_->finish(error);
   if (failed_ && ok) {

@@ -66,6 +66,26 @@ TEST_F(Render, DemoMovieHasPictureAndSound) {
   EXPECT_NEAR(double(p.audio_samples) / p.audio_rate, p.video_frames / 30.0, 0.2) << "sound and picture last as long";
 }
 
+// Full HD is a size people share: accepted, and written at that size in one and in two pieces.
+TEST_F(Render, FullHdInOneAndTwoPieces) {
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const fs::path out = dir / (std::string("hd-") + jobs + ".mp4");
+    std::string err;
+    ASSERT_EQ(run(std::string("--demo --frames 6 --resolution 1920x1080 --jobs ") + jobs + " --out " + out.string() +
+                      " --data-dir " + (dir / "data").string(),
+                  &err),
+              0)
+        << err;
+    vantorel::media::ProbeResult p;
+    std::string error;
+    ASSERT_TRUE(vantorel::media::probe(out.string(), p, error)) << error;
+    EXPECT_EQ(p.width, 1920);
+    EXPECT_EQ(p.height, 1080);
+    EXPECT_TRUE(p.has_audio);
+  }
+}
+
 TEST_F(Render, ClearErrors) {
   struct Case {
     std::string args;
@@ -181,7 +201,8 @@ TEST_F(Render, PiecesSideBySideMakeTheSameMovie) {
   ASSERT_EQ(run("--jobs 1 --out " + one.string() + common, &err), 0) << err;
   ASSERT_EQ(run("--jobs 4 --out " + four.string() + common, &err), 0) << err;
   // The pieces and where they start, as the render says.
-  ASSERT_NE(err.find("(1035 pictures, 34.5 s; 4 pieces side by side from pictures 0, 300, 570, 810;"), std::string::npos)
+  ASSERT_NE(err.find("(1035 pictures, 34.5 s; 4 pieces side by side from frames 1, 6, 12, 16, pictures 0, 270, 550, 750;"),
+            std::string::npos)
       << err;
 
   vantorel::media::ProbeResult a, b;
@@ -197,7 +218,7 @@ TEST_F(Render, PiecesSideBySideMakeTheSameMovie) {
   const auto pa = decode_luma(one.string()), pb = decode_luma(four.string());
   ASSERT_EQ(pa.size(), 1035u);
   ASSERT_EQ(pb.size(), 1035u);
-  for (int join : {300, 570, 810})
+  for (int join : {270, 550, 750})
     for (int i = join - 2; i <= join + 2; ++i) {
       SCOPED_TRACE("picture " + std::to_string(i));
       EXPECT_LT(mean_abs_difference(pa[i], pb[i]), 1.5);
@@ -209,7 +230,7 @@ TEST_F(Render, PiecesSideBySideMakeTheSameMovie) {
   // tenth of a second each side of every join (no click, no gap, no drift), and it is not silence there.
   const auto sa = decode_left(one.string()), sb = decode_left(four.string());
   ASSERT_EQ(sa.size(), sb.size());
-  for (int join : {300, 570, 810}) {
+  for (int join : {270, 550, 750}) {
     SCOPED_TRACE("join at picture " + std::to_string(join));
     const std::size_t at = std::size_t(join) * 48000 / 30;
     double energy = 0;
