@@ -20,7 +20,7 @@ namespace {
 using namespace vantorel;
 
 
-// The first editor frame: 483 action buttons into four tabs.
+// The editor scene loaded and its first frame: 483 action buttons into four tabs.
 void BM_BuildPalette(benchmark::State& state) {
   auto a = bench::headless_editor_app("vantorel-editor-bench");
   if (!a) {
@@ -33,9 +33,9 @@ void BM_BuildPalette(benchmark::State& state) {
     // A fresh editor scene whose palette is not built yet.
     editor::SelectBt::Oneload_Flg = false;
     editor::SelectBt::ActBts1_Name.reset();
+    state.ResumeTiming();
     std::string err;
     a->engine().load_scene_now("SelectMovie", err);
-    state.ResumeTiming();
     a->step();
   }
 }
