@@ -98,7 +98,8 @@ void BM_SynthFrame(benchmark::State& state) {
 BENCHMARK(BM_SynthFrame)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
 
 // Every picture of one catalogue row in turn, at a player size: the rows that draw slowest
-// (flames, bombs, big beams, time stop, fighting from vehicles) against the 1.5 ms budget.
+// (flames, bombs, big beams, time stop, fighting from vehicles, big smoke clouds) against the
+// 1.5 ms budget.
 void BM_SynthRow(benchmark::State& state) {
   std::string error;
   const auto& table = catalogue_table(error);
@@ -123,7 +124,7 @@ void BM_SynthRow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SynthRow)
-    ->ArgsProduct({{52, 161, 288, 512, 513, 551}, {640, 1280}})
+    ->ArgsProduct({{52, 161, 167, 288, 512, 513, 551, 623}, {640, 1280}})
     ->ArgNames({"row", "width"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -284,6 +284,7 @@ TEST(SynthContact, BiggerVariantsDriveTheTargetFartherAndLonger) {
       {137, 138, 139, true},   // axe
       {180, 181, 182, false},  // continuous slashing: the last of five cuts comes late
       {279, 430, 431, false},  // knock back: thrown off, lands on the feet
+      {92, 93, 94, true},      // bomb lobbed onto the target
   };
   for (const Family& f : families) {
     SCOPED_TRACE("rows " + std::to_string(f.small) + ", " + std::to_string(f.medium) + ", " + std::to_string(f.large));

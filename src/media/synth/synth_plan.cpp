@@ -123,6 +123,8 @@ Plan plan_for_row(const catalogue::CatalogueRow& row, bool japanese) {
   p.frames = 45;
   planning::set_places(p, c.close, c.close);
   planner_for(c.kind)(p, c);
+  planning::dress_firearm(p, c);
+  planning::dress_energy(p, c);
   planning::settle_contacts(p);
   planning::keep_in_picture(p, c);
   return p;

@@ -27,6 +27,9 @@ enum class Rig : unsigned char {
   Manhole, Door, Pipe, Stairs, StairsDown, Cliff, Elevator, Hill, Chair, Bed, Mat
 };
 
+// What a machine carries, which changes how it is drawn, where it fires from and how it moves.
+enum class Arm : unsigned char { Plain, Gun, Missile, DiveMissile, Cannon, Troops, Crates, Board, Ram };
+
 enum class FxKind : unsigned char {
   Spark,       // impact star at `to`
   Shot,        // `count` projectiles flying from `from` to `to`
@@ -99,6 +102,7 @@ struct Plan {
   Rig rig = Rig::None;
   float rig_t0 = 0, rig_t1 = 1;  // when the rig is on stage
   bool rig_by_target = false;    // the rig is the right figure's (an attacker answered on the left)
+  Arm rig_arm = Arm::Plain;
   std::vector<Fx> fx;
   // Faces, maps, cards.
   FaceLook face;

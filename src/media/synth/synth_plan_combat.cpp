@@ -17,6 +17,28 @@ void punch_template(Plan& p, const Ctx& c) {
     p.fx.push_back(fx(FxKind::Speed, 0.14f, 0.8f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090, 0.8f));
   }
   int h = c.has("diagonal") ? 2 : c.height;
+  if (c.has("diagonal")) {
+    // Swung down at a slant from above the shoulder onto the head; the target is driven down:
+    // a small one makes it duck, a medium one drops it to a knee, a big one to its hands and knees.
+    const float s = float(c.strength);
+    strikes(
+        p, 1, [&](int) { return with(punch_pose(2), {{ShA, 70}, {ElA, 10}, {Lean, 20.f + 9.f * s}, {X, 80.f + 8.f * s}, {HpA, 30.f + 17.f * s}, {KnA, 10.f + 17.f * s}, {Rot, 10}}); },
+        [&](int) { return with(stance(), {{ShA, 150.f + 25.f * s}, {ElA, 40}, {ShB, -30}, {Lean, -6.f * s}, {X, -12}}); }, [](int) { return Anchor::TargetHead; });
+    const float t = p.fx.back().t0;
+    p.target = Track{};
+    p.target.at(0, stance()).at(t, stance());
+    if (c.strength == 1) {
+      p.target.at(t + 0.06f, with(hurt(1), {{Lean, 30}, {X, -20}})).at(t + 0.2f, with(stance(), {{X, -10}}));
+    } else if (c.strength == 2) {
+      Pose knee = with(crouch(), {{X, -40}, {Lean, 40}, {HpB, -20}, {KnB, 100}});
+      p.target.at(t + 0.08f, knee).at(0.75f, knee).at(0.88f, with(stance(), {{X, -20}}));
+    } else {
+      Pose floored = with(crouch(), {{X, -50}, {Lean, 78}, {ShA, 10}, {ElA, 0}, {ShB, 20}, {ElB, 0}});
+      p.target.at(t + 0.08f, with(crouch(), {{X, -30}, {Lean, 50}})).at(t + 0.16f, floored).at(0.8f, floored).at(0.9f, with(crouch(), {{X, -30}}));
+    }
+    p.target.at(1, stance());
+    return;
+  }
   strikes(
       p, hits, [&](int i) { return with(punch_pose(c.has("punchs") ? (i % 3) : h, i % 2 == 1), {{Rot, c.has("diagonal") ? 8.f : 0.f}}); },
       [&](int i) { return i == 0 ? windup() : with(stance(), {{X, 50}}); },
@@ -50,8 +72,17 @@ void uppercut_template(Plan& p, const Ctx& c) {
   p.fx.push_back(spark(0.36f, Anchor::TargetHead, 1.2f));
   // A launching uppercut sends the target twice as high, turning over.
   const float launch = c.has("launch") ? 2.f : 1.f;
-  Pose fly = with(hurt(2), {{Y, (70.f + 60.f * float(c.strength)) * launch}, {Rot, launch > 1 ? -70.f : -30.f}});
-  p.target.at(0, stance()).at(0.36f, stance()).at(0.55f, fly).at(0.75f, with(crouch(), {{X, -30}})).at(1, stance());
+  Pose fly = with(hurt(2), {{Y, (70.f + 60.f * float(c.strength)) * launch}, {Rot, launch > 1 ? -250.f : -30.f}});
+  p.target.at(0, stance()).at(0.36f, stance()).at(0.55f, fly);
+  if (launch > 1) {
+    p.actor.at(0.5f, with(up, {{Y, 90.f + 40.f * float(c.strength)}, {ShA, 175}, {ShB, 160}, {ElB, 20}, {KnA, 60}, {KnB, 80}})).at(0.66f, with(crouch(), {{X, 60}}));
+    p.target.at(0.72f, with(lying_back(), {{X, -40}, {Rot, -448}})).at(0.7201f, with(lying_back(), {{X, -40}}), Ease::Hold).at(0.84f, with(lying_back(), {{X, -40}}));
+    p.fx.push_back(fx(FxKind::Speed, 0.38f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+    p.fx.push_back(fx(FxKind::Dust, 0.72f, 0.88f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+    p.target.at(0.92f, with(crouch(), {{X, -30}})).at(1, stance());
+    return;
+  }
+  p.target.at(0.75f, with(crouch(), {{X, -30}})).at(1, stance());
 }
 
 void jumpkick_template(Plan& p, const Ctx& c) {
@@ -76,15 +107,43 @@ void jumpkick_template(Plan& p, const Ctx& c) {
     p.actor.at(0.5f, high, Ease::Linear).at(0.6f, with(high, {{Y, rise * 0.5f}}));
     p.fx.push_back(spark(0.5f, Anchor::TargetHead, 0.9f));
   }
-  p.actor.at(0.75f, with(crouch(), {{X, 30}})).at(1, stance());
+  if (both) {
+    // Both feet out, the body flat in the air; it drops on its back and springs up again.
+    for (Key& k : p.actor.keys)
+      if (k.t == ti) k.p[Rot] = -58, k.p[Lean] = -24, k.p[ShA] = -60, k.p[ShB] = -80;
+    p.actor.at(0.6f, with(lying_back(), {{X, 70}, {Y, 20}})).at(0.74f, with(lying_back(), {{X, 60}})).at(0.86f, with(crouch(), {{X, 40}})).at(1, stance());
+    p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  } else {
+    p.actor.at(0.75f, with(crouch(), {{X, 30}})).at(1, stance());
+  }
   p.fx.push_back(spark(ti, small ? Anchor::TargetChest : Anchor::TargetChest, 0.8f + 0.15f * float(c.strength)));
   p.fx.push_back(fx(FxKind::Speed, 0.3f, ti + 0.01f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
   react(p.target, ti, c.strength, c.strength == 3);
 }
 
+// A forward roll along the ground that comes up into a heel dropped on the target's head.
+void roll_kick_template(Plan& p, const Ctx& c) {
+  const float s = float(c.strength);
+  Pose roll = with(tuck(20), {{X, 40.f + 10.f * s}, {Rot, 180}, {Lean, 40}});
+  Pose heel = with(stance(), {{X, 80.f + 10.f * s}, {Lean, -24}, {HpA, 165}, {KnA, 0}, {ShA, -40}, {ShB, -60}, {Rot, 360}});
+  Pose drop = with(stance(), {{X, 95.f + 10.f * s}, {Lean, 24}, {HpA, 75}, {KnA, 0}, {ShA, 40}, {ShB, -40}});
+  p.actor.at(0, stance()).at(0.14f, crouch()).at(0.3f, roll, Ease::Linear).at(0.4f, heel, Ease::Linear).at(0.4001f, with(heel, {{Rot, 0}}), Ease::Hold);
+  p.actor.at(0.5f, drop, Ease::Linear).at(0.62f, drop).at(0.85f, stance()).at(1, stance());
+  p.fx.push_back(spark(0.5f, Anchor::TargetHead, 0.8f + 0.2f * s));
+  p.fx.push_back(fx(FxKind::Dust, 0.16f, 0.36f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  // Struck from above: it buckles to its knees first.
+  p.target.at(0, stance()).at(0.5f, stance()).at(0.56f, with(crouch(), {{X, -10.f * s}, {Lean, 45}}));
+  knock(p.target, 0.6f, c.strength, false, with(stance(), {{X, -10.f * s}}));
+  p.target.keys.back().p = stance();
+}
+
 void flipkick_template(Plan& p, const Ctx& c) {
   // Somersaults and overhead kicks: a full backward turn with the legs leading.
   bool forward = c.any("forward kick", "forward rotation");
+  if (c.has("forward kick")) {
+    roll_kick_template(p, c);
+    return;
+  }
   float turn = forward ? 360.f : -360.f;
   // An overhead kick flips in place with one leg leading; a somersault tucks both legs and
   // travels in; a backflip kick springs from standing, kicks at the top and lands back.
@@ -122,20 +181,37 @@ void sweep_template(Plan& p, const Ctx& c) {
 void stomp_template(Plan& p, const Ctx& c) {
   // Knock down, then: jump and stamp (trampling), or kick the fallen figure from standing.
   p.actor.at(0, stance()).at(0.15f, punch_pose(0)).at(0.3f, stance());
+  const int s = c.strength;
+  float slide = 0;
   if (c.has("ground kick")) {
+    // A small one taps the fallen figure; a big one kicks it along the ground, twice.
     Pose low = with(kick_pose(0), {{X, 70}, {Lean, 10}, {HpA, 70}});
-    p.actor.at(0.45f, chamber()).at(0.58f, low, Ease::Linear).at(0.7f, low).at(1, stance());
+    p.actor.at(0.45f, chamber()).at(0.58f, low, Ease::Linear);
+    if (s >= 3) {
+      p.actor.at(0.66f, with(chamber(), {{X, 60}})).at(0.74f, with(low, {{X, 120}, {HpA, 95}, {Lean, -20}}), Ease::Linear).at(0.8f, with(low, {{X, 120}, {HpA, 95}}));
+      p.fx.push_back(spark(0.74f, Anchor::TargetChest, 1.4f));
+    }
+    p.actor.at(0.82f, stance()).at(1, stance());
+    slide = 25.f * float(s * s);
   } else {
-    // A trampling kick comes from higher than the plain trampling.
-    const float up = c.has("trampling kick") ? 240.f : 160.f;
+    // A bigger stamp leaps from higher, and the big one comes down with both feet twice.
+    const float up = 100.f + 70.f * float(s);
     p.actor.at(0.45f, with(tuck(up), {{X, 80}}));
     Pose stamp = with(stance(), {{X, 110}, {Y, 60}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}, {ShA, 120}, {ElA, 30}, {ShB, 130}, {ElB, 30}});
-    p.actor.at(0.58f, stamp, Ease::Linear).at(0.75f, with(stamp, {{Y, 0}})).at(1, stance());
+    if (s >= 2) stamp = with(stamp, {{HpB, 30}, {KnB, 20}, {ShA, 160}, {ShB, 170}});
+    p.actor.at(0.58f, stamp, Ease::Linear);
+    if (s >= 3) {
+      p.actor.at(0.68f, with(tuck(120), {{X, 100}})).at(0.76f, stamp, Ease::Linear);
+      p.fx.push_back(fx(FxKind::Blast, 0.76f, 0.9f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFFB000, 0.9f));
+    }
+    p.actor.at(s >= 3 ? 0.84f : 0.75f, with(stamp, {{Y, 0}})).at(1, stance());
   }
   p.fx.push_back(spark(0.16f, Anchor::TargetFeet));
-  p.fx.push_back(spark(0.6f, Anchor::TargetChest, 1.3f));
-  p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
-  p.target.at(0, stance()).at(0.16f, stance()).at(0.3f, lying_back()).at(0.8f, lying_back()).at(0.92f, crouch()).at(1, stance());
+  p.fx.push_back(spark(0.6f, Anchor::TargetChest, 0.7f + 0.3f * float(s)));
+  p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080, 0.6f + 0.3f * float(s)));
+  const float rise = s >= 3 ? 0.86f : s == 2 ? 0.8f : 0.7f;
+  p.target.at(0, stance()).at(0.16f, stance()).at(0.3f, lying_back()).at(0.58f, lying_back());
+  p.target.at(0.64f, with(lying_back(), {{X, -slide * 0.6f}})).at(rise, with(lying_back(), {{X, -slide}})).at(std::min(0.95f, rise + 0.08f), crouch()).at(1, stance());
 }
 
 void throw_template(Plan& p, const Ctx& c) {
@@ -194,6 +270,15 @@ void push_template(Plan& p, const Ctx& c) {
   Pose land = with(crouch(), {{X, -160.f - 30.f * sv}});
   p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, land).at(0.66f + 0.04f * sv, land).at(0.86f, walk(-100, 1)).at(0.93f, walk(-40, 0)).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
+  if ((kick && c.strength >= 3) || (c.has("blasted") && c.has("forward"))) {
+    // The big kick-off and the blast forward throw it head over heels: it lands flat and gets up.
+    const float far = land[X] - 40.f;
+    p.target = Track{};
+    p.target.at(0, stance()).at(0.32f, stance()).at(0.48f, with(fly, {{Rot, -250}, {X, far * 0.7f}}));
+    p.target.at(0.6f, with(lying_back(), {{X, far}, {Rot, -448}})).at(0.6001f, with(lying_back(), {{X, far}}), Ease::Hold);
+    p.target.at(0.78f, with(lying_back(), {{X, far}})).at(0.87f, with(crouch(), {{X, far * 0.7f}})).at(0.94f, walk(-50, 0)).at(1, stance());
+    p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.78f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+  }
   if (c.has("blasted") && !c.has("forward")) {
     // Straight up, spinning, and down again where it stood.
     p.target = Track{};
@@ -208,18 +293,45 @@ void push_template(Plan& p, const Ctx& c) {
   }
 }
 
+// The bomb is lobbed from the hand; the thrower shields its face while it goes off on the
+// target, and the blast, its smoke and the throw grow with the bomb.
+void bomb_template(Plan& p, const Ctx& c) {
+  const float s = float(c.strength);
+  Pose lob = with(punch_pose(2), {{X, 10}, {Lean, -8}, {ShA, 135}, {ElA, 10}});
+  Pose cover = with(guard(), {{X, -30}, {Lean, -22}, {ShA, 125}, {ElA, 150}, {ShB, 110}, {ElB, 150}});
+  p.actor.at(0, stance()).at(0.12f, with(stance(), {{ShA, -50}, {ElA, 20}, {Lean, 6}})).at(0.2f, lob, Ease::Linear).at(0.3f, cover).at(0.72f, cover).at(0.9f, stance()).at(1, stance());
+  const float boom = 0.36f + 0.03f * s;
+  p.fx.push_back(fx(FxKind::Shot, 0.2f, boom, Anchor::ActorHand, Anchor::TargetChest, 0xFF202020, 0.6f + 0.3f * s, 1, Shape::Grenade, 50.f + 30.f * s));
+  p.fx.push_back(fx(FxKind::Blast, boom, boom + 0.12f + 0.06f * s, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 0.4f + 0.35f * s));
+  p.fx.push_back(fx(FxKind::Smoke, boom + 0.05f, std::min(0.9f, boom + 0.2f + 0.12f * s), Anchor::TargetChest, Anchor::TargetChest, 0xFF707070, 0.5f + 0.3f * s));
+  react(p.target, boom, c.strength, c.strength >= 3);
+  p.frames = 40 + 6 * c.strength;
+}
+
 void jumppunch_template(Plan& p, const Ctx& c) {
   bool riding = c.has("riding");
   if (riding) {
-    p.actor.at(0, stance()).at(0.15f, punch_pose(1)).at(0.3f, tuck(120));
+    // Knocked down, then sat on and punched: a bigger one leaps higher onto the target, punches
+    // more often and ends with both fists; the target stays down longer.
+    const int s = c.strength;
+    p.actor.at(0, stance()).at(0.15f, punch_pose(1)).at(0.3f, tuck(40.f + 60.f * float(s)));
     Pose ride = with(crouch(), {{X, 150}, {Lean, 20}, {ShA, 130}, {ElA, 10}});
-    for (int i = 0; i < 3; ++i) {
-      float t = 0.42f + 0.12f * float(i);
-      p.actor.at(t, with(ride, {{ShA, 150}, {ElA, 60}})).at(t + 0.06f, with(ride, {{ShA, 110}, {ElA, 0}}), Ease::Linear);
-      p.fx.push_back(spark(t + 0.06f, Anchor::TargetChest, 0.8f));
+    const int n = 1 + s;
+    const float gap = 0.3f / float(n);
+    for (int i = 0; i < n; ++i) {
+      float t = 0.4f + gap * float(i);
+      p.actor.at(t, with(ride, {{ShA, 150}, {ElA, 60}, {ShB, 150}, {ElB, 60}})).at(t + gap * 0.5f, with(ride, {{ShA, 110}, {ElA, 0}, {ShB, i % 2 ? 100.f : 40.f}}), Ease::Linear);
+      p.fx.push_back(spark(t + gap * 0.5f, Anchor::TargetChest, 0.5f + 0.2f * float(s)));
     }
-    p.actor.at(0.88f, stance()).at(1, stance());
-    p.target.at(0, stance()).at(0.16f, stance()).at(0.3f, lying_back()).at(0.8f, lying_back()).at(0.92f, crouch()).at(1, stance());
+    if (s >= 3) {
+      Pose raised = with(ride, {{Lean, -10}, {ShA, 190}, {ElA, 20}, {ShB, 185}, {ElB, 20}});
+      p.actor.at(0.74f, raised).at(0.8f, with(ride, {{Lean, 40}, {ShA, 100}, {ElA, 0}, {ShB, 100}, {ElB, 0}}), Ease::Linear);
+      p.fx.push_back(fx(FxKind::Blast, 0.8f, 0.92f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFFB000, 0.8f));
+      p.fx.push_back(fx(FxKind::Dust, 0.8f, 0.95f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
+    }
+    const float up = s >= 3 ? 0.9f : s == 2 ? 0.8f : 0.72f;
+    p.actor.at(up, stance()).at(1, stance());
+    p.target.at(0, stance()).at(0.16f, stance()).at(0.3f, lying_back()).at(up, lying_back()).at(std::min(0.95f, up + 0.08f), crouch()).at(1, stance());
     return;
   }
   Pose air = with(tuck(160), {{X, 40}});
@@ -366,7 +478,18 @@ void stretch_template(Plan& p, const Ctx& c) {
   p.fx.push_back(arm);
   if (ground) p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.7f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
   p.fx.push_back(spark(0.45f, ground ? Anchor::TargetFeet : Anchor::TargetChest, 1.1f));
-  p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(1, stance());
+  if (c.has("reflection")) {
+    // Punched at the floor; the bounced fist lifts the target off its feet from below.
+    for (Key& k : p.actor.keys)
+      if (k.t > 0.3f && k.t < 0.75f) k.p = with(crouch(), {{X, 30}, {ShA, 40}, {ElA, 0}, {Lean, 40}});
+    p.target.at(0, stance()).at(0.62f, stance()).at(0.7f, with(hurt(2), {{Y, 110}, {Rot, -40}, {Lean, -50}})).at(0.82f, with(crouch(), {{X, -30}})).at(1, stance());
+    return;
+  }
+  if (ground) {
+    p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(1, stance());
+    return;
+  }
+  react(p.target, 0.45f, 2);
 }
 
 // Answers to a close attack knock the struck figure from close to apart, the way the blow
@@ -399,6 +522,20 @@ void knocked_away_template(Plan& p, const Ctx& c) {
   Pose follow = low ? with(kick_pose(0), {{Lean, 20}}) : c.has("fwup") ? kick_pose(2) : high ? with(tuck(120), {{Rot, -300}}) : from_above ? with(stance(), {{Y, 40}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}}) : kick_pose(1);
   if (c.has("wipe")) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
   p.target.at(0, follow).at(0.25f, follow).at(0.6f, stance()).at(1, stance());
+  if (c.has("trampling")) {
+    // Pinned where it lies and stamped on again before it rolls away.
+    p.move_t0 = 0.55f;
+    p.move_t1 = 0.8f;
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.1f, with(crouch(), {{Lean, 50}, {Y, -20}})).at(0.2f, with(lying_back(), {{Y, -6}, {ShA, 100}, {ShB, 120}, {HpA, 50}, {KnA, 90}})).at(0.3f, lying_back());
+    p.actor.at(0.42f, with(lying_back(), {{Y, -6}, {ShA, 100}, {ShB, 120}, {HpA, 50}, {KnA, 90}})).at(0.55f, lying_back()).at(0.72f, with(lying_back(), {{Rot, -448}}));
+    p.actor.at(0.7201f, lying_back(), Ease::Hold).at(0.86f, crouch()).at(1, stance());
+    Pose lift = with(tuck(90), {{X, 40}});
+    p.target = Track{};
+    p.target.at(0, follow).at(0.2f, follow).at(0.31f, lift).at(0.42f, follow, Ease::Linear).at(0.5f, follow).at(0.65f, stance()).at(1, stance());
+    p.fx.push_back(spark(0.42f, Anchor::ActorChest, 1.2f));
+    p.fx.push_back(fx(FxKind::Dust, 0.42f, 0.6f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
+  }
   p.frames = 50;
 }
 
@@ -417,15 +554,8 @@ void plan_close_fight(Plan& p, const Ctx& c) {
   if (c.has("time stop")) { timestop_template(p, c); p.frames = 60; return; }
   if (c.has("rotary")) { rotary_template(p, c); return; }
   if (c.has("charge")) { charge_punch_template(p, c); return; }
-  if (c.any("knock back", "blasted", "kickoff", "catch up", "bomb")) {
-    push_template(p, c);
-    if (c.has("bomb")) {
-      // The bomb is lobbed from the hand and goes off on the target.
-      p.fx.push_back(fx(FxKind::Shot, 0.16f, 0.32f, Anchor::ActorHand, Anchor::TargetChest, 0xFF202020, 0.8f + 0.3f * float(c.strength), 1, Shape::Grenade, 60));
-      p.fx.push_back(fx(FxKind::Blast, 0.32f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 0.5f + 0.2f * float(c.strength)));
-    }
-    return;
-  }
+  if (c.has("bomb")) { bomb_template(p, c); return; }
+  if (c.any("knock back", "blasted", "kickoff", "catch up")) { push_template(p, c); return; }
   if (c.has("upper") && !c.has("kick")) { uppercut_template(p, c); return; }
   if (c.any("aerial", "riding", "jump punch")) { jumppunch_template(p, c); return; }
   if (c.any("overhead", "somersault", "backflip kick", "forward kick")) { flipkick_template(p, c); return; }
@@ -439,6 +569,17 @@ void plan_close_fight(Plan& p, const Ctx& c) {
   if (c.any("backdrop", "seoinage", "slam", "replacement")) { throw_template(p, c); return; }
   if (c.has("headbutt")) { headbutt_template(p, c); return; }
   if (c.has("knee")) { knee_template(p, c); return; }
+  if (c.has("roundkick") && c.has("front")) {
+    // Swung round from behind: the knee comes up high before the leg snaps out at the head.
+    strikes(
+        p, 1, [](int) { return with(kick_pose(2), {{Lean, -42}, {KnA, 24}, {X, 50}, {ShA, 150}, {ElA, 30}, {ShB, -70}}); },
+        [](int) { return with(chamber(), {{HpA, 125}, {KnA, 145}, {Lean, 12}, {ShA, -40}, {ShB, 110}}); }, [](int) { return Anchor::TargetHead; });
+    const float hit = p.fx.back().t0;
+    p.actor.at(0.08f, with(stance(), {{HpA, -55}, {KnA, 70}, {Lean, 24}, {ShA, -40}, {ShB, 110}, {X, -10}}));
+    p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
+    p.fx.push_back(fx(FxKind::Slash, hit, hit + 0.14f, Anchor::TargetHead, Anchor::TargetHead, 0xFFC0C0C0, 1.3f));
+    return;
+  }
   if (c.any("roundkick", "rotation kick")) {
     kick_template(p, c);
     // A round kick leans away from its leg; a back kick bends the body forward, the heel leading.
@@ -459,7 +600,8 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   float d = reach(p);
   bool ram = c.has("ramming");
   Pose dash = with(stance(), {{X, d * 0.6f}, {Lean, ram ? 55.f : 30.f}, {ShA, ram ? -30.f : -40.f}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
-  Pose hit = prop != Prop::None ? with(punch_pose(1), {{X, d}, {ShA, 80}, {ElA, 0}, {Lean, 24}}) : with(punch_pose(1), {{X, d}});
+  // The front foot stays under the body so the fist, not the shin, is what meets the target.
+  Pose hit = prop != Prop::None ? with(punch_pose(1), {{X, d}, {ShA, 80}, {ElA, 0}, {Lean, 24}}) : with(punch_pose(1), {{X, d}, {HpA, 8}, {KnA, 20}});
   if (ram) hit = with(dash, {{X, d + 20}, {Lean, 60}});
   // The second ram dives in head first, the third rolls in like a ball.
   if (ram && c.strength == 2) dash = with(dash, {{Y, 60}, {Lean, 85}, {ShA, 170}, {ShB, 160}, {HpA, -10}, {HpB, -30}, {KnA, 0}, {KnB, 0}}), hit = with(dash, {{X, d + 20}, {Y, 30}});
@@ -472,8 +614,8 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   // A stronger rush follows its first blow with more.
   if (!ram && prop == Prop::None)
     for (int i = 1; i < c.strength; ++i) {
-      float t = 0.45f + 0.08f * float(i);
-      p.actor.at(t - 0.04f, with(punch_pose(1, true), {{X, d - 20.f}})).at(t, with(punch_pose(i == 2 ? 2 : 1), {{X, d + 10.f * float(i)}}), Ease::Linear);
+      float t = 0.45f + 0.05f * float(i);
+      p.actor.at(t - 0.025f, with(punch_pose(1, true), {{X, d - 20.f}})).at(t, with(punch_pose(i == 2 ? 2 : 1), {{X, d + 10.f * float(i)}}), Ease::Linear);
       p.fx.push_back(spark(t, i == 2 ? Anchor::TargetHead : Anchor::TargetChest, 0.8f));
     }
   if (ram && c.strength >= 3) hit = with(tuck(20), {{X, d + 20}});
@@ -482,6 +624,11 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
   if (ram) p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.55f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40A0FF, 0.5f + 0.2f * float(c.strength)));
   if (prop != Prop::None) p.fx.push_back(fx(FxKind::Slash, 0.45f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF4080FF, 1.2f));
   p.fx.push_back(spark(0.45f, Anchor::TargetChest, 0.9f + 0.2f * float(c.strength)));
+  if (!ram && prop == Prop::None) {
+    // Each blow of the rush drives the target; the big rush knocks it down.
+    react(p.target, 0.45f + 0.05f * float(c.strength - 1), c.strength, c.strength >= 3);
+    return;
+  }
   p.target.at(0, stance()).at(0.45f, stance()).at(0.52f, hurt(1)).at(0.8f, stance()).at(1, stance());
 }
 

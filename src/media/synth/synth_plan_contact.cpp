@@ -221,7 +221,8 @@ void settle_contacts(Plan& p) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < p.fx.size(); ++i) {
     const Fx& f = p.fx[i];
-    if ((f.kind == FxKind::Spark || f.kind == FxKind::Slash) && !is_hand(f.to) && f.to != Anchor::Sky && f.to != Anchor::Ahead)
+    if ((f.kind == FxKind::Spark || f.kind == FxKind::Slash) && !is_hand(f.to) && f.to != Anchor::Sky && f.to != Anchor::Ahead &&
+        f.to != Anchor::Muzzle)
       order.push_back(i);
   }
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return p.fx[a].t0 < p.fx[b].t0; });

@@ -12,6 +12,8 @@ void accumulate_template(Plan& p, const Ctx& c) {
   Pose power = with(relaxed(), {{Lean, -10}, {ShA, -30}, {ElA, 110}, {ShB, -40}, {ElB, 110}, {HpA, 30}, {KnA, 40}, {HpB, -30}, {KnB, 40}});
   // Each level squats deeper and shakes harder; the last calls lightning down onto itself.
   power = with(power, {{KnA, 20.f + 20.f * float(s)}, {KnB, 20.f + 20.f * float(s)}, {HpA, 20.f + 10.f * float(s)}, {HpB, -20.f - 10.f * float(s)}, {Lean, -4.f * float(s)}});
+  // The first level is gathered standing, the hands pressed together before the chest.
+  if (s == 1) power = with(relaxed(), {{ShA, 50}, {ElA, 120}, {ShB, 40}, {ElB, 130}, {Lean, 4}});
   p.actor.at(0, stance()).at(0.15f, power);
   for (int i = 0; i < 2 * s; ++i) p.actor.at(0.2f + 0.6f * float(i) / float(2 * s), with(power, {{X, i % 2 ? 6.f : -6.f}, {ShA, power[ShA] + (i % 2 ? 30.f : 0.f)}}));
   p.actor.at(0.85f, power).at(1, stance());
@@ -44,6 +46,8 @@ float release_fx(Plan& p, const Ctx& c, Anchor from) {
   }
   if (c.has("smoke")) {
     p.fx.push_back(fx(FxKind::Smoke, 0.46f, 0.85f, from, Anchor::TargetChest, 0xFFA0A0A0, size));
+    // A big cloud swallows the target whole and hangs on to the end.
+    if (s >= 3) p.fx.push_back(fx(FxKind::Smoke, 0.6f, 0.97f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 2.0f));
     return 0.7f;
   }
   if (c.has("tornado")) {
@@ -147,6 +151,65 @@ void beam_template(Plan& p, const Ctx& c) {
   p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, element == 0xFF40B0FF ? 0xFF80D0FF : element));
   // The bigger the release, the farther the target is thrown; the biggest knock it down.
   react(p.target, hit, c.strength + (c.range == "Short" ? 1 : 0));
+  if (from_head && c.has("tornado")) {
+    // A blown whirlwind lifts the target and spins it before it drops.
+    p.target = Track{};
+    p.target.at(0, stance()).at(hit, stance()).at(hit + 0.1f, with(tuck(140), {{Rot, 200}, {X, -40}})).at(hit + 0.2f, with(tuck(160), {{Rot, 400}, {X, -70}}))
+        .at(hit + 0.26f, with(crouch(), {{X, -80}})).at(1, stance());
+  } else if (from_head && c.has("smoke") && s == 1) {
+    // A puff of smoke is only fanned away.
+    p.target = Track{};
+    p.target.at(0, stance()).at(hit, stance());
+    for (int i = 0; i < 3; ++i) p.target.at(hit + 0.05f + 0.06f * float(i), with(stance(), {{ShB, i % 2 ? 100.f : 150.f}, {ElB, 60}, {Lean, -10}}));
+    p.target.at(1, stance());
+  } else if (from_head && c.has("smoke")) {
+    // Smoke chokes: the target doubles over coughing, longer in a bigger cloud.
+    const Pose cough = with(crouch(), {{Lean, 50}, {ShA, 150}, {ElA, 150}, {X, -20}});
+    p.target = Track{};
+    p.target.at(0, stance()).at(hit, stance()).at(hit + 0.05f, cough).at(std::min(0.95f, hit + 0.08f * float(s * s)), cough).at(1, stance());
+  } else if (from_head && c.has("fire")) {
+    // Breathed fire sets the target hopping, beating at the flames, smoke off its head.
+    p.fx.push_back(fx(FxKind::Smoke, hit + 0.05f, 0.9f, Anchor::TargetHead, Anchor::TargetHead, 0xFF606060, 0.4f + 0.1f * float(s)));
+    p.target = Track{};
+    p.target.at(0, stance()).at(hit, stance());
+    for (int i = 0; i < 2 + s; ++i) p.target.at(hit + 0.06f + 0.07f * float(i), with(hurt(1), {{Y, i % 2 ? 0.f : 40.f}, {X, -10.f * float(i)}, {ShA, 130}, {ElA, 90}}));
+    p.target.at(1, stance());
+  }
+}
+
+void dress_energy(Plan& p, const Ctx& c) {
+  if (c.has("firethunder") && c.strength == 2) {
+    // Struck by lightning the figure is flung open, arms and legs wide, while it changes.
+    for (Key& k : p.actor.keys)
+      if (k.t >= 0.3f && k.t < 0.8f) k.p = with(k.p, {{ShA, 165}, {ElA, 10}, {ShB, 150}, {ElB, 10}, {HpA, 30}, {HpB, -30}, {KnA, 0}, {KnB, 0}, {Lean, -12}});
+  } else if (c.has("firethunder") && c.strength == 1) {
+    // Burning, it crouches in the flames with its arms crossed.
+    for (Key& k : p.actor.keys)
+      if (k.t >= 0.3f && k.t < 0.8f) k.p = with(crouch(), {{ShA, 120}, {ElA, 150}, {ShB, 110}, {ElB, 150}});
+  }
+  if (c.has("time stop knife")) {
+    // The first throws a line of knives, the second leaves them hanging round the target, the
+    // third drops a rain of them from above.
+    for (Fx& f : p.fx)
+      if (f.shape == Shape::Knife && c.strength == 2) f.arc = 160;
+      else if (f.shape == Shape::Knife && c.strength == 3) f.from = Anchor::Sky, f.count = 12;
+    if (c.strength == 2)
+      for (int i = 0; i < 4; ++i) {
+        Fx ring = fx(FxKind::Shot, 0.3f + 0.1f * float(i), 0.8f, Anchor::Spot, Anchor::TargetChest, 0xFF707080, 1, 1, Shape::Knife);
+        ring.at = {kCentreX + kApart + (i % 2 ? 170.f : -170.f), kGroundY - 120.f - 110.f * float(i / 2)};
+        p.fx.push_back(ring);
+      }
+    if (c.strength == 3) p.fx.push_back(fx(FxKind::Blast, 0.8f, 0.95f, Anchor::TargetChest, Anchor::TargetChest, 0xFFC0C0D0, 1.2f));
+    // The second throws from high in the air, the third calls the rain down with both arms up.
+    for (Key& k : p.actor.keys)
+      if (k.t >= 0.15f && k.t < 0.8f && c.strength == 2) k.p = with(k.p, {{Y, 130}});
+      else if (k.t >= 0.15f && k.t < 0.8f && c.strength == 3) k.p = cast_up();
+  }
+  if (c.kind == "Hit" && c.has("blackmagic")) {
+    // Dark magic clings: a purple glow stays on the struck figure.
+    p.fx.push_back(fx(FxKind::Aura, 0.56f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF6020A0, 1.0f));
+    p.fx.push_back(fx(FxKind::Smoke, 0.6f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFF401060, 0.6f));
+  }
 }
 
 void plan_magic(Plan& p, const Ctx& c) {

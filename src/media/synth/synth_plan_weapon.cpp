@@ -38,6 +38,9 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
   }
   int hits = c.any("continuous", "cross") ? (c.has("cross") ? 2 : 2 + c.strength) : 1;
   bool up = c.any("swordup", "upper", "slash") && !c.has("continuous");
+  // A dagger held high stabs down at the head three times, close in.
+  const bool stab = prop == Prop::Dagger && c.has("upper");
+  if (stab) up = false, hits = 3;
   bool thrust = c.any("poke", "thrust", "middle");
   // A poke is two quick short jabs at the head; a thrust one long lunge at the body.
   const bool poke = c.has("poke"), lunge = c.has("thrust"), push = c.has("push");
@@ -56,6 +59,7 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
         if (up && i % 2 == 0) h = with(h, {{ShA, 165}, {Lean, -8}});
         if (thrust) h = with(h, {{ShA, 92}, {X, 90}});
         if (poke) h = with(h, {{ShA, 110}, {X, 60}, {Lean, 10}});
+        if (stab) h = with(h, {{ShA, 125}, {ElA, 30}, {X, 85}, {Lean, 26}, {HpA, 50}, {KnA, 40}});
         if (lunge) h = with(h, {{X, 150}, {Lean, 40}, {HpA, 70}, {KnA, 60}, {HpB, -60}, {KnB, 0}});
         if (c.has("lower") || c.has("under") || c.has("hit")) h = with(h, {{ShA, 55}, {Lean, 30}});
         if (i % 2 == 1 && c.has("cross")) h = with(h, {{ShA, 92}});
@@ -64,11 +68,12 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
       },
       [&](int i) {
         if (thrust) return with(stance(), {{X, -10}, {ShA, 60}, {ElA, 100}});
+        if (stab) return with(stance(), {{X, 30}, {ShA, 160}, {ElA, 90}, {Lean, 4}});
         if (up && i % 2 == 0) return with(stance(), {{ShA, -20}, {ElA, 10}, {Lean, 10}});
         if (jump) return with(tuck(180), {{X, 60}, {ShA, 175}, {ElA, 10}});
         return overhead();
       },
-      [](int) { return Anchor::TargetChest; });
+      [&](int) { return stab ? Anchor::TargetHead : Anchor::TargetChest; });
   for (std::size_t i = 0; i < p.fx.size(); ++i)
     if (p.fx[i].kind == FxKind::Spark) {
       Fx s = p.fx[i];
@@ -112,6 +117,16 @@ void tub_template(Plan& p, const Ctx& c) {
     return;
   }
   p.actor_prop = Prop::Tub;
+  if (!c.has("turn")) {
+    Pose lift = with(overhead(), {{ShA, 170}, {ShB, 170}, {ElB, 20}, {X, 20}});
+    Pose down = with(stance(), {{X, 70}, {Lean, 28}, {ShA, 110}, {ElA, 10}, {ShB, 105}, {ElB, 10}, {HpA, 40}, {KnA, 30}});
+    p.actor.at(0, stance()).at(0.18f, lift).at(0.32f, down, Ease::Linear).at(0.44f, down).at(0.56f, lift).at(0.68f, down, Ease::Linear).at(0.78f, down).at(0.94f, stance()).at(1, stance());
+    for (float t : {0.32f, 0.68f}) p.fx.push_back(spark(t, Anchor::TargetHead, 1.1f, 0xFFFFE060));
+    p.fx.push_back(fx(FxKind::Notes, 0.7f, 0.95f, Anchor::TargetHead, Anchor::TargetHead, 0xFFFFE060, 0.7f));
+    Pose squashed = with(crouch(), {{X, -10}, {Lean, 10}, {ShA, 160}, {ElA, 120}, {ShB, 150}, {ElB, 120}});
+    p.target.at(0, stance()).at(0.32f, stance()).at(0.38f, squashed).at(0.56f, with(stance(), {{X, -10}})).at(0.68f, with(stance(), {{X, -10}})).at(0.74f, squashed).at(0.9f, squashed).at(1, stance());
+    return;
+  }
   swing_template(p, c, Prop::Tub);
 }
 
@@ -147,8 +162,9 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
     Pose back = with(stance(), {{Lean, -14}, {ShA, -70}, {ElA, 40}, {ShB, 90}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -20}, {KnB, 20}});
     Pose fwd = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 40}});
     if (c.has("kickball")) {
+      // Passed low along the ground, kicked forward into the air, or scooped straight up.
       back = chamber();
-      fwd = kick_pose(c.has("upsky") ? 2 : 1);
+      fwd = c.has("upsky") ? with(kick_pose(2), {{Lean, -48}, {ShA, 150}, {ShB, 120}}) : c.has("fwsky") ? with(kick_pose(1), {{Lean, -34}, {ShA, 120}}) : with(kick_pose(0), {{Lean, 12}, {X, 60}});
     }
     p.actor.at(0, stance()).at(0.15f, back).at(0.26f, fwd, Ease::Linear).at(0.45f, fwd).at(0.7f, stance()).at(1, stance());
   } else {
@@ -168,6 +184,34 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
   p.target.at(0, stance()).at(t1, stance()).at(std::min(0.97f, t1 + 0.05f), hurt(1)).at(1, stance());
 }
 
+// What a machine carries, read from the row's name (its hit clip reads the same name).
+Arm arm_for(const Ctx& c, Rig rig) {
+  if (c.has("perbody")) return Arm::Ram;
+  if (c.has("troops")) return Arm::Troops;
+  if (c.has("supply")) return Arm::Crates;
+  if (c.any("machine", "balkan", "machinegun", "subweapon")) return Arm::Gun;
+  if (c.has("ground_missile")) return Arm::DiveMissile;
+  if (c.any("missile", "guided")) return Arm::Missile;
+  if (rig == Rig::Tank) return Arm::Cannon;
+  if (rig == Rig::Cannon && c.has("anti_aircraft")) return Arm::Gun;
+  return Arm::Plain;
+}
+
+// The driver's buggy arrives in smoke beside it; it crouches, jumps in, and the buggy drives off
+// and back.
+void board_template(Plan& p) {
+  p.rig_arm = Arm::Board;
+  p.rig_t0 = 0.02f;
+  p.fx.front().from = p.fx.front().to = Anchor::Spot;
+  p.fx.front().at = {p.actor_x0, kGroundY - 90.f}, p.fx.front().t0 = 0, p.fx.front().t1 = 0.15f;
+  p.actor = Track{};
+  p.actor.at(0, stance()).at(0.25f, crouch()).at(0.36f, with(tuck(130), {{X, 10}})).at(0.42f, with(tuck(70), {{Alpha, 0}}))
+      .at(0.85f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
+  p.fx.push_back(fx(FxKind::Dust, 0.55f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.3f));
+  p.fx.push_back(fx(FxKind::Speed, 0.6f, 0.85f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
+  hold(p.target);
+}
+
 void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   p.rig = rig;
   p.actor.at(0, stance()).at(0.12f, with(relaxed(), {{Alpha, 0}})).at(0.85f, with(relaxed(), {{Alpha, 0}})).at(1, stance());
@@ -177,10 +221,17 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   p.fx.push_back(fx(FxKind::Smoke, 0.82f, 0.97f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0B0B0, 1.0f));
   bool missile = c.any("missile", "guided");
   bool gun = c.any("machine", "balkan", "machinegun", "subweapon");
+  p.rig_arm = arm_for(c, rig);
+  if (c.has("boarding")) {
+    board_template(p);
+    return;
+  }
   if (c.any("perbody", "boarding") || rig == Rig::Truck) {
     if (c.has("perbody")) {
+      // Rammed, the target is thrown up and back, lands and gets up.
       p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.4f));
-      p.target.at(0, stance()).at(0.45f, stance()).at(0.5f, hurt(3)).at(1, stance());
+      p.target.at(0, stance()).at(0.45f, stance()).at(0.55f, with(tuck(220), {{Rot, -200}, {X, -70}})).at(0.66f, with(lying_back(), {{X, -120}}))
+          .at(0.8f, with(crouch(), {{X, -100}})).at(1, stance());
     } else if (c.has("supply")) {
       // A crate is dropped off the back and lands by the truck.
       Fx crate = fx(FxKind::Shot, 0.35f, 0.55f, Anchor::Muzzle, Anchor::Spot, 0xFF8A6A40, 1.6f, 1, Shape::Tub, 70);
@@ -191,10 +242,12 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
       p.fx.push_back(dust);
       hold(p.target);
     } else if (c.has("enemycreation")) {
-      // Enemies appear out of smoke in front of the truck.
+      // The truck makes its enemy anew: the figure goes up in smoke and comes back out of it.
+      // It stands in its place at both ends, so the clip joins the ones around it.
+      p.fx.push_back(fx(FxKind::Smoke, 0.05f, 0.3f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.4f));
       p.fx.push_back(fx(FxKind::Smoke, 0.35f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.6f));
       p.fx.push_back(fx(FxKind::Sparkles, 0.4f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA040FF, 1.2f));
-      p.target.at(0, with(relaxed(), {{Alpha, 0}})).at(0.45f, with(relaxed(), {{Alpha, 0}})).at(0.6f, stance()).at(1, stance());
+      p.target.at(0, stance()).at(0.12f, stance()).at(0.2f, with(relaxed(), {{Alpha, 0}})).at(0.45f, with(relaxed(), {{Alpha, 0}})).at(0.6f, stance()).at(1, stance());
     } else if (c.has("troops")) {
       p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFB0A080, 1.4f));
       p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
@@ -202,6 +255,24 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
     } else {
       hold(p.target);
     }
+    return;
+  }
+  if (rig == Rig::Tank && !gun && !missile) {
+    // The main gun: a heavy shell, a blast at the barrel and one on the target, which goes down.
+    p.fx.push_back(fx(FxKind::Blast, 0.3f, 0.45f, Anchor::Muzzle, Anchor::Muzzle, 0xFFFFC040, 0.9f));
+    p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.45f, Anchor::Muzzle, Anchor::TargetChest, 0xFF303030, 2.0f, 1, Shape::Bullet));
+    p.fx.push_back(fx(FxKind::Blast, 0.45f, 0.7f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF7000, 1.6f));
+    p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.8f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080, 1.6f));
+    react(p.target, 0.45f, 3, true);
+    return;
+  }
+  if (gun) {
+    // A machine gun hoses a stream of tracers that stitch the ground up to the target.
+    p.fx.push_back(fx(FxKind::Shot, 0.25f, 0.8f, Anchor::Muzzle, Anchor::TargetFeet, 0xFFFFE040, 0.7f, 8, Shape::Bullet));
+    p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.85f, Anchor::Muzzle, Anchor::TargetChest, 0xFFFFE040, 0.7f, 8, Shape::Bullet));
+    for (int i = 0; i < 4; ++i) p.fx.push_back(spark(0.45f + 0.1f * float(i), i % 2 ? Anchor::TargetChest : Anchor::TargetFeet, 0.6f));
+    p.fx.push_back(fx(FxKind::Dust, 0.4f, 0.85f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080, 1.0f));
+    p.target.at(0, stance()).at(0.45f, stance()).at(0.5f, hurt(1)).at(0.6f, hurt(2)).at(0.75f, with(hurt(2), {{X, -40}})).at(1, stance());
     return;
   }
   Shape s = missile ? Shape::Missile : gun ? Shape::Bullet : Shape::Orb;
@@ -239,7 +310,7 @@ constexpr Gun kGuns[] = {
     {"handgun|pistol", Prop::Pistol, Hold::OneHand, 3, 1.0f, 0.25f, 0.7f, 8},
     {"submachinegun", Prop::Pistol, Hold::Hip, 8, 0.7f, 0.2f, 0.6f, 4},
     {"assault", Prop::Rifle, Hold::Shoulder, 6, 0.8f, 0.25f, 0.75f, 6},
-    {"lmg", Prop::Rifle, Hold::Kneel, 12, 0.8f, 0.25f, 0.85f, 3},
+    {"lmg", Prop::Rifle, Hold::Prone, 12, 0.8f, 0.25f, 0.85f, 3},
     {"heavy_machine", Prop::Rifle, Hold::Brace, 16, 1.1f, 0.2f, 0.85f, 6},
     {"gatling", Prop::Rifle, Hold::Hip, 24, 0.6f, 0.4f, 0.9f, 2},
     {"machinegun", Prop::Rifle, Hold::Brace, 12, 0.8f, 0.2f, 0.8f, 4},
@@ -309,6 +380,13 @@ bool plan_machine(Plan& p, const Ctx& c) {
   if (c.has("back cannon")) {
     p.rig = Rig::BackCannon;
     beam_template(p, c);
+    // A cannon fires shells, not a ray: braced low, it puffs smoke and kicks its wearer back.
+    for (Fx& f : p.fx)
+      if (f.kind == FxKind::Beam) f.kind = FxKind::Shot, f.shape = Shape::Bullet, f.count = 2, f.size = 1.8f, f.colour = 0xFF303030, f.t1 = f.t0 + 0.12f;
+    p.fx.push_back(fx(FxKind::Smoke, 0.46f, 0.75f, Anchor::Muzzle, Anchor::Muzzle, 0xFF909090, 0.7f));
+    const Pose brace = with(crouch(), {{Lean, 30}, {ShA, 20}, {ElA, 40}, {ShB, 10}, {ElB, 40}});
+    p.actor = Track{};
+    p.actor.at(0, stance()).at(0.2f, brace).at(0.46f, brace).at(0.5f, with(brace, {{X, -40}}), Ease::Linear).at(0.8f, brace).at(1, stance());
     // The hit clip follows the shell to the target: it goes off there and knocks it down.
     if (c.has("hit")) {
       p.fx.push_back(fx(FxKind::Blast, 0.55f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.3f));
@@ -327,7 +405,18 @@ bool plan_machine(Plan& p, const Ctx& c) {
     p.fx.push_back(fx(FxKind::Smoke, 0.26f, 0.5f, Anchor::Muzzle, Anchor::Muzzle, 0xFFA0A0A0, 0.8f));
     return true;
   }
-  if (c.has("anti_aircraft")) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Bullet, 10, 0xFFFFB000, 0.8f, 0); return true; }
+  if (c.has("anti_aircraft")) {
+    // Twin barrels at the sky throw flak that bursts in dark puffs over the target and rains on it.
+    p.rig = Rig::Cannon;
+    p.rig_arm = Arm::Gun;
+    shoot_template(p, c, Prop::None, Shape::Bullet, 10, 0xFFFFE040, 0.6f, 300);
+    for (int i = 0; i < 4; ++i) {
+      Fx puff = fx(FxKind::Smoke, 0.4f + 0.08f * float(i), 0.7f + 0.08f * float(i), Anchor::Spot, Anchor::Spot, 0xFF404040, 0.5f);
+      puff.at = {kCentreX + kApart - 120.f + 80.f * float(i), 140.f + 50.f * float(i % 2)};
+      p.fx.push_back(puff);
+    }
+    return true;
+  }
   return false;
 }
 
@@ -366,7 +455,7 @@ bool plan_fired(Plan& p, const Ctx& c) {
     // the automatic one hammered from the hip.
     const bool m79 = c.has("m79"), m320 = c.has("m320"), m19 = c.has("m19");
     shoot_template(p, c, Prop::Launcher, Shape::Grenade, m19 ? 4 : 1, 0xFF506040, 1.0f, m79 ? 200.f : m320 ? 30.f : 80.f, FxKind::Blast);
-    const Pose hold = hold_pose(m79 ? Hold::Kneel : m320 ? Hold::Shoulder : Hold::Hip);
+    const Pose hold = hold_pose(m79 ? Hold::Kneel : m320 ? Hold::Shoulder : m19 ? Hold::Prone : Hold::Hip);
     p.actor = Track{};
     p.actor.at(0, stance()).at(0.15f, hold).at(0.22f, hold).at(0.26f, with(hold, {{X, hold[X] - 20}, {ShA, hold[ShA] + 20}}), Ease::Linear).at(0.36f, hold).at(0.8f, hold).at(1, stance());
     return true;
@@ -383,6 +472,9 @@ void ball_template(Plan& p, const Ctx& c) {
   if (c.has("tornado")) {
     shoot_template(p, c, Prop::Ball, Shape::Ball, 1, 0xFFFFFFFF, 1.2f, 0);
     p.fx.push_back(fx(FxKind::Tornado, 0.3f, 0.8f, Anchor::ActorHand, Anchor::TargetChest, 0xFF8090A0, 0.8f));
+    // The whirlwind round the ball catches the target up and spins it.
+    p.target = Track{};
+    p.target.at(0, stance()).at(0.56f, stance()).at(0.68f, with(tuck(150), {{Rot, 300}, {X, -50}})).at(0.8f, with(crouch(), {{X, -70}})).at(1, stance());
   } else {
     float arc = c.has("upsky") ? 260.f : c.any("fwsky", "up") ? 120.f : c.has("under") ? 60.f : 20.f;
     shoot_template(p, c, Prop::Ball, Shape::Ball, 1, 0xFFFFFFFF, 1.2f, arc);
@@ -394,17 +486,29 @@ void ball_template(Plan& p, const Ctx& c) {
     Pose leg = with(stance(), {{Lean, -10}, {HpA, 95}, {KnA, 100}, {ShA, -60}, {ElA, 40}, {ShB, 40}, {ElB, 60}, {X, -10}});
     Pose stride = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 60}, {Lean, 34}, {HpA, 60}, {KnA, 20}, {HpB, -50}, {KnB, 10}});
     p.actor = Track{};
+    if (c.has("under")) stride = with(crouch(), {{X, 50}, {Lean, 40}, {ShA, 20}, {ElA, 0}, {ShB, 100}, {ElB, 40}, {HpB, -40}, {KnB, 100}});
+    if (c.has("up")) leg = with(stance(), {{Lean, -30}, {ShA, 200}, {ElA, 20}, {ShB, 160}, {ElB, 30}, {X, -20}});
     p.actor.at(0, stance()).at(0.16f, leg).at(0.2f, leg).at(0.26f, stride, Ease::Linear).at(0.45f, stride).at(0.7f, stance()).at(1, stance());
   } else if (c.has("hspeed")) {
     Pose side = with(stance(), {{Lean, 20}, {X, 40}, {ShA, 80}, {ElA, 0}, {HpA, 40}, {HpB, -40}});
     p.actor = Track{};
     p.actor.at(0, stance()).at(0.2f, with(stance(), {{ShA, -20}, {ElA, 10}})).at(0.26f, side, Ease::Linear).at(0.5f, side).at(0.7f, stance()).at(1, stance());
   } else if (c.has("warp")) {
+    // The ball is gone between the puff half way and the flash by the target's head.
+    for (Fx& f : p.fx)
+      if (f.kind == FxKind::Shot) f.to = Anchor::Spot, f.at = {kCentreX - 80.f, kGroundY - 190.f}, f.t1 = f.t0 + 0.08f;
+    p.fx.push_back(fx(FxKind::Shot, 0.48f, 0.56f, Anchor::TargetHead, Anchor::TargetChest, 0xFFFFFFFF, 1.2f, 1, Shape::Ball));
     p.fx.push_back(fx(FxKind::Smoke, 0.3f, 0.45f, Anchor::Spot, Anchor::Spot, 0xFFA060FF, 0.6f));
     p.fx.back().at = {kCentreX - 80.f, kGroundY - 190.f};
     p.fx.push_back(fx(FxKind::Sparkles, 0.3f, 0.55f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA060FF, 0.7f));
     p.actor.at(0.5f, with(stance(), {{ShA, 150}, {ElA, 30}, {Lean, -6}}));
   }
+  // A ball thrown under or kicked along the ground comes in low; a lob or a sky kick drops on the head.
+  const bool low = c.has("under") || (c.has("kickball") && !c.has("sky")), high = c.any("upsky", "pitching_up");
+  for (Fx& f : p.fx)
+    if (f.to == Anchor::TargetChest && (low || high)) f.to = low ? Anchor::TargetFeet : Anchor::TargetHead;
+  if (c.has("kickball") && !c.has("sky")) p.fx.push_back(fx(FxKind::Dust, 0.26f, 0.5f, Anchor::ActorFeet, Anchor::TargetFeet, 0xFFB0A080));
+  if (high) p.target.at(0.5f, with(stance(), {{Lean, -20}, {ShA, 150}, {ShB, 140}}));
   // The ball has left the hand.
   p.actor_prop = Prop::None;
 }
@@ -424,7 +528,9 @@ void plan_held(Plan& p, const Ctx& c) {
   if (c.has("whip")) { p.actor_prop = Prop::Whip; whip_template(p, c); return; }
   if (c.has("slipper")) {
     p.actor_prop = Prop::Slipper;
-    swing_template(p, c, Prop::Slipper);
+    strikes(
+        p, 1 + c.strength, [](int i) { return with(punch_pose(2), {{ShA, 100}, {ElA, 10}, {X, 70}, {Lean, i % 2 ? 6.f : 20.f}}); },
+        [](int) { return with(stance(), {{ShA, 150}, {ElA, 70}, {Lean, -8}, {X, 30}}); }, [](int) { return Anchor::TargetHead; });
     return;
   }
   if (c.has("hammer")) { hammer_template(p); return; }
@@ -438,7 +544,187 @@ void plan_held(Plan& p, const Ctx& c) {
   swing_template(p, c, prop);
 }
 
+// How each gun's fire looks on top of its rhythm: the colour and width of its tracers, the size
+// of the flash at the barrel, how many tracers a clip shows and what its rounds do where they
+// land. Firing clips and hit clips share it, so a gun looks the same from both ends.
+enum class Lands : unsigned char { Sparks, Chips, Puffs, Stitch, Pellets, Heavy, Head };
+// How the struck figure takes the rounds in a hit clip.
+enum class Reel : unsigned char { Flinch, Jolts, Driven, Dance, Spin, Down, Knee };
+
+struct GunLook {
+  const char* word;
+  std::uint32_t tracer;
+  float width;  // tracer width, as a beam size
+  float flash;  // muzzle flash size
+  int tracers;
+  Lands lands;
+  Reel reel;
+};
+
+constexpr GunLook kLooks[] = {
+    {"pistol", 0xFFFFF0A0, 0.05f, 0.45f, 1, Lands::Sparks, Reel::Flinch},
+    {"handgun", 0xFFFFF0A0, 0.05f, 0.45f, 1, Lands::Sparks, Reel::Flinch},
+    {"submachinegun", 0xFFFFD040, 0.05f, 0.4f, 4, Lands::Chips, Reel::Jolts},
+    {"assault", 0xFFFF8020, 0.09f, 0.7f, 3, Lands::Chips, Reel::Jolts},
+    {"lmg", 0xFF60FF60, 0.07f, 0.8f, 5, Lands::Stitch, Reel::Dance},
+    {"heavy_machine", 0xFFFF3020, 0.18f, 1.4f, 4, Lands::Puffs, Reel::Down},
+    {"gatling", 0xFFFFFF60, 0.12f, 1.0f, 1, Lands::Chips, Reel::Driven},
+    {"machinegun", 0xFFFFA040, 0.1f, 0.9f, 5, Lands::Stitch, Reel::Driven},
+    {"shotgun", 0, 0, 1.2f, 0, Lands::Pellets, Reel::Spin},
+    {"sniper", 0xFFFFFFFF, 0.04f, 0.6f, 1, Lands::Head, Reel::Knee},
+    {"dmr", 0xFF80C0FF, 0.06f, 0.7f, 2, Lands::Puffs, Reel::Knee},
+    {"anti_materiel", 0xFFFFE0A0, 0.32f, 2.0f, 1, Lands::Heavy, Reel::Down},
+};
+
+// The struck figure from the first round on; it is back in its stance by the end.
+void reel(Track& tr, Reel r, float t) {
+  tr = Track{};
+  tr.at(0, stance()).at(t, stance());
+  switch (r) {
+    case Reel::Flinch: tr.at(t + 0.05f, with(hurt(1), {{ShB, 60}, {ElB, 140}, {X, -12}})).at(std::min(0.9f, t + 0.3f), with(hurt(1), {{ShB, 60}, {ElB, 140}})); break;
+    case Reel::Jolts:
+      for (int i = 0; i < 3; ++i) tr.at(t + 0.04f + 0.1f * float(i), with(hurt(2), {{X, -20.f * float(i + 1)}})).at(t + 0.09f + 0.1f * float(i), with(hurt(1), {{X, -20.f * float(i + 1)}}));
+      break;
+    case Reel::Driven:
+      // Backed off step by step under a stream of rounds, arms up against it.
+      for (int i = 0; i < 4; ++i) tr.at(t + 0.12f * float(i + 1), with(walk(-45.f * float(i + 1), i % 2), {{ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}, {Lean, -14}}));
+      break;
+    case Reel::Dance:
+      for (int i = 0; i < 3; ++i) tr.at(t + 0.05f + 0.1f * float(i), with(hurt(1), {{Y, i % 2 ? 10.f : 50.f}, {HpA, 60}, {KnA, 80}, {X, -15.f * float(i)}}));
+      break;
+    case Reel::Spin: tr.at(t + 0.06f, with(hurt(3), {{Rot, -40}, {X, -60}})).at(t + 0.16f, with(crouch(), {{X, -110}, {Lean, 60}})).at(std::min(0.9f, t + 0.35f), with(crouch(), {{X, -100}})); break;
+    case Reel::Down: knock(tr, t, 3, true); return;
+    case Reel::Knee: tr.at(t + 0.06f, with(hurt(2), {{Lean, 40}})).at(t + 0.14f, with(crouch(), {{Lean, 40}, {ShA, 100}, {ElA, 120}})).at(std::min(0.9f, t + 0.35f), with(crouch(), {{Lean, 30}})); break;
+  }
+  tr.at(1, stance());
+}
+
+const GunLook* look_for(const Ctx& c) {
+  for (const GunLook& l : kLooks)
+    if (c.has(l.word)) return &l;
+  return nullptr;
+}
+
+// Where the rounds land, on whichever figure they strike.
+void gun_landing(Plan& p, const GunLook& l, const Fx& shot, Anchor head, Anchor feet) {
+  const Anchor body = shot.to;
+  const float t = shot.t1;
+  switch (l.lands) {
+    case Lands::Sparks: break;
+    case Lands::Chips:
+      for (int i = 0; i < 3; ++i) p.fx.push_back(spark(t - 0.12f + 0.06f * float(i), i == 1 ? head : body, 0.45f, 0xFFFFE080));
+      break;
+    case Lands::Puffs:
+      p.fx.push_back(fx(FxKind::Smoke, t, std::min(1.f, t + 0.3f), body, body, 0xFF707070, 0.45f));
+      break;
+    case Lands::Stitch:
+      // The burst walks up from the ground to the body.
+      p.fx.push_back(fx(FxKind::Dust, shot.t0 + 0.1f, t, feet, feet, 0xFFB0A080, 0.9f));
+      p.fx.push_back(spark(shot.t0 + 0.15f, feet, 0.5f));
+      break;
+    case Lands::Pellets:
+      p.fx.push_back(fx(FxKind::Blast, shot.t0, shot.t0 + 0.12f, shot.from, shot.from, 0xFFFFD060, 0.45f));
+      p.fx.push_back(fx(FxKind::Shot, shot.t0, t, shot.from, head, 0xFF909090, 0.5f, 1, Shape::Drop));
+      p.fx.push_back(fx(FxKind::Shot, shot.t0, t, shot.from, feet, 0xFF909090, 0.5f, 1, Shape::Drop));
+      for (Anchor a : {head, body, feet}) p.fx.push_back(spark(t, a, 0.5f, 0xFFFFD080));
+      break;
+    case Lands::Heavy:
+      p.fx.push_back(fx(FxKind::Blast, shot.t0, shot.t0 + 0.15f, shot.from, shot.from, 0xFFFFD060, 0.7f));
+      p.fx.push_back(fx(FxKind::Dust, t, std::min(1.f, t + 0.35f), feet, feet, 0xFFB0A080, 1.6f));
+      break;
+    case Lands::Head:
+      p.fx.push_back(spark(t, head, 0.7f, 0xFFFF3020));
+      break;
+  }
+}
+
+// Grenades and shells from a launcher, seen from where they land.
+void grenade_landing(Plan& p, const Ctx& c, Anchor head, Anchor body, Anchor feet, float t) {
+  if (c.has("m19")) {
+    for (int i = 0; i < 3; ++i) p.fx.push_back(fx(FxKind::Blast, t + 0.1f * float(i), t + 0.1f * float(i) + 0.15f, i == 1 ? feet : body, i == 1 ? feet : body, 0xFFFF9000, 0.5f));
+  } else if (c.has("m79")) {
+    p.fx.push_back(fx(FxKind::Shot, t - 0.25f, t, Anchor::Sky, head, 0xFF506040, 1.0f, 1, Shape::Grenade));
+    p.fx.push_back(fx(FxKind::Smoke, t + 0.05f, std::min(1.f, t + 0.45f), head, head, 0xFF505050, 1.1f));
+  } else if (c.has("m320")) {
+    p.fx.push_back(fx(FxKind::Smoke, t, std::min(1.f, t + 0.4f), body, body, 0xFFE0E0E0, 1.4f));
+  } else if (c.has("launcher")) {
+    p.fx.push_back(fx(FxKind::Bolt, t, t + 0.1f, body, body, 0xFFFFE080, 0.6f));
+  } else {
+    // A hand grenade rolls to the feet and goes off there.
+    p.fx.push_back(fx(FxKind::Blast, t, t + 0.3f, feet, feet, 0xFFFF9000, 1.3f));
+    p.fx.push_back(fx(FxKind::Dust, t, std::min(1.f, t + 0.4f), feet, feet, 0xFFB0A080, 1.5f));
+  }
+}
+
+// Rounds, tracers and flashes of a gun in the hand leave from the end of its barrel.
+void fire_from_barrel(Plan& p, bool hit) {
+  if (p.rig != Rig::None) return;
+  const Prop gun = hit ? p.target_prop : p.actor_prop;
+  if (gun != Prop::Pistol && gun != Prop::Rifle && gun != Prop::Launcher) return;
+  const Anchor hand = hit ? Anchor::TargetHand : Anchor::ActorHand;
+  p.rig_by_target = hit;
+  // A shooter whose rounds land early still raises the gun before the first one leaves it.
+  constexpr float ready = 0.12f;
+  if (hit) {
+    // Aimed when the first round lands.
+    float landed = 1;
+    for (const Fx& f : p.fx)
+      if (f.kind == FxKind::Spark && (f.to == Anchor::ActorChest || f.to == Anchor::ActorHead)) landed = std::min(landed, f.t0);
+    const Pose aimed = p.target.sample(landed);
+    std::erase_if(p.target.keys, [](const Key& k) { return k.t != 0 && k.t < ready; });
+    if (p.target.keys.empty() || p.target.keys.front().t != 0) p.target.at(0, stance());
+    p.target.at(ready, aimed);
+  }
+  for (Fx& f : p.fx) {
+    if (f.kind != FxKind::Shot && f.kind != FxKind::Beam && f.kind != FxKind::Spark && f.kind != FxKind::Blast) continue;
+    const bool from_gun = f.from == hand || f.to == hand;
+    if (f.from == hand) f.from = Anchor::Muzzle;
+    if (f.to == hand) f.to = Anchor::Muzzle;
+    if (!hit || !from_gun || f.t0 >= ready) continue;
+    // Rounds still land when they did; tracers and flashes come a little later.
+    if (f.kind == FxKind::Shot) f.t0 = std::min(ready, f.t1 - 0.02f);
+    else f.t1 += ready - f.t0, f.t0 = ready;
+  }
+}
+
 }  // namespace
+
+void dress_firearm(Plan& p, const Ctx& c) {
+  if (c.kind != "Hit" && c.kind != "Weapon") return;
+  const bool hit = c.kind == "Hit";
+  const Anchor head = hit ? Anchor::ActorHead : Anchor::TargetHead, body = hit ? Anchor::ActorChest : Anchor::TargetChest;
+  const Anchor feet = hit ? Anchor::ActorFeet : Anchor::TargetFeet;
+  const Fx* first = nullptr;
+  for (const Fx& f : p.fx)
+    if (f.kind == FxKind::Shot) {
+      first = &f;
+      break;
+    }
+  if (hit && p.rig != Rig::None && p.rig_arm == Arm::Plain) p.rig_arm = arm_for(c, p.rig);
+  if (!first) return;
+  const Fx shot = *first;
+  if (c.any("grenade", "m19", "m79", "m320") && !c.any("smoke", "flash")) {
+    grenade_landing(p, c, head, body, feet, shot.t1);
+    // Three rounds in a row toss the figure about; a single shell throws it off its feet.
+    if (hit && c.has("m19")) reel(p.actor, Reel::Dance, shot.t1);
+    else if (hit && c.has("launcher")) reel(p.actor, Reel::Spin, shot.t1);
+    fire_from_barrel(p, hit);
+    return;
+  }
+  const GunLook* l = look_for(c);
+  if (!l || p.rig != Rig::None) return;
+  p.fx.push_back(fx(FxKind::Spark, shot.t0, shot.t0 + 0.1f, shot.from, shot.from, 0xFFFFF0B0, l->flash));
+  const float span = std::max(0.05f, shot.t1 - shot.t0);
+  for (int i = 0; i < l->tracers; ++i) {
+    float t = shot.t0 + span * float(i) / float(l->tracers);
+    // A gatling's tracers run in one unbroken stream; a sniper's hangs in the air.
+    float len = c.has("gatling") ? span : c.has("sniper") ? 0.25f : 0.07f;
+    p.fx.push_back(fx(FxKind::Beam, t, std::min(1.f, t + len), shot.from, shot.to, l->tracer, l->width));
+  }
+  gun_landing(p, *l, shot, head, feet);
+  if (hit) reel(p.actor, l->reel, shot.t1);
+  fire_from_barrel(p, hit);
+}
 
 void plan_weapon(Plan& p, const Ctx& c) {
   p.frames = 50;

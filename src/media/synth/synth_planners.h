@@ -38,6 +38,13 @@ void plan_weapon(Plan& p, const Ctx& c);
 void plan_combat(Plan& p, const Ctx& c);
 void plan_fight(Plan& p, const Ctx& c);
 
+// After the weapon and hit planners (synth_plan_weapon.cpp): each gun's own tracers, muzzle
+// flash and landing, and each grenade's own burst.
+void dress_firearm(Plan& p, const Ctx& c);
+// Then (synth_plan_energy.cpp): transformations by element, time-stop knives by level, and dark
+// magic that clings to the struck figure.
+void dress_energy(Plan& p, const Ctx& c);
+
 // After any stage planner (synth_plan_contact.cpp): impacts land on a picture with the striking
 // point on the struck body's surface and the struck figure giving way in that picture.
 void settle_contacts(Plan& p);

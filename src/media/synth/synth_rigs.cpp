@@ -23,6 +23,76 @@ struct RigPen {
   }
 };
 
+// How far a buggy has driven from its place: past and back, or parked until it is boarded and
+// then away.
+double buggy_shift(const Plan& plan, double t) {
+  if (plan.rig != Rig::Buggy) return 0;
+  if (plan.rig_arm == Arm::Board) return t < 0.5 ? 0 : std::sin((t - 0.5) / 0.45 * kPi) * 320 * (t < 0.95);
+  if (plan.rig_arm == Arm::Ram) {
+    // A ram drives right up to the other figure by the first spark, then backs off.
+    double hit = 1;
+    for (const Fx& f : plan.fx)
+      if (f.kind == FxKind::Spark) hit = std::min(hit, double(f.t0));
+    if (hit > 0.8) hit = 0.45;
+    const double reach = std::fabs(plan.target_x0 - plan.actor_x0) - 170;
+    return t < hit ? reach * ease(t / hit) : reach * (1 - ease(clamp01((t - hit) / (0.9 - hit))));
+  }
+  return std::sin(t * kPi) * 300;
+}
+
+// The angle a gun on a stand is raised: anti-aircraft guns point at the sky.
+double stand_lift(const Plan& plan) { return plan.rig_arm == Arm::Gun ? 1.0 : 0.35; }
+
+// A small soldier in a helmet running at time u (0..1 of the run).
+void soldier(const RigPen& pen, P at, double u) {
+  cairo_t* cr = pen.cr;
+  const double step = std::sin(u * 24) * 14;
+  pen.ink();
+  cairo_set_line_width(cr, 7);
+  line(cr, {at.x, at.y - 90}, {at.x + pen.f * 6, at.y - 40});
+  line(cr, {at.x + pen.f * 6, at.y - 40}, {at.x + step, at.y});
+  line(cr, {at.x + pen.f * 6, at.y - 40}, {at.x - step, at.y});
+  line(cr, {at.x, at.y - 80}, {at.x + pen.f * 34, at.y - 70});
+  cairo_stroke(cr);
+  cairo_arc(cr, at.x, at.y - 104, 14, 0, 2 * kPi);
+  pen.fill_stroke(0.3, 0.4, 0.25);
+}
+
+// What a truck carries: soldiers who jump off the back and run forward, or crates on the bed.
+void car_load(const RigPen& pen, double cx, double w) {
+  if (pen.plan.rig_arm == Arm::Troops) {
+    for (int i = 0; i < 3; ++i) {
+      double u = clamp01((pen.t - 0.22 - 0.1 * i) / 0.4);
+      if (u <= 0) continue;
+      soldier(pen, {cx - pen.f * (w / 2 - 20) + pen.f * u * (w + 60 - 70 * i), pen.g}, u);
+    }
+  } else if (pen.plan.rig_arm == Arm::Gun) {
+    // A gun on a post over the cab.
+    cairo_rectangle(pen.cr, cx - 6, pen.g - 216, 12, 36);
+    cairo_rectangle(pen.cr, pen.f > 0 ? cx - 20 : cx - 110, pen.g - 228, 130, 14);
+    pen.fill_stroke(0.2, 0.2, 0.2);
+  } else if (pen.plan.rig_arm == Arm::Crates) {
+    for (int i = 0; i < 2; ++i) {
+      cairo_rectangle(pen.cr, cx - pen.f * (w / 2 - 10) + (pen.f > 0 ? 0 : -70) + pen.f * 80 * i, pen.g - 190, 70, 70);
+      pen.fill_stroke(0.55, 0.42, 0.25);
+    }
+  }
+}
+
+// Where a fighter is and how its nose points: level for its gun, climbing at aircraft, diving
+// at the ground and pulling out.
+struct Flight {
+  double x, y, pitch;
+};
+
+Flight flight(const Plan& plan, double f, double x, double t) {
+  const double px = x - f * 300 + f * 900 * t;
+  double y = 150, dy = 0;
+  if (plan.rig_arm == Arm::Missile) y = 260 - 190 * t, dy = -190;
+  if (plan.rig_arm == Arm::DiveMissile) y = 90 + 210 * std::sin(kPi * t), dy = 210 * kPi * std::cos(kPi * t);
+  return {px, y, std::atan2(f * dy, 900)};
+}
+
 // Tank: hull, turret, gun and wheels.
 void tank(const RigPen& pen) {
   cairo_t* cr = pen.cr;
@@ -39,6 +109,16 @@ void tank(const RigPen& pen) {
     cairo_arc(cr, x - 120 + i * 60, g - 22, 22, 0, 2 * kPi);
     pen.fill_stroke(0.25, 0.25, 0.25);
   }
+  // A machine gun rides on the turret; the main gun ends in a heavy muzzle brake.
+  if (pen.plan.rig_arm == Arm::Gun) {
+    cairo_rectangle(cr, x - 20, g - 176, 40, 26);
+    pen.fill_stroke(0.3, 0.38, 0.26);
+    cairo_rectangle(cr, f > 0 ? x + 20 : x - 120, g - 170, 100, 10);
+    pen.fill_stroke(0.2, 0.2, 0.2);
+  } else if (pen.plan.rig_arm == Arm::Cannon) {
+    cairo_rectangle(cr, f > 0 ? x + 225 : x - 265, g - 140, 40, 38);
+    pen.fill_stroke(0.25, 0.3, 0.22);
+  }
 }
 
 // Buggy (driving past) or truck (parked).
@@ -49,7 +129,7 @@ void car(const RigPen& pen) {
   const double f = pen.f;
   const double x = pen.x;
   const double g = pen.g;
-  double dx = plan.rig == Rig::Buggy ? std::sin(t * kPi) * 300 * f : 0;
+  double dx = buggy_shift(plan, t) * f;
   double w = plan.rig == Rig::Truck ? 340 : 220;
   cairo_rectangle(cr, x + dx - w / 2, g - 120, w, 70);
   pen.fill_stroke(plan.rig == Rig::Truck ? 0.45 : 0.9, plan.rig == Rig::Truck ? 0.5 : 0.6, 0.3);
@@ -59,6 +139,7 @@ void car(const RigPen& pen) {
     cairo_arc(cr, x + dx + i * w * 0.33, g - 40, 38, 0, 2 * kPi);
     pen.fill_stroke(0.2, 0.2, 0.2);
   }
+  car_load(pen, x + dx, w);
 }
 
 // Helicopter hovering with its rotor turning.
@@ -84,27 +165,42 @@ void helicopter(const RigPen& pen) {
   cairo_stroke(cr);
   line(cr, {x + f * 60, y - 60}, {x + f * 60, y - 72});
   cairo_stroke(cr);
+  // A gun under the chin, or a pod of rockets on the side.
+  if (pen.plan.rig_arm == Arm::Gun) {
+    cairo_rectangle(cr, f > 0 ? x + 120 : x - 200, y + 36, 80, 14);
+    pen.fill_stroke(0.2, 0.2, 0.2);
+  } else if (pen.plan.rig_arm == Arm::Missile) {
+    cairo_rectangle(cr, f > 0 ? x + 10 : x - 130, y + 48, 120, 28);
+    pen.fill_stroke(0.45, 0.45, 0.4);
+  }
 }
 
-// Fighter plane flying across.
+// Fighter plane flying across, nose along its path, missiles under the wing until they are fired.
 void fighter(const RigPen& pen) {
   cairo_t* cr = pen.cr;
-  const double t = pen.t;
   const double f = pen.f;
-  const double x = pen.x;
-  double px = x - f * 300 + f * 900 * t, y = 150;
-  cairo_move_to(cr, px + f * 130, y);
-  cairo_line_to(cr, px - f * 110, y - 24);
-  cairo_line_to(cr, px - f * 130, y - 70);
-  cairo_line_to(cr, px - f * 150, y - 20);
-  cairo_line_to(cr, px - f * 150, y + 16);
+  const Flight fl = flight(pen.plan, f, pen.x, pen.t);
+  cairo_save(cr);
+  cairo_translate(cr, fl.x, fl.y);
+  cairo_rotate(cr, fl.pitch);
+  const bool loaded = (pen.plan.rig_arm == Arm::Missile || pen.plan.rig_arm == Arm::DiveMissile) && pen.t < 0.3;
+  if (loaded) {
+    for (double dy : {22.0, 34.0}) cairo_rectangle(cr, f > 0 ? -70 : 0, dy, 70, 10);
+    pen.fill_stroke(0.85, 0.85, 0.8);
+  }
+  cairo_move_to(cr, f * 130, 0);
+  cairo_line_to(cr, -f * 110, -24);
+  cairo_line_to(cr, -f * 130, -70);
+  cairo_line_to(cr, -f * 150, -20);
+  cairo_line_to(cr, -f * 150, 16);
   cairo_close_path(cr);
   pen.fill_stroke(0.6, 0.65, 0.7);
-  cairo_move_to(cr, px, y);
-  cairo_line_to(cr, px - f * 60, y + 60);
-  cairo_line_to(cr, px - f * 20, y + 4);
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, -f * 60, 60);
+  cairo_line_to(cr, -f * 20, 4);
   cairo_close_path(cr);
   pen.fill_stroke(0.5, 0.55, 0.6);
+  cairo_restore(cr);
 }
 
 // Cannon or missile pod on a wheel in front of the actor.
@@ -119,9 +215,14 @@ void gun_stand(const RigPen& pen) {
   pen.fill_stroke(0.45, 0.3, 0.15);
   cairo_save(cr);
   cairo_translate(cr, cx, g - 60);
-  cairo_rotate(cr, f > 0 ? -0.35 : kPi + 0.35);
+  const double lift = stand_lift(plan);
+  cairo_rotate(cr, f > 0 ? -lift : kPi + lift);
   if (plan.rig == Rig::MissilePod) {
     cairo_rectangle(cr, -30, -50, 110, 100);
+  } else if (plan.rig_arm == Arm::Gun) {
+    // Twin thin barrels pointed at the sky.
+    cairo_rectangle(cr, -20, -26, 170, 14);
+    cairo_rectangle(cr, -20, 12, 170, 14);
   } else {
     cairo_rectangle(cr, -20, -18, 170, 36);
   }
@@ -337,23 +438,51 @@ RigLook look_of(Rig rig) {
   return {};
 }
 
+// The end of the barrel of a gun held in the hand, in the gun drawing's own frame turned along
+// the forearm; the hand itself for anything else.
+P held_muzzle(Prop prop, const Figure& a) {
+  double x = 0, y = 0;
+  switch (prop) {
+    case Prop::Pistol: x = 50, y = -6; break;
+    case Prop::Rifle: x = 150, y = -7; break;
+    case Prop::Launcher: x = 110, y = -10; break;
+    default: return a.hand(0);
+  }
+  const double lx = x * a.pose[Size], ly = y * a.pose[Size] * a.facing, ang = a.fore(0);
+  const P h = a.hand(0);
+  return {h.x + lx * std::cos(ang) - ly * std::sin(ang), h.y + lx * std::sin(ang) + ly * std::cos(ang)};
+}
+
 }  // namespace
 
 P rig_muzzle(const Plan& plan, const Figure& a, double t) {
   const double f = a.facing, x = a.base_x, g = kGroundY;
   const double c = std::cos(0.35), s = std::sin(0.35);
   switch (plan.rig) {
-    case Rig::Tank: return {x + f * 250, g - 121};
-    case Rig::Helicopter: return {x + f * 150, 220 + std::sin(t * 20) * 4};
-    case Rig::Fighter: return {x - f * 300 + f * 900 * t + f * 130, 150};
-    case Rig::Buggy: return {x + std::sin(t * kPi) * 300 * f + f * 110, g - 85};
-    case Rig::Cannon: return {x + f * (120 + 150 * c), g - 60 - 150 * s};
+    case Rig::Tank: return plan.rig_arm == Arm::Gun ? P{x + f * 120, g - 165} : P{x + f * 265, g - 121};
+    case Rig::Helicopter: {
+      const double y = 200 + std::sin(t * 20) * 4;
+      if (plan.rig_arm == Arm::Gun) return {x + f * 200, y + 43};
+      if (plan.rig_arm == Arm::Missile) return {x + f * 130, y + 62};
+      return {x + f * 150, y + 20};
+    }
+    case Rig::Fighter: {
+      const Flight fl = flight(plan, f, x, t);
+      return {fl.x + f * 130 * std::cos(fl.pitch), fl.y + f * 130 * std::sin(fl.pitch)};
+    }
+    case Rig::Buggy:
+      if (plan.rig_arm == Arm::Gun) return {x + buggy_shift(plan, t) * f + f * 110, g - 222};
+      return {x + buggy_shift(plan, t) * f + f * 110, g - 85};
+    case Rig::Cannon: {
+      const double l = stand_lift(plan);
+      return {x + f * (120 + 150 * std::cos(l)), g - 60 - 150 * std::sin(l)};
+    }
     case Rig::MissilePod: return {x + f * (120 + 80 * c), g - 60 - 80 * s};
     case Rig::BackCannon: {
       P n = a.world(a.j.neck);
       return {n.x - f * 20 + f * 100 * std::cos(0.15), n.y - 10 - 100 * std::sin(0.15)};
     }
-    default: return a.hand(0);
+    default: return held_muzzle(plan.rig_by_target ? plan.target_prop : plan.actor_prop, a);
   }
 }
 
