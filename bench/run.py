@@ -211,7 +211,9 @@ def startup(window, rounds=5):
     right after the first frame is drawn."""
     times = []
     for r in range(rounds):
-        dump = os.path.join(out_dir, "first-frame-%d.txt" % r)
+        dump = os.path.join(out_dir, "first-frame-%s-%d.txt" % ("window" if window else "headless", r))
+        if os.path.exists(dump):
+            os.remove(dump)
         data = os.path.join(out_dir, "startup-data")
         cmd = [os.path.join(build, "app", "vantorel"), "--scene", "SelectMovie", "--data-dir", data]
         e = dict(env)
