@@ -1,11 +1,14 @@
 #include "app.h"
 
+#include "editor/select_bt.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "editor/select_bt.h"
 #include "keyboard_shortcuts.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
@@ -15,6 +18,8 @@
 #include "window_settings.h"
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
+#include "scene/child_process.h"
+#include "storage/export_win.h"
 #include "scene/audio_mixer.h"
 #include "scene/banner_sdk.h"
 #include "scene/preferences.h"
@@ -151,8 +156,28 @@ bool App::init(std::string& error) {
   rec.gallery_dir = options_.gallery_dir ? *options_.gallery_dir : default_gallery_dir();
   rec.sink = mp4_sink_factory();
   scene::ScreenRecorder::install(*engine_, rec);
+  // Export runs `vantorel render` on a copy of the movie: this program, with the same assets
+  // and clips.
+  storage::ExportSettings exports;
+  exports.program = scene::own_program_path();
+  exports.gallery_dir = rec.gallery_dir;
+  exports.work_dir = data_dir();
+  exports.env.emplace_back("VANTOREL_ASSETS", engine_->resources().asset_dir());
+  if (options_.clips_dir) exports.extra_args = {"--clips", *options_.clips_dir};
+  storage::ExportJob::install(*engine_, std::move(exports));
   // Each app starts from the process-wide state of a fresh process (tests make several).
   engine_->registry().reset_statics();
+  if (options_.music_file) {
+    // Decoded now, so that a file that cannot play is said before anything starts.
+    if (!engine_->resources().load_audio_file(*options_.music_file, why)) {
+      error = "--music " + why;
+      return false;
+    }
+    // Absolute, as a dropped file's path: a saved slot keeps it.
+    std::error_code abs_ec;
+    const std::filesystem::path full = std::filesystem::absolute(*options_.music_file, abs_ec);
+    editor::SelectBt::BgmFile = abs_ec ? *options_.music_file : full.lexically_normal().string();
+  }
 
   std::filesystem::path dir = data_dir();
   std::error_code ec;
@@ -195,6 +220,8 @@ void App::step() {
     stopped_ = true;
   }
   engine_->step(events);
+  // A stop signal quits even where a window close would first ask.
+  if (stopped_) engine_->request_quit();
 }
 
 void App::render() { engine_->render(); }

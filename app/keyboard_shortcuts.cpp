@@ -20,6 +20,7 @@
 #include "settings/bgm_bts.h"
 #include "settings/inpun_f_sc.h"
 #include "settings/vid_res_bt.h"
+#include "storage/export_win.h"
 #include "storage/load_bt.h"
 #include "storage/save_system.h"
 #include "ui/start_bt.h"
@@ -65,6 +66,8 @@ const std::vector<Window>& windows() {
       {"BgClolorWin", call("BgcolorMng", &settings::BgColor::Close), nullptr},
       {"BgImgWin", call("Bg_Img_Mnr", &settings::Bg_Img_Sc::Close), nullptr},
       {"VidResWin", call("VidResManager", &settings::VidResBt::Close), nullptr},
+      {"ExportWin", call("ExportWin", &storage::ExportWin::ExportWinClose), nullptr},
+      {"ExportQuitWin", call("ExportQuitWin", &storage::ExportQuit::QuitNo_Click), nullptr},
       {"DebugWindow", call("LogManager", &device::LogDisplay::Toggle), nullptr},
   };
   return list;
@@ -129,6 +132,7 @@ bool handle(App& app, const scene::KeyPress& k) {
     return as_button(e, "DeleteOneButton", call("DeleteOneButton", &editor::DelOneBt::DeleteOneClick2));
   if (ctrl && k.key == "S") return as_button(e, "SaveButton", call("SaveManager", &storage::SaveSystem::SaveWinOpen));
   if (ctrl && k.key == "O") return as_button(e, "LoadButton", call("LoadManager", &storage::LoadBt::LoadWinOpen));
+  if (ctrl && k.key == "E") return as_button(e, "ExportButton", call("ExportWin", &storage::ExportWin::ExportWinOpen));
   return false;
 }
 

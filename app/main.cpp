@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::cout << app::usage_text();
+    std::cout << app::usage_text() << "\ncommands:\n" << app::render_usage();
     return 0;
   }
   if (options.version) {

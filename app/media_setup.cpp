@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app.h"
+#include "media/audio_file.h"
 #include "media/background.h"
 #include "media/builtin_clips.h"
 #include "media/clip_folder.h"
@@ -65,6 +66,8 @@ void App::setup_media() {
       return track ? track->samples() : std::vector<std::int16_t>{};
     });
   });
+  // The user's own music files.
+  res.set_audio_file_loader([](const std::string& file, std::string& error) { return media::decode_audio_file(file, error); });
 }
 
 }  // namespace vantorel::app

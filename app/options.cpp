@@ -26,6 +26,8 @@ std::string usage_text() {
          "  --lang ja|en|CODE   user-interface language (default: from the locale)\n"
          "  --seed N            seed of the random source (default 1)\n"
          "  --clips DIR         real clip videos: DIR/<file name>.mp4 replaces a built-in clip\n"
+         "  --music FILE        your own music (MP3, OGG, FLAC, WAV, M4A...) in place of the\n"
+         "                      chosen track\n"
          "  --ads online|offline  whether ads can load (default: online)\n"
          "  --ads-game-id ID    the banner ads game id (default: settings.json in the data\n"
          "                      folder, else the built-in one)\n"
@@ -104,7 +106,7 @@ bool parse_ad_seconds(const std::string& v, double& out) {
 // What a flag's value names, for the message about an empty one.
 const char* value_kind(const std::string& flag) {
   if (flag == "--data-dir" || flag == "--clips" || flag == "--gallery") return "a folder name";
-  if (flag == "--script" || flag == "--playback-log" || flag == "--dump-on-signal") return "a file name";
+  if (flag == "--script" || flag == "--playback-log" || flag == "--dump-on-signal" || flag == "--music") return "a file name";
   if (flag == "--lang") return "a language code";
   if (flag == "--scene") return "a scene name";
   if (flag.rfind("--ads-", 0) == 0) return "an id";
@@ -137,6 +139,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--data-dir") { if (!value(v)) return false; o.data_dir = v; }
     else if (a == "--lang") { if (!value(v)) return false; o.lang = v; }
     else if (a == "--clips") { if (!value(v)) return false; o.clips_dir = v; }
+    else if (a == "--music") { if (!value(v)) return false; o.music_file = v; }
     else if (a == "--scene") {
       if (!value(v)) return false;
       // A scene document's name, never a path.
@@ -254,6 +257,7 @@ bool check_option_paths(const Options& o, std::string& error) {
   };
   if (o.script && fail("--script", *o.script, unusable_input(*o.script, false))) return false;
   if (o.clips_dir && fail("--clips", *o.clips_dir, unusable_input(*o.clips_dir, true))) return false;
+  if (o.music_file && fail("--music", *o.music_file, unusable_input(*o.music_file, false))) return false;
   if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_folder(*o.data_dir))) return false;
   if (o.playback_log && fail("--playback-log", *o.playback_log, unwritable_file(*o.playback_log))) return false;
   if (o.dump_on_signal) {

@@ -13,6 +13,7 @@ struct Options {
   std::optional<std::string> lang;
   std::uint64_t seed = 1;
   std::optional<std::string> clips_dir;
+  std::optional<std::string> music_file;   // --music FILE: the movie's music instead of the chosen track
   std::optional<std::string> first_scene;  // --scene NAME (tools and tests)
   // Banner ads: the game id (else the settings file, else the built-in default) and whether
   // banners can load at all.

@@ -1,6 +1,7 @@
 #include "render_command.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,13 +40,20 @@ namespace vantorel::app {
 namespace {
 
 const char* kUsage =
-    "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE.mp4 [--resolution WxH]\n"
-    "                       [--jobs N] [--data-dir DIR] [--clips DIR] [--lang ja|en]\n"
+    "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE [--format mp4|gif]\n"
+    "                       [--resolution WxH] [--jobs N] [--data-dir DIR] [--clips DIR]\n"
+    "                       [--music FILE] [--lang ja|en]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
-    "  and writes it with its music to FILE.mp4 (H.264 + AAC). Default size 1280x720.\n"
+    "  and writes the movie alone, over its background, to FILE.\n"
+    "  --format mp4     H.264 + AAC with the music, 30 pictures a second (the default)\n"
+    "  --format gif     an animated GIF that loops: 15 pictures a second, one palette, no sound\n"
+    "  --resolution WxH even sizes up to 3840x2160, e.g. 640x360, 1280x720, 1920x1080\n"
+    "                   (default 1280x720 for MP4, 480x270 for GIF)\n"
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
-    "  --jobs N draws and encodes the movie in N pieces side by side (1 to 32; default: one\n"
-    "  piece for every three cores, at most 8) and joins them without encoding them again.\n";
+    "  --jobs N         draws and encodes an MP4 in N pieces side by side (1 to 32; default:\n"
+    "                   one piece for every three cores, at most 8) and joins them without\n"
+    "                   encoding them again; a GIF is drawn in one piece\n"
+    "  --music FILE     your own audio file (MP3, OGG, FLAC, WAV, M4A...) as the music\n";
 
 constexpr int kMaxJobs = 32;
 // A piece shorter than this many timeline frames is not worth a process of its own.
@@ -123,6 +132,7 @@ struct RenderJob {
   int demo_frames = 0;
   std::string out;
   int w = 1280, h = 720;
+  bool gif = false;
   int jobs = 0;     // pieces side by side; 0 until chosen
   int threads = 0;  // encoder threads of each piece; 0 until chosen
   // A piece of another render: pictures first .. end-1 without sound, into `out` as it is.
@@ -134,6 +144,8 @@ struct RenderJob {
 int build_movie(App& app, const RenderJob& job) {
   std::string error;
   scene::Engine& e = app.engine();
+  // The flag's music wins over the one a slot or the demo chooses.
+  const std::optional<std::string> own_music = editor::SelectBt::BgmFile;
   if (job.demo) {
     ScriptRunner runner(app);
     // Once through the demo, then again while more frames are wanted.
@@ -165,7 +177,28 @@ int build_movie(App& app, const RenderJob& job) {
       return 1;
     }
   }
+  if (job.o.music_file) editor::SelectBt::BgmFile = own_music;
+  if (const auto& file = editor::SelectBt::BgmFile; file && !job.o.music_file && !job.piece) {
+    // A slot's own music that is gone or spoiled: said here too, as the player's notice is not.
+    std::string why;
+    if (!e.resources().load_audio_file(*file, why))
+      std::fprintf(stderr, "vantorel render: the slot's music cannot play (%s); the movie is written without it\n", why.c_str());
+  }
   return 0;
+}
+
+// Whether the movie has music that plays: its own file when it names one, else a chosen track.
+bool has_music(scene::Engine& e) {
+  std::string why;
+  return editor::SelectBt::BgmFile ? e.resources().load_audio_file(*editor::SelectBt::BgmFile, why) != nullptr
+                                   : editor::SelectBt::BgmNum >= 0;
+}
+
+// Each picture holds the movie alone, no buttons, marks, ads or notices; none is taken before
+// the player shows it.
+void movie_pictures_only(scene::Engine& e, scene::FrameCapture& capture) {
+  capture.set_picture([&e] { return e.scene_name() == "PlayMovie"; },
+                      [&e](scene::Renderer& r) { return player::draw_movie_picture(e, r); });
 }
 
 // Plays the movie into `capture` until the player hands back to the editor. A piece keeps the
@@ -237,8 +270,8 @@ int render_here(const RenderJob& job) {
   if (int status = build_movie(app, job)) return status;
   scene::Engine& e = app.engine();
   // The clips play into pictures of the offered size nearest the video's.
-  editor::SelectBt::TexWidth_Num = job.w <= 320 ? 320 : job.w <= 640 ? 640 : 1280;
-  editor::SelectBt::TexHeight_Num = job.w <= 320 ? 180 : job.w <= 640 ? 360 : 720;
+  editor::SelectBt::TexWidth_Num = job.w <= 320 ? 320 : job.w <= 640 ? 640 : job.w <= 1280 ? 1280 : 1920;
+  editor::SelectBt::TexHeight_Num = job.w <= 320 ? 180 : job.w <= 640 ? 360 : job.w <= 1280 ? 720 : 1080;
 
   // Draw at the video's size: the pixels that are thrown away cost nothing.
   e.renderer()->set_output_size(job.w, job.h);
@@ -248,8 +281,9 @@ int render_here(const RenderJob& job) {
   settings.encoder_threads = job.threads;
   settings.index_first = !job.piece;
   // A few pictures between drawing and encoding are enough to keep both busy.
-  scene::FrameCapture capture(e, mp4_sink(settings, 3));
-  const bool sound = !job.piece && editor::SelectBt::BgmNum >= 0;
+  scene::FrameCapture capture(e, job.gif ? gif_sink_factory()() : mp4_sink(settings, 3));
+  movie_pictures_only(e, capture);
+  const bool sound = !job.piece && !job.gif && has_music(e);
   if (!capture.start(part ? part->path() : job.out, job.w, job.h, sound, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
@@ -265,8 +299,9 @@ int render_here(const RenderJob& job) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  std::fprintf(stderr, "vantorel render: wrote %s (%ld pictures, %.1f s)\n", job.out.c_str(), capture.pictures(),
-               capture.pictures() / 30.0);
+  // A GIF keeps every other picture.
+  std::fprintf(stderr, "vantorel render: wrote %s (%ld pictures, %.1f s)\n", job.out.c_str(),
+               job.gif ? (capture.pictures() + 1) / 2 : capture.pictures(), capture.pictures() / 30.0);
   return 0;
 }
 
@@ -416,9 +451,14 @@ bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int i
                                std::to_string(piece.first) + "-" + std::to_string(piece.end), std::string("--threads"),
                                std::to_string(job.threads), std::string("--progress-fd"), std::string("3")})
     args.push_back(a);
+  // Whatever else the render was given; the slot's own keys come with the copied data.
   if (job.o.clips_dir) {
     args.push_back("--clips");
     args.push_back(*job.o.clips_dir);
+  }
+  if (job.o.music_file) {
+    args.push_back("--music");
+    args.push_back(*job.o.music_file);
   }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -483,7 +523,7 @@ int render_in_pieces(RenderJob job) {
   app.step();
   if (int status = build_movie(app, job)) return status;
   const int frames = editor::SelectBt::movnum;
-  const bool sound = editor::SelectBt::BgmNum >= 0;
+  const bool sound = has_music(app.engine());
   const int n = int(std::clamp<long>(frames / kMinPieceFrames, 1, job.jobs));
   // Playing on without drawing costs a small part of drawing and encoding.
   const std::vector<long> starts = piece_starts(frames, n, 0.05);
@@ -515,6 +555,8 @@ int render_in_pieces(RenderJob job) {
   {
     scene::FrameCapture listen(app.engine(), std::make_unique<SoundTrack>(pcm));
     listen.sound_only(true);
+    // Counted as the pieces count theirs: from the player's first picture.
+    movie_pictures_only(app.engine(), listen);
     if (!listen.start("", job.w, job.h, sound, error)) {
       std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
       end_pieces(pieces);
@@ -634,6 +676,8 @@ int render_in_pieces(RenderJob job) {
 
 }  // namespace
 
+const char* render_usage() { return kUsage; }
+
 int run_render(int argc, char** argv) {
   // Every picture goes through buffers of a megabyte or more: keep them in the heap rather than
   // mapping fresh pages for each one.
@@ -644,7 +688,7 @@ int run_render(int argc, char** argv) {
   o.headless = true;
   o.lang = "en";
   o.first_scene = "SelectMovie";
-  bool jobs_given = false;
+  bool jobs_given = false, sized = false;
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& v) {
@@ -711,6 +755,13 @@ int run_render(int argc, char** argv) {
       }
     } else if (a == "--out") {
       if (!value(job.out)) return 2;
+    } else if (a == "--format") {
+      if (!value(v)) return 2;
+      if (v != "mp4" && v != "gif") {
+        std::fprintf(stderr, "vantorel render: --format is mp4 or gif, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      job.gif = v == "gif";
     } else if (a == "--resolution") {
       if (!value(v)) return 2;
       const auto x = v.find('x');
@@ -722,12 +773,16 @@ int run_render(int argc, char** argv) {
       }
       job.w = int(vw);
       job.h = int(vh);
+      sized = true;
     } else if (a == "--data-dir") {
       if (!value(v)) return 2;
       o.data_dir = v;
     } else if (a == "--clips") {
       if (!value(v)) return 2;
       o.clips_dir = v;
+    } else if (a == "--music") {
+      if (!value(v)) return 2;
+      o.music_file = v;
     } else if (a == "--lang") {
       if (!value(v)) return 2;
       o.lang = v;
@@ -737,8 +792,12 @@ int run_render(int argc, char** argv) {
     }
   }
   if (job.demo == (job.slot != 0) || job.out.empty()) {
-    std::fprintf(stderr, "vantorel render: give --demo or --slot N, and --out FILE.mp4\n%s", kUsage);
+    std::fprintf(stderr, "vantorel render: give --demo or --slot N, and --out FILE\n%s", kUsage);
     return 2;
+  }
+  if (job.gif && !sized) {
+    job.w = 480;
+    job.h = 270;
   }
   std::string error;
   // The data folder first: it is made when missing, and --out must not name it.
@@ -750,9 +809,19 @@ int run_render(int argc, char** argv) {
     std::fprintf(stderr, "vantorel render: --out %s%s\n", job.out.c_str(), why.c_str());
     return 2;
   }
+  if (job.piece) {
+    // A piece goes when the render that started it goes, even when that one is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() == 1) {
+      std::fprintf(stderr, "vantorel render: the render this piece was for has ended\n");
+      return 1;
+    }
+  }
   const int cores = media::usable_cores();
   // x264 gains little past three threads a picture stream here; more streams use the rest.
   if (!jobs_given) job.jobs = std::clamp(cores / 3, 1, 8);
+  // The GIF's one palette is made from all its pictures: it is drawn in one piece.
+  if (job.gif) job.jobs = 1;
   // One encoder past four threads waits for the drawing and only holds more memory.
   if (job.threads == 0) job.threads = job.jobs == 1 ? std::min(cores, 4) : std::max(1, cores / job.jobs);
   if (job.piece || job.jobs == 1) return render_here(job);

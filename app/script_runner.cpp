@@ -1,15 +1,19 @@
 #include "script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app.h"
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
 #include "scripted_input.h"
+#include "stop_signal.h"
+#include "storage/export_win.h"
 
 namespace vantorel::app {
 
@@ -70,6 +74,7 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
     return click_path(a, args, err);
   });
   add_command("type", [](App& a, const std::string& args, std::string& err) { return type_text(a, args, err); });
+  add_command("drop", [](App& a, const std::string& args, std::string& err) { return drop_file(a, args, err); });
   add_command("key", [](App& a, const std::string& args, std::string& err) {
     if (args.empty()) {
       err = "key needs a key name, for example: key Escape, key ctrl+s";
@@ -130,9 +135,9 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
 
 bool ScriptRunner::run_line(const std::string& raw, std::string& error) {
   std::string line = raw;
-  // '#' starts a comment, except inside the text of a `type` line.
+  // '#' starts a comment, except inside the text of a `type` line and the file name of a `drop`.
   std::string t = trim(line);
-  if (t.rfind("type ", 0) != 0) {
+  if (t.rfind("type ", 0) != 0 && t.rfind("drop ", 0) != 0) {
     if (auto h = line.find('#'); h != std::string::npos) line = line.substr(0, h);
     t = trim(line);
   }
@@ -165,6 +170,13 @@ bool ScriptRunner::run_file(const std::string& path, std::string& error) {
     }
     if (app_.engine().quit_requested()) break;
   }
+  // An export the script started finishes before the script counts as done, so the file is
+  // there afterwards.
+  if (storage::ExportJob* job = storage::ExportJob::of(app_.engine()))
+    while (job->busy() && !stop_signal()) {
+      app_.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   return true;
 }
 

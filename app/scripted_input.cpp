@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "app.h"
@@ -296,6 +297,23 @@ bool type_text(App& app, const std::string& utf8, std::string& error) {
     t.text = ch;
     e.post_input(std::move(t));
   }
+  app.step();
+  return true;
+}
+
+bool drop_file(App& app, const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "drop needs a file name";
+    return false;
+  }
+  std::error_code ec;
+  InputEvent d;
+  d.type = InputEvent::Type::FileDrop;
+  // The window names dropped files by their absolute paths; a file that is not there is dropped
+  // all the same (what becomes of it is the app's to say).
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  d.text = ec ? path : full.lexically_normal().string();
+  app.engine().post_input(std::move(d));
   app.step();
   return true;
 }

@@ -37,6 +37,9 @@ bool type_text(App& app, const std::string& utf8, std::string& error);
 // "ctrl+shift+z".
 bool press_key(App& app, const std::string& combo, std::string& error);
 
+// A file dropped on the window, as the window reports one: its absolute path.
+bool drop_file(App& app, const std::string& path, std::string& error);
+
 // Script numbers: plain decimal, finite and within [lo, hi]; false otherwise.
 bool parse_whole(const std::string& s, long lo, long hi, long& out);
 bool parse_decimal(const std::string& s, double lo, double hi, double& out);

@@ -1,5 +1,6 @@
 #include "video_sink_adapter.h"
 
+#include "media/gif_writer.h"
 #include "media/mp4_writer_threaded.h"
 
 namespace vantorel::app {
@@ -24,7 +25,24 @@ class Mp4Sink : public scene::VideoSink {
   media::Mp4Settings settings_;
   media::ThreadedMp4Writer writer_;
 };
+
+class GifSink : public scene::VideoSink {
+ public:
+  bool open(const std::string& path, int w, int h, int fps, bool, std::string& error) override {
+    return writer_.open(path, w, h, fps, error);
+  }
+  bool add_video(const std::uint32_t* argb, int stride) override { return writer_.add_video_frame(argb, stride); }
+  bool add_audio(const std::int16_t*, int) override { return true; }
+  bool finish(std::string& error) override { return writer_.finish(error); }
+
+ private:
+  media::GifWriter writer_;
+};
 }  // namespace
+
+scene::VideoSinkFactory gif_sink_factory() {
+  return [] { return std::make_unique<GifSink>(); };
+}
 
 scene::VideoSinkFactory mp4_sink_factory() {
   return [] { return std::make_unique<Mp4Sink>(media::Mp4Settings{}, 16); };

@@ -244,12 +244,24 @@ if os.environ.get("DISPLAY"):
     row("start-up, exec to first editor frame, window", win, "ms", 1000.0, "ms (one second)", win / 1000.0,
         "whole process on $DISPLAY, median of 5")
 
+idle = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/0")), None)
+busy = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/1")), None)
+if idle is not None and busy is not None:
+    row("editor frames a second while exporting 1280x720", 1000.0 / busy, "fps", 50.0, "fps (the least allowed)",
+        (1000.0 / busy) / 50.0, "%.0f fps with no export" % (1000.0 / idle))
+
 st = next((v for k, v in m.items() if k.startswith("BM_StartupToEditor")), None)
 if st is not None:
     row("in-process app set-up to the first editor frame", st, "ms", 1000.0, "ms (one second)", st / 1000.0)
 scan = m.get("BM_ClipFolderScan/661")
 if scan is not None and st is not None:
     row("--clips folder scan, 661 files", scan, "ms", st, "ms (start-up to the editor)", scan / st)
+
+wav = m.get("BM_DecodeOwnMusic3Min/0")
+for index, fmt in ((1, "FLAC"), (2, "M4A"), (3, "OGG"), (4, "MP3")):
+    d = m.get("BM_DecodeOwnMusic3Min/%d" % index)
+    if d is not None and wav is not None:
+        row("decoding 3 min of own music, %s" % fmt, d, "ms", wav, "ms (the same as WAV)", d / wav)
 
 width = max(len(r["measurement"]) for r in rows)
 print()

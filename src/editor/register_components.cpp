@@ -71,6 +71,7 @@ nlohmann::json select_bt_dump() {
   j["TexHeight_Num"] = SelectBt::TexHeight_Num;
   j["Bg_img_Num"] = SelectBt::Bg_img_Num;
   j["BgmNum"] = int(SelectBt::BgmNum);
+  j["BgmFile"] = SelectBt::BgmFile ? nlohmann::json(*SelectBt::BgmFile) : nlohmann::json(nullptr);
   j["Oneload_Flg"] = SelectBt::Oneload_Flg;
   j["ActBts1_Name"] = str(SelectBt::ActBts1_Name);
   return j;

@@ -32,6 +32,7 @@ std::uint16_t SelectBt::TexWidth_Num;
 std::uint16_t SelectBt::TexHeight_Num;
 std::uint8_t SelectBt::Bg_img_Num;
 std::int8_t SelectBt::BgmNum;
+std::optional<std::string> SelectBt::BgmFile;
 bool SelectBt::Oneload_Flg;
 std::optional<std::string> SelectBt::ActBts1_Name;
 
@@ -50,6 +51,7 @@ void SelectBt::reset() {
   TexHeight_Num = 180;
   Bg_img_Num = 0;
   BgmNum = -1;
+  BgmFile.reset();
   Oneload_Flg = false;
   ActBts1_Name.reset();
 }

@@ -43,6 +43,7 @@ class SelectBt : public scene::Component {
   static std::uint16_t TexHeight_Num;
   static std::uint8_t Bg_img_Num;       // background image 0 (none) .. 6
   static std::int8_t BgmNum;            // music -1 (none) .. 8
+  static std::optional<std::string> BgmFile;  // the user's own music file, played instead of BgmNum
   static bool Oneload_Flg;              // the palette has been built (once per process)
   static std::optional<std::string> ActBts1_Name;  // "ActBts1_A" once built
 

@@ -62,7 +62,10 @@ void PlayBt::GameSceneLoaded(scene::Engine& e) {
   h.subscription = 0;
   ++h.loaded_calls;
   if (scene::Object* s = e.find_with_tag("SoundPlayM"))
-    if (auto* sp = s->get_component<SoundPlay>()) sp->BgmNum = SelectBt::BgmNum;  // sign kept: -1 stays -1
+    if (auto* sp = s->get_component<SoundPlay>()) {
+      sp->BgmNum = SelectBt::BgmNum;  // sign kept: -1 stays -1
+      sp->BgmFile = SelectBt::BgmFile;
+    }
   if (scene::Object* p = e.find_with_tag("PlayRimg"))
     if (auto* vp = p->get_component<VideoPlay_Sys_1>()) {
       vp->video_arr.assign(std::size_t(catalogue::Videoclips::all_video), nullptr);

@@ -3,18 +3,36 @@
 #include "scene/audio_source.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
+#include "scene/resources.h"
+#include "scene/toast.h"
 #include "scene/widgets.h"
+#include "settings/own_music.h"
 
 namespace vantorel::player {
 
 void SoundPlay::BgmPlay() {
+  if (BgmFile) {
+    std::string error;
+    scene::AudioClipPtr clip = engine().resources().load_audio_file(*BgmFile, error);
+    if (!clip) {
+      engine().log().write("music: " + error);
+      scene::Toasts::of(engine()).show(settings::music_file_failed_notice(error), 5.0);
+      return;
+    }
+    start(clip);
+    return;
+  }
   if (BgmNum < 0) return;
   if (BgmNum >= int(Audio_Arr1.size())) {
     engine().log().write("music: no track " + std::to_string(BgmNum));
     return;
   }
+  start(Audio_Arr1[BgmNum]);
+}
+
+void SoundPlay::start(scene::AudioClipPtr clip) {
   audioSource = object().add_component<scene::AudioSource>();
-  audioSource->clip = Audio_Arr1[BgmNum];
+  audioSource->clip = std::move(clip);
   audioSource->loop = true;
   audioSource->play_on_awake = false;
   audioSource->volume = 1.0f;
@@ -22,7 +40,11 @@ void SoundPlay::BgmPlay() {
 }
 
 void SoundPlay::BgmStop() {
-  if (BgmNum >= 0 && audioSource) audioSource->stop();
+  if (audioSource) audioSource->stop();
+}
+
+void SoundPlay::BgmFade(double seconds) {
+  if (audioSource) audioSource->fade_out(seconds);
 }
 
 bool player_colour(std::int8_t num, PlayerColour& out) {

@@ -1,6 +1,8 @@
 #pragma once
 // The player scene's music: plays the chosen track in a loop from the movie's set-up to its end.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "scene/audio_clip.h"
@@ -19,9 +21,17 @@ class SoundPlay : public scene::Component {
   std::vector<scene::AudioClipPtr> Audio_Arr1 = std::vector<scene::AudioClipPtr>(9);
   scene::AudioSource* audioSource = nullptr;  // made by BgmPlay; goes with the scene
   std::int32_t BgmNum = -1;                    // 0..8, -1 for no music
+  // The user's own music file, played in place of track BgmNum; absent for the built-in tracks.
+  std::optional<std::string> BgmFile;
 
+  // A music file that is gone or does not decode gives a notice, and nothing plays.
   void BgmPlay();
   void BgmStop();
+  // Fades the music to silence over `seconds`; it ends by itself.
+  void BgmFade(double seconds);
+
+ private:
+  void start(scene::AudioClipPtr clip);
 };
 
 class BgCPlay : public scene::Component {

@@ -34,6 +34,21 @@ struct PlaybackLog {
 };
 }  // namespace
 
+bool draw_movie_picture(scene::Engine& engine, scene::Renderer& r) {
+  // The player scene's own canvas: the root that holds the stage mask.
+  scene::Object *canvas = nullptr, *stage = nullptr;
+  for (scene::Object* root : engine.roots())
+    if (root->name() == "Canvas" && root->find("Mask")) {
+      canvas = root;
+      stage = root->find("Mask");
+    }
+  if (!canvas || engine.scene_name() != "PlayMovie") return false;
+  scene::Object* picture = canvas->find("Bg_Img");
+  // The canvas's own colour is the background; its other children are the controls.
+  engine.ui().draw_only(r, {{canvas, false}, {picture, true}, {stage, true}});
+  return true;
+}
+
 void VideoPlay_Sys_1::set_playback_log(scene::Engine& engine, const std::string& path) {
   engine.remove_service<PlaybackLog>();
   if (!path.empty()) engine.set_service(std::make_shared<PlaybackLog>()).out.open(path, std::ios::app);
@@ -203,11 +218,40 @@ void VideoPlay_Sys_1::skip_current(const std::string&) {
 }
 
 void VideoPlay_Sys_1::on_update() {
+  fade_music_near_end();
   // A frame whose clip is still not ready 3 seconds after it was due is skipped.
   if (!started_ || finished_ || playing_slot_ < 0) return;
   SlotState& st = slots_[playing_slot_];
   if (!st.prepared && !st.failed && st.due_time >= 0 && engine().time() - st.due_time >= kPrepareTimeout)
     slot_failed(playing_slot_, "not ready after 3 seconds");
+}
+
+double VideoPlay_Sys_1::seconds_to_end() const {
+  if (!started_ || finished_ || playing_slot_ < 0) return -1;
+  const int current = int(Play_Count1) - 1, movnum = SelectBt::movnum;
+  double left = 0;
+  int known = 0;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const SlotState& st = slots_[i];
+    if (st.frame < current || st.frame >= movnum) continue;
+    ++known;
+    if (st.failed) continue;  // skipped at once
+    const auto* p = Vp_Component[i].get();
+    const double s = p ? p->seconds_left() : -1;
+    if (s < 0) return -1;
+    left += s;
+  }
+  return known == movnum - current ? left : -1;
+}
+
+void VideoPlay_Sys_1::fade_music_near_end() {
+  if (music_fading_) return;
+  const double left = seconds_to_end();
+  if (left < 0 || left > kMusicFade) return;
+  music_fading_ = true;
+  // The clip clocks move on after this step's updates, and the sound of the step in which the
+  // last frame ends is no longer mixed: one step less keeps the fade inside the movie.
+  if (auto* sp = SoundPlay_Obj.get()) sp->BgmFade(std::max(0.0, left - scene::kStepSeconds));
 }
 
 void VideoPlay_Sys_1::EndReached2(scene::VideoPlayer&) {
@@ -244,7 +288,13 @@ void VideoPlay_Sys_1::Stop_Movie() {
 void VideoPlay_Sys_1::end_movie() {
   if (finished_) return;
   finished_ = true;
-  if (auto* sp = SoundPlay_Obj.get()) sp->BgmStop();
+  if (auto* sp = SoundPlay_Obj.get()) {
+    // Stopped early (or the end came sooner than foreseen): the music still ends in a fade,
+    // which goes on into the editor.
+    if (!music_fading_) sp->BgmFade(kMusicFade);
+    music_fading_ = true;
+    sp->BgmStop();
+  }
   SelectBt::movnum = 0;
   for (std::size_t i = 0; i < Vp_Component.size(); ++i) {
     if (Textures[i]) Textures[i]->release();

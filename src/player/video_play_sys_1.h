@@ -18,6 +18,8 @@
 
 namespace vantorel::scene {
 class ComponentRegistry;
+class Engine;
+class Renderer;
 class ImageView;
 class VideoPlayer;
 }  // namespace vantorel::scene
@@ -26,6 +28,11 @@ namespace vantorel::player {
 
 class SoundPlay;
 class BgCPlay;
+
+// Draws one picture of the playing movie alone: the stage's background colour, its picture, the
+// clip, the speech bubble and the typed text; none of the player's buttons, the recorder's mark,
+// ads, notices or the log window. False when this is not the player scene.
+bool draw_movie_picture(scene::Engine& engine, scene::Renderer& r);
 
 class VideoPlay_Sys_1 : public scene::Component {
  public:
@@ -69,6 +76,10 @@ class VideoPlay_Sys_1 : public scene::Component {
   void Stop_Movie();
 
   bool finished() const { return finished_; }
+  // Seconds of movie still to play, when every frame still to come is ready (else -1).
+  double seconds_to_end() const;
+  // The music fades out over the movie's last half second.
+  static constexpr double kMusicFade = 0.5;
   // Where the movie log of `engine` goes (automation): one line per displayed step; "" for none.
   static void set_playback_log(scene::Engine& engine, const std::string& path);
 
@@ -79,6 +90,7 @@ class VideoPlay_Sys_1 : public scene::Component {
   void skip_current(const std::string& why);
   void end_movie();
   void write_log_line();
+  void fade_music_near_end();
 
   struct SlotState {
     int frame = -1;           // timeline frame it holds
@@ -88,7 +100,7 @@ class VideoPlay_Sys_1 : public scene::Component {
     int prepare_sub = 0, end_sub = 0, error_sub = 0, ready_sub = 0;
   };
   std::vector<SlotState> slots_;
-  bool started_ = false, finished_ = false;
+  bool started_ = false, finished_ = false, music_fading_ = false;
   int playing_slot_ = -1;
   int key_sub_ = 0, step_sub_ = 0;
 };

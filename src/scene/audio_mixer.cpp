@@ -23,6 +23,15 @@ void AudioMixer::set_volume(int voice, float volume) {
     if (v.id == voice) v.volume = volume;
 }
 
+void AudioMixer::fade_out(int voice, double seconds) {
+  std::lock_guard lock(mu_);
+  const double frames = std::max(1.0, seconds * kAudioRate);
+  for (auto& v : voices_)
+    if (v.id == voice) v.fade_step = std::max(v.volume, 0.0f) / float(frames);
+  // A silent voice has nothing to fade: it ends now rather than play on unheard.
+  std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice && v.volume <= 0.0f; });
+}
+
 bool AudioMixer::playing(int voice) const {
   std::lock_guard lock(mu_);
   return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
@@ -54,12 +63,19 @@ void AudioMixer::mix(std::int16_t* out, int frames) {
         if (!v.loop) break;
         v.pos = 0;
       }
+      if (v.fade_step > 0) {
+        // Sample by sample, so the fall has no steps to hear.
+        v.volume = std::max(0.0f, v.volume - v.fade_step);
+        if (v.volume == 0.0f) break;
+      }
       acc[2 * f] += s[2 * v.pos] * v.volume;
       acc[2 * f + 1] += s[2 * v.pos + 1] * v.volume;
       ++v.pos;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= v.clip->frames(); });
+  std::erase_if(voices_, [](const Voice& v) {
+    return (!v.loop && v.pos >= v.clip->frames()) || (v.fade_step > 0 && v.volume <= 0.0f);
+  });
   for (std::size_t i = 0; i < acc.size(); ++i) out[i] = std::int16_t(std::clamp(acc[i], -32768.0f, 32767.0f));
   if (tap_) tap_(out, frames);
 }

@@ -19,6 +19,9 @@ class AudioMixer {
   int play(AudioClipPtr clip, bool loop, float volume);
   void stop(int voice);
   void set_volume(int voice, float volume);
+  // Lowers the voice's volume evenly to silence over `seconds`, then ends it. The voice plays on
+  // by itself: its source may go (a scene change) without cutting the sound short.
+  void fade_out(int voice, double seconds);
   bool playing(int voice) const;
   void stop_all();
   int voice_count() const;
@@ -39,6 +42,7 @@ class AudioMixer {
     std::size_t pos;
     bool loop;
     float volume;
+    float fade_step = 0;  // volume taken off per frame while fading out
   };
   mutable std::mutex mu_;
   std::vector<Voice> voices_;

@@ -22,6 +22,11 @@ void AudioSource::set_volume(float v) {
   if (voice_) engine().mixer().set_volume(voice_, v);
 }
 
+void AudioSource::fade_out(double seconds) {
+  if (voice_) engine().mixer().fade_out(voice_, seconds);
+  voice_ = 0;
+}
+
 void AudioSource::on_start() {
   if (play_on_awake && clip) play();
 }

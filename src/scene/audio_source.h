@@ -17,6 +17,9 @@ class AudioSource : public Component {
   void stop();
   bool is_playing() const;
   void set_volume(float v);
+  // Fades the sound to silence over `seconds` and lets it go: the fade goes on when the source
+  // is destroyed, and the source plays nothing more unless played again.
+  void fade_out(double seconds);
 
   void on_start() override;
   void on_destroyed() override;

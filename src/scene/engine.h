@@ -131,6 +131,8 @@ class Engine {
   // Raised when something asked the app to quit.
   bool quit_requested() const { return quit_; }
   void request_quit() { quit_ = true; }
+  // Asked when the window is closed: false holds the quit (the guard asks the person first).
+  std::function<bool()> quit_guard;
 
   // ---- media
   // Clip media by file name (built-in clips, or files from a clip folder).

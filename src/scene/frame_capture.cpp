@@ -89,6 +89,8 @@ void FrameCapture::capture() {
   if (!running_ || failed_) return;
   Renderer* r = engine_.renderer();
   if (!r) return;
+  if (engine_.options().headless && picture_shown_ && !picture_shown_()) return;
+  const bool own_picture = engine_.options().headless && draw_picture_;
   const bool kept = !sound_only_ && pictures_ >= keep_first_ && (keep_end_ < 0 || pictures_ < keep_end_);
   // Clips need not draw the pictures that are not kept; the next kept one has them draw again.
   if (kept != engine_.pictures_wanted()) engine_.set_pictures_wanted(kept);
@@ -103,9 +105,10 @@ void FrameCapture::capture() {
     return;
   }
   // Headless nothing draws by itself; in a window this is the frame last presented.
-  if (engine_.options().headless) engine_.render();
   bool taken = false;
   if (engine_.options().headless) {
+    if (!own_picture) engine_.render();
+    else if (!draw_picture_(*r)) return;
     // Drawn at the video's size: read straight into the encoder's buffer.
     const bool ok = sink_->add_video_with(width_, height_, [&](std::uint32_t* px, int stride) {
       return taken = r->read_colours_into(px, width_, height_, stride);

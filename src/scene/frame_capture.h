@@ -3,6 +3,7 @@
 // other engine step (30 a second), scaled to the sink's size. Headless, it renders each picture
 // it takes. Main thread, except the sound tap, which may run on the audio thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 namespace vantorel::scene {
 
 class Engine;
+class Renderer;
 
 class FrameCapture {
  public:
@@ -38,6 +40,13 @@ class FrameCapture {
   }
   // No picture is drawn, but every picture's sound goes to the sink: the sound track alone.
   void sound_only(bool on) { sound_only_ = on; }
+  // Headless, each picture is drawn by `draw` instead of the whole screen (a movie file holds
+  // the movie only, none of the controls around it). While `shown` says false no picture is
+  // taken or counted, kept or not, and the sound waits for the next one.
+  void set_picture(std::function<bool()> shown, std::function<bool(Renderer&)> draw) {
+    picture_shown_ = std::move(shown);
+    draw_picture_ = std::move(draw);
+  }
 
  private:
   Engine& engine_;
@@ -54,6 +63,8 @@ class FrameCapture {
   bool failed_ = false;
   long keep_first_ = 0, keep_end_ = -1;  // end -1: no end
   bool sound_only_ = false;
+  std::function<bool()> picture_shown_;
+  std::function<bool(Renderer&)> draw_picture_;
 };
 
 // Box-filtered downscale (or nearest upscale) of `src` into `dst`'s size.

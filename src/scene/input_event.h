@@ -20,6 +20,7 @@ struct InputEvent {
     TextInput,    // committed text (after IME composition), UTF-8 in `text`
     TextEditing,  // IME composition in progress, UTF-8 in `text`
     Quit,         // window closed
+    FileDrop,     // a file dropped on the window: its path in `text`
   };
   Type type = Type::PointerMove;
   Vec2 pos;     // canvas pixels, (0, 0) top-left

@@ -61,6 +61,31 @@ AudioClipPtr Resources::load_audio(const std::string& path) {
   return nullptr;
 }
 
+AudioClipPtr Resources::load_audio_file(const std::string& file, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  if (st.type() == fs::file_type::not_found) {
+    error = file + ": the file is gone";
+    return nullptr;
+  }
+  if (st.type() != fs::file_type::regular) {
+    error = file + ": not a file";
+    return nullptr;
+  }
+  const auto size = fs::file_size(file, ec);
+  const auto when = fs::last_write_time(file, ec).time_since_epoch().count();
+  const std::string stamp = std::to_string(size) + "/" + std::to_string(when);
+  if (audio_file_.clip && audio_file_.path == file && audio_file_.stamp == stamp) return audio_file_.clip;
+  if (!audio_file_loader_) {
+    error = file + ": no audio decoder in this program";
+    return nullptr;
+  }
+  AudioClipPtr clip = audio_file_loader_(file, error);
+  if (clip) audio_file_ = {file, stamp, clip};
+  return clip;
+}
+
 MaterialPtr Resources::load_material(const std::string& path) const {
   auto it = materials_.find(path);
   return it == materials_.end() ? nullptr : it->second;

@@ -37,6 +37,12 @@ class Resources {
   using AudioProvider = std::function<AudioClipPtr(const std::string& path)>;
   void add_audio_provider(const std::string& prefix, AudioProvider p);
   AudioClipPtr load_audio(const std::string& path);
+  // Sound decoded from a file of the user's (own music). The loader is installed by the app
+  // (src/media decodes); null with `error` naming the file and the problem when the file is gone
+  // or does not decode. The last file decoded is kept while it stays unchanged on disk.
+  using AudioFileLoader = std::function<AudioClipPtr(const std::string& file, std::string& error)>;
+  void set_audio_file_loader(AudioFileLoader l) { audio_file_loader_ = std::move(l); }
+  AudioClipPtr load_audio_file(const std::string& file, std::string& error);
 
   // Null (and `error` set) when nothing provides the path.
   TexturePtr load_texture(const std::string& path, std::string* error = nullptr);
@@ -60,6 +66,11 @@ class Resources {
   std::map<std::string, MaterialPtr> materials_;
   std::vector<std::pair<std::string, AudioProvider>> audio_providers_;
   std::map<std::string, AudioClipPtr> audio_;
+  AudioFileLoader audio_file_loader_;
+  struct AudioFile {
+    std::string path, stamp;  // stamp: size and modification time when it was decoded
+    AudioClipPtr clip;
+  } audio_file_;
   std::map<std::string, nlohmann::json> templates_;
 };
 

@@ -68,15 +68,7 @@ RectI UiSystem::screen_rect(const Object& o) const {
 void UiSystem::draw_object(Renderer& r, Object& o, const RectI* clip) {
   if (o.destroyed() || !o.active_self()) return;
   DrawQuad q = screen_quad(o);
-  Color tint = Color::white();
-  if (auto* b = o.get_component<Button>()) tint = b->current_color();
-  Mask* mask = o.get_component<Mask>();
-  for (auto& c : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || c->destroyed()) continue;
-    if (mask && !mask->show_graphic && dynamic_cast<ImageView*>(g)) continue;
-    g->draw(r, q, tint);
-  }
+  draw_graphics(r, o, q);
   RectI child_clip;
   const RectI* cc = clip;
   if (clips_children(o)) {
@@ -87,6 +79,33 @@ void UiSystem::draw_object(Renderer& r, Object& o, const RectI* clip) {
   }
   for (auto& ch : std::vector<ObjectPtr>(o.children())) draw_object(r, *ch, cc);
   if (cc != clip) r.set_clip(clip);
+}
+
+void UiSystem::draw_graphics(Renderer& r, Object& o, const DrawQuad& q) {
+  Color tint = Color::white();
+  if (auto* b = o.get_component<Button>()) tint = b->current_color();
+  Mask* mask = o.get_component<Mask>();
+  for (auto& c : o.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || c->destroyed()) continue;
+    if (mask && !mask->show_graphic && dynamic_cast<ImageView*>(g)) continue;
+    g->draw(r, q, tint);
+  }
+}
+
+void UiSystem::draw_only(Renderer& r, const std::vector<Part>& parts) {
+  r.begin_frame(clear_color);
+  r.set_clip(nullptr);
+  for (const Part& p : parts) {
+    if (!p.object || p.object->destroyed() || !p.object->active_in_hierarchy()) continue;
+    if (p.with_children) draw_object(r, *p.object, nullptr);
+    else draw_graphics(r, *p.object, screen_quad(*p.object));
+  }
+  r.set_clip(nullptr);
+  // What was queued for this frame belongs to the screen, not to this picture.
+  labels_.clear();
+  overlays_.clear();
+  r.end_frame();
 }
 
 void UiSystem::draw(Renderer& r) {
@@ -334,7 +353,11 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
       case InputEvent::Type::KeyUp:
         break;
       case InputEvent::Type::Quit:
+        if (engine_.quit_guard && !engine_.quit_guard()) break;
         engine_.request_quit();
+        break;
+      case InputEvent::Type::FileDrop:
+        file_dropped.emit(e.text);
         break;
     }
   }

@@ -47,6 +47,13 @@ class UiSystem {
   // text_input_changed tells when text entry starts, moves or stops.
   void end_step();
   void draw(Renderer& r);
+  // Draws only these objects, each alone or with what it holds, over the clear colour: no other
+  // roots, labels, caret or overlays (the pictures of a movie file).
+  struct Part {
+    Object* object = nullptr;
+    bool with_children = true;
+  };
+  void draw_only(Renderer& r, const std::vector<Part>& parts);
 
   // What a pointer release over `o` does: a button fires, an input field takes focus. No hit
   // testing here (automation goes through the input queue instead). False when `o` has no
@@ -91,6 +98,8 @@ class UiSystem {
   // ("Escape", "F12"). Held keys repeat only on key_down.
   Event<KeyPress&> key_down;
   Event<const std::string&> key_pressed;
+  // A file dropped on the window (its path), wherever it lands.
+  Event<const std::string&> file_dropped;
 
   // Topmost control under a screen point, or null.
   Object* hit_test(Vec2 screen) const;
@@ -99,6 +108,7 @@ class UiSystem {
 
  private:
   void draw_object(Renderer& r, Object& o, const RectI* clip);
+  void draw_graphics(Renderer& r, Object& o, const DrawQuad& q);
   // The focused field's caret, and a line under the IME composition.
   void draw_caret(Renderer& r);
   // The focused field takes the key (typing keys, Backspace, Return, Escape): true when it did.

@@ -158,6 +158,12 @@ void VideoPlayer::play() {
   show(0);
 }
 
+double VideoPlayer::seconds_left() const {
+  if (!is_prepared() || !stream_) return -1;
+  const double length = frame_count_ / fps_;
+  return state_ == State::Prepared ? length : std::max(0.0, length - clock_);
+}
+
 void VideoPlayer::pause() {
   if (state_ == State::Playing) state_ = State::Paused;
 }

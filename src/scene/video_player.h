@@ -46,6 +46,9 @@ class VideoPlayer : public Component, public MediaClient {
   int picture() const { return shown_; }
   int frame_count() const { return stream_ ? frame_count_ : 0; }
   double frame_rate() const { return fps_; }
+  // Seconds until the clip has played through once more: all of it when prepared and not yet
+  // playing, -1 when not prepared.
+  double seconds_left() const;
 
   Event<VideoPlayer&> prepare_completed;
   Event<VideoPlayer&> loop_point_reached;

@@ -108,6 +108,17 @@ void TextLabel::draw(Renderer& r, const DrawQuad& quad, Color tint) {
   // Text scales with its object (the font size is in canvas units).
   float k = object().world_transform().scale_y() * (360.0f / engine().ui().orthographic_size());
   st.font_px = font_size * k;
+  if (plate.a > 0) {
+    const Vec2 m = r.measure_text(text, st, quad.w);
+    const float pad = plate_margin * k;
+    const float w = std::min(quad.w, m.x + 2 * pad), h = std::min(quad.h, m.y + 2 * pad);
+    float cx = quad.cx, cy = quad.cy;
+    if (st.halign == HAlign::Left) cx = quad.cx - quad.w / 2 + w / 2;
+    if (st.halign == HAlign::Right) cx = quad.cx + quad.w / 2 - w / 2;
+    if (st.valign == VAlign::Top) cy = quad.cy - quad.h / 2 + h / 2;
+    if (st.valign == VAlign::Bottom) cy = quad.cy + quad.h / 2 - h / 2;
+    if (m.x > 0 && m.y > 0) r.fill_rect({cx, cy, w, h, 0, false, false}, plate * tint);
+  }
   r.draw_text(text, st, quad);
 }
 
@@ -261,6 +272,8 @@ void register_builtin_components(ComponentRegistry& reg) {
       .field("alignment", &TextLabel::alignment, false)
       .field("wrap", &TextLabel::wrap, false)
       .field("max_lines", &TextLabel::max_lines, false)
+      .field("plate", &TextLabel::plate, false)
+      .field("plate_margin", &TextLabel::plate_margin, false)
       .field("raycast_target", &TextLabel::raycast_target, false);
   reg.add<Button>(Button::kType)
       .method("Press", &Button::press)

@@ -69,6 +69,10 @@ class TextLabel : public Graphic {
   std::string alignment = "MiddleCenter";  // Upper/Middle/Lower + Left/Center/Right
   bool wrap = true;
   int max_lines = 0;  // with wrap: at most this many lines, set smaller or cut beyond (0: any)
+  // A plate fitted behind the laid-out text only (alpha 0: none), `plate_margin` units wider on
+  // every side: the text stays readable over a picture without hiding the rest of it.
+  Color plate{0, 0, 0, 0};
+  float plate_margin = 12;
   void draw(Renderer& r, const DrawQuad& quad, Color tint) override;
   TextStyle style() const;
   // The size of the text laid out in this label's box width, in the label's own units, as the

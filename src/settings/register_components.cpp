@@ -18,6 +18,8 @@ void register_components(scene::Engine& engine) {
       .method("BgmWin_Click", &BgmBts::BgmWin_Click)
       .method_int("BgmClick", &BgmBts::BgmClick)
       .method("Close", &BgmBts::Close)
+      .method_int("Track_Click", &BgmBts::Track_Click)
+      .method("Music_File_Off", &BgmBts::Music_File_Off)
       .field("WinFlg", &BgmBts::WinFlg);
   reg.add<BgColor>(BgColor::kType)
       .method_int("BgColor_Click", &BgColor::BgColor_Click)

@@ -4,6 +4,9 @@
 #include "editor/select_bt.h"
 #include "editor/timeline_rebuild.h"
 #include "scene/engine.h"
+#include "scene/invoke.h"
+#include "settings/bg_color.h"
+#include "settings/bg_img_sc.h"
 #include "settings/bgm_bts.h"
 #include "storage/save_system.h"
 
@@ -43,6 +46,11 @@ void LoadBt::LoadClick(int Slot_Num) {
                    SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, Slot_Num);
   else
     e.log().write("LoadBt: no SaveSystem on \"SaveManager\"; slot " + std::to_string(Slot_Num) + " is not read");
+  // The editor's preview shows the slot's background: its picture over its colour.
+  const int picture = SelectBt::Bg_img_Num;
+  if (auto* colour = scene::component_on<settings::BgColor>(e, "BgcolorMng", "LoadBt")) colour->BgColor_Click(settings::BgColor::Bgcolor_Num);
+  if (picture != 0)
+    if (auto* img = scene::component_on<settings::Bg_Img_Sc>(e, "Bg_Img_Mnr", "LoadBt")) img->Bg_Img_Click(picture);
   scene::Object* bm = e.find("BgmCManager");
   if (auto* bgm = bm ? bm->get_component<settings::BgmBts>() : nullptr)
     bgm->BgmClick(int(SelectBt::BgmNum));

@@ -2,6 +2,7 @@
 
 #include "scene/component_registry.h"
 #include "scene/engine.h"
+#include "storage/export_win.h"
 #include "storage/load_bt.h"
 #include "storage/save_system.h"
 
@@ -29,6 +30,21 @@ void register_components(scene::Engine& engine) {
       .method("LoadDown", &LoadBt::LoadDown)
       .method_int("LoadClick", &LoadBt::LoadClick)
       .field("MovPre", &LoadBt::MovPre, false);
+  reg.add<ExportWin>(ExportWin::kType)
+      .method("ExportWinOpen", &ExportWin::ExportWinOpen)
+      .method("ExportWinClose", &ExportWin::ExportWinClose)
+      .method_int("Res_Click", &ExportWin::Res_Click)
+      .method_int("Fmt_Click", &ExportWin::Fmt_Click)
+      .method("Music_Click", &ExportWin::Music_Click)
+      .method("Export_Click", &ExportWin::Export_Click)
+      .method("Cancel_Click", &ExportWin::Cancel_Click)
+      .method("OpenFolder_Click", &ExportWin::OpenFolder_Click)
+      .field("Res_Num", &ExportWin::Res_Num, false)
+      .field("Fmt_Num", &ExportWin::Fmt_Num, false)
+      .field("Music_Flg", &ExportWin::Music_Flg, false);
+  reg.add<ExportQuit>(ExportQuit::kType)
+      .method("QuitYes_Click", &ExportQuit::QuitYes_Click)
+      .method("QuitNo_Click", &ExportQuit::QuitNo_Click);
 }
 
 }  // namespace vantorel::storage

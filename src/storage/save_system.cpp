@@ -1,6 +1,7 @@
 #include "storage/save_system.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <type_traits>
 
 #include "ads/ad_broker.h"
@@ -8,11 +9,14 @@
 #include "editor/char_pos.h"
 #include "editor/select_bt.h"
 #include "editor/timeline.h"
+#include "settings/bg_color.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
 #include "scene/preferences.h"
+#include "scene/toast.h"
 #include "scene/widgets.h"
+#include "settings/own_music.h"
 #include "ui/lang_change.h"
 
 namespace vantorel::storage {
@@ -43,11 +47,15 @@ std::string saved_text(int slot) {
 
 std::string SaveSystem::bgm_key(int slot) { return "bgm_" + std::to_string(slot) + "_num_0"; }
 std::string SaveSystem::length_key(int slot) { return "clips_" + std::to_string(slot) + "_length"; }
+std::string SaveSystem::bg_color_key(int slot) { return "bg_" + std::to_string(slot) + "_color"; }
+std::string SaveSystem::bg_picture_key(int slot) { return "bg_" + std::to_string(slot) + "_picture"; }
+std::string SaveSystem::music_file_key(int slot) { return "music_" + std::to_string(slot) + "_file"; }
 std::string SaveSystem::frame_key(int slot, const char* field, int frame) {
   return "clips_" + std::to_string(slot) + "_" + field + "_" + std::to_string(frame);
 }
 
 scene::Preferences* SaveSystem::store() {
+  if (copy_target_) return copy_target_;
   scene::Preferences* p = engine().preferences();
   if (!p) engine().log().write("SaveSystem: no preferences store is open");
   return p;
@@ -120,6 +128,13 @@ bool SaveSystem::save_current(int slot) {
                   SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, slot);
 }
 
+bool SaveSystem::copy_movie_to(scene::Preferences& other, int slot) {
+  copy_target_ = &other;
+  const bool ok = save_current(slot);
+  copy_target_ = nullptr;
+  return ok;
+}
+
 void SaveSystem::SaveAction() {
   place(SaveLog_obj.get(), kNoticeHidden);
   restore_notice_text();
@@ -157,6 +172,14 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
   // Every key of the slot in one transaction: the slot keeps its old movie unless all land.
   bool ok = p->transaction([&] {
     if (bgm >= 0 && !p->set_int(bgm_key(slot_num), bgm)) return false;
+    // The background goes with the movie.
+    if (!p->set_int(bg_color_key(slot_num), settings::BgColor::Bgcolor_Num) ||
+        !p->set_int(bg_picture_key(slot_num), SelectBt::Bg_img_Num))
+      return false;
+    // A movie without own music writes no key, except to clear an earlier movie's file: a slot
+    // never brings back music that its movie did not have.
+    const std::string music_key = music_file_key(slot_num);
+    if ((SelectBt::BgmFile || p->has(music_key)) && !p->set_string(music_key, SelectBt::BgmFile.value_or(""))) return false;
     for (int k = 1; k <= n; ++k) {
       const std::size_t i = std::size_t(k - 1);
       bool wrote = true;
@@ -178,7 +201,8 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
                   " failed; the store refused a write and the slot keeps its previous movie");
     return false;
   }
-  invoke("SaveAction", kNoticeSeconds);
+  // A copy for an export is no save of the person's: their notice is left alone.
+  if (!copy_target_) invoke("SaveAction", kNoticeSeconds);
   return true;
 }
 
@@ -200,6 +224,31 @@ void SaveSystem::LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<s
     bgm = -1;
   }
   SelectBt::BgmNum = bgm;
+  std::optional<std::string> music_file = read_string(music_file_key(slot_num));
+  if (music_file && music_file->empty()) music_file.reset();
+  SelectBt::BgmFile = music_file;
+  if (music_file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*music_file, ec)) {
+      const std::string why = *music_file + ": the file is gone";
+      e.log().write("SaveSystem: " + slot + ": music " + why);
+      scene::Toasts::of(e).show(settings::music_file_failed_notice(why), 5.0);
+    }
+  }
+
+  // Slots saved before the background was kept have white and no picture.
+  std::int32_t colour = read_int(bg_color_key(slot_num), 1);
+  if (colour < -1 || colour > 8) {
+    e.log().write("SaveSystem: " + slot + ": background colour " + std::to_string(colour) + " is not a colour; reading white");
+    colour = 1;
+  }
+  std::int32_t picture = read_int(bg_picture_key(slot_num), 0);
+  if (picture < 0 || picture > 6) {
+    e.log().write("SaveSystem: " + slot + ": background picture " + std::to_string(picture) + " is not a picture; reading none");
+    picture = 0;
+  }
+  settings::BgColor::Bgcolor_Num = std::int8_t(colour);
+  SelectBt::Bg_img_Num = std::uint8_t(picture);
 
   std::int32_t n = read_int(length_key(slot_num), 0);
   if (n >= 0) {

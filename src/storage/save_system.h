@@ -62,17 +62,27 @@ class SaveSystem : public scene::Component {
   // Reads slot `slot_num` into the six arrays, CharPos's four position arrays and BgmNum.
   void LoadOn_1(std::vector<std::uint16_t>& clips_num_A, std::vector<std::int8_t>& clips_lr_A, Strings& clips_name_A,
                 Strings& clips_text_A, Strings& clips_cpos_A, std::vector<std::int8_t>& clips_scx_A, int slot_num);
+  // Writes the current movie (timeline, music, background) as slot `slot` of another store,
+  // such as the one an export reads; the app's own slots are not touched.
+  bool copy_movie_to(scene::Preferences& other, int slot);
   // Prints slot `slot_num` to the log when `flg` is set.
   void Savedate_view(bool flg, int slot_num);
 
   // Key names.
   static std::string bgm_key(int slot);
   static std::string length_key(int slot);
+  // The movie's background: colour number (-1..8) and picture number (0 none, 1..6). A slot
+  // without them is white with no picture.
+  static std::string bg_color_key(int slot);
+  static std::string bg_picture_key(int slot);
+  // The user's own music file; "" (or no key, in slots saved before it existed) for none.
+  static std::string music_file_key(int slot);
   static std::string frame_key(int slot, const char* field, int frame);
 
  private:
   bool save_current(int slot);
   scene::Preferences* store();
+  scene::Preferences* copy_target_ = nullptr;  // set only while copy_movie_to writes
   // The save notice's label; what it says instead of its own text ("Saved to data1", a
   // failure), and its own text back.
   scene::TextLabel* notice_label();

@@ -1,6 +1,6 @@
 // The desktop keys in the editor, pressed through the input queue as the window's keys come:
 // Escape closes, Return confirms, Space plays, Delete removes the current frame, Ctrl+S and
-// Ctrl+O open the save and load windows, F12 shows the log.
+// Ctrl+O open the save and load windows, Ctrl+E the export window, F12 shows the log.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -62,6 +62,14 @@ TEST(KeyboardShortcuts, TheDesktopKeysDoWhatTheirButtonsDo) {
        [](SavingApp& a) { EXPECT_EQ(a.engine().scene_name(), "SelectMovie"); }},
       {"Ctrl+S opens the save window", {"key ctrl+s"}, [](SavingApp& a) { EXPECT_FLOAT_EQ(a.y("SaveWin"), 0); }},
       {"Ctrl+O opens the load window", {"key ctrl+o"}, [](SavingApp& a) { EXPECT_FLOAT_EQ(a.y("LoadWin"), 0); }},
+      {"Ctrl+E opens the export window and Escape closes it", {"add 74 L", "key ctrl+e"},
+       [&](SavingApp& a) {
+         EXPECT_EQ(place(a, "ExportWin"), (scene::Vec2{0, 0}));
+         a.run("key Escape");
+         EXPECT_EQ(place(a, "ExportWin"), (scene::Vec2{0, 5000}));
+       }},
+      {"Ctrl+E does nothing while a window covers the export button", {"click SaveButton", "key ctrl+e"},
+       [&](SavingApp& a) { EXPECT_EQ(place(a, "ExportWin"), (scene::Vec2{0, 5000})); }},
       {"S alone is not Ctrl+S", {"key s", "key ctrl+shift+s"}, [](SavingApp& a) { EXPECT_FLOAT_EQ(a.y("SaveWin"), -1300); }},
       {"Escape while an ad shows closes the ad, not the windows under it",
        {"click SaveButton", "click S1Bt1", "click RewardWin/YesBt1", "wait 1", "key Escape"},

@@ -44,6 +44,7 @@ TEST(ScriptInput, WhatAPersonCouldNotPressIsRefusedWithTheReason) {
       {{"click SaveButton"}, "drag ActBts1_A 0 -300", "ActBts1_A is covered by SaveWin"},
       {{}, "key hyper+z", "unknown modifier \"hyper\""},
       {{}, "key Blah", "unknown key \"Blah\""},
+      {{}, "drop", "drop needs a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -111,8 +112,10 @@ TEST(ScriptInput, DragScrollsThePaletteAndAddScrollsToItsRow) {
 TEST(ScriptInput, DumpsGiveEachControlItsScreenRectangle) {
   SavingApp app;
   auto d = app.dump();
-  EXPECT_EQ(rect_of(d, "Canvas/TopBar/PlayButton"), (std::vector<int>{14, 11, 108, 58}));
-  EXPECT_EQ(rect_of(d, "Canvas/TopBar/SaveButton"), (std::vector<int>{130, 11, 108, 58}));
+  EXPECT_EQ(rect_of(d, "Canvas/TopBar/PlayButton"), (std::vector<int>{9, 11, 92, 58}));
+  EXPECT_EQ(rect_of(d, "Canvas/TopBar/SaveButton"), (std::vector<int>{107, 11, 92, 58}));
+  EXPECT_EQ(rect_of(d, "Canvas/TopBar/ExportButton"), (std::vector<int>{303, 11, 92, 58}));
+  EXPECT_EQ(rect_of(d, "Canvas/ExportWin/ExportBt"), (std::vector<int>{0, 0, 0, 0})) << "the export window is closed";
   EXPECT_EQ(rect_of(d, "Canvas/NearBt"), (std::vector<int>{83, 86, 114, 44}));
   EXPECT_EQ(rect_of(d, "Canvas/InputFWin/YesBt1"), (std::vector<int>{0, 0, 0, 0})) << "a closed window is off screen";
   EXPECT_EQ(rect_of(d, "SaveWin/S1Bt2"), (std::vector<int>{0, 0, 0, 0}));

@@ -28,9 +28,10 @@ TEST(Examples, EachScriptRunsAndWritesItsScreenshots) {
     std::random_device rd;
     const fs::path dir = fs::temp_directory_path() / ("vantorel-example-" + std::to_string(rd()));
     fs::create_directories(dir);
-    // As the README runs it: from the working folder, which receives the screenshots.
-    Process p(VANTOREL_BIN, {"--headless", "--script", script.string(), "--data-dir", "data"}, dir, dir / "out.txt",
-              dir / "err.txt");
+    // As the README runs it: from the working folder, which receives the screenshots (and an
+    // export, in a gallery folder of its own).
+    Process p(VANTOREL_BIN, {"--headless", "--script", script.string(), "--data-dir", "data", "--gallery", "gallery"}, dir,
+              dir / "out.txt", dir / "err.txt");
     ASSERT_TRUE(p.started());
     EXPECT_EQ(p.wait_exit(120s), 0) << read_text(dir / "err.txt");
     EXPECT_EQ(read_text(dir / "err.txt"), "");
@@ -43,6 +44,13 @@ TEST(Examples, EachScriptRunsAndWritesItsScreenshots) {
       EXPECT_EQ(png.substr(1, 3), "PNG") << (*it)[1];
     }
     EXPECT_GE(shots, 1) << "an example shows what it did";
+    if (text.find("click ExportWin/ExportBt") != std::string::npos) {
+      std::vector<fs::path> exported;
+      for (const auto& e : fs::directory_iterator(dir / "gallery")) exported.push_back(e.path());
+      ASSERT_EQ(exported.size(), 1u) << "the export is there when the script has ended";
+      EXPECT_EQ(exported[0].filename().string().rfind("Vantorel_", 0), 0u) << exported[0];
+      EXPECT_GT(fs::file_size(exported[0]), 10000u);
+    }
     fs::remove_all(dir);
   }
 }

@@ -127,7 +127,10 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
 
 TEST_F(Binary, FlagsAndCatalogueDump) {
   EXPECT_EQ(run("--version").out.rfind("vantorel ", 0), 0u);
-  EXPECT_NE(run("--help").out.find("--headless"), std::string::npos);
+  const std::string help = run("--help").out;
+  // The app's flags, then the render command with its options.
+  for (const char* part : {"--headless", "usage: vantorel render", "--format mp4|gif", "--resolution WxH", "1920x1080", "--slot N"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
   RunResult bad = run("--fly", file("err.txt"));
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(read("err.txt").find("unknown option \"--fly\""), std::string::npos);

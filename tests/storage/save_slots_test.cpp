@@ -4,6 +4,8 @@
 
 #include "support/saving_fixture.h"
 
+#include "settings/bg_color.h"
+
 #include "app.h"
 #include "script_runner.h"
 
@@ -32,9 +34,11 @@ TEST(SaveSlots, AThreeFrameMovieLandsInTheFileUnderItsKeys) {
   m.rcy = {-1, 0, -128};
   m.bgm = 3;
   m.make_current();
+  settings::BgColor::Bgcolor_Num = 6;
+  editor::SelectBt::Bg_img_Num = 2;
   app.save().SaveClick(2);
 
-  StoreRows want = {{"bgm_2_num_0", I(3)}, {"clips_2_length", I(3)}};
+  StoreRows want = {{"bgm_2_num_0", I(3)}, {"clips_2_length", I(3)}, {"bg_2_color", I(6)}, {"bg_2_picture", I(2)}};
   const char* cpos_stored[] = {"MM", "", ""};
   for (int k = 1; k <= 3; ++k) {
     std::size_t i = std::size_t(k - 1);
@@ -171,7 +175,7 @@ TEST(SaveSlots, OldKeysStayAndLoadsStopAtTheFrameCount) {
   }
 }
 
-TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCountLoadAsTheSpecSays) {
+TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCount) {
   SavingApp app;
   // Never written: empty timeline, no music (and the picker shows "no music").
   sample_movie(4, 2).make_current();
@@ -203,14 +207,14 @@ TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCountLoadAsTheSpecSays) {
 // notice says the save failed and goes, and the next try saves.
 TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
   Movie old_movie = sample_movie(8, 3), new_movie = sample_movie(6, 5);
-  const int writes = 1 + 6 * 10 + 1;  // music, frames, count
+  const int writes = 1 + 2 + 6 * 10 + 1;  // music, background, frames, count
   for (int ok_writes : {0, 1, 7, 35, writes - 1}) {
     SCOPED_TRACE("writes allowed before the refusal: " + std::to_string(ok_writes));
     SavingApp app;
     old_movie.make_current();
     app.save().SaveClick(1);
     StoreRows before = app.store();
-    ASSERT_EQ(before.size(), 1u + 8 * 10 + 1);
+    ASSERT_EQ(before.size(), 1u + 2 + 8 * 10 + 1);
     app.wait(1.1);  // the first save's notice end has run
 
     new_movie.make_current();
@@ -286,6 +290,61 @@ TEST(SaveSlots, OutOfRangeSlotsAreRepaired) {
     EXPECT_EQ(SelectBt::BgmNum, c.bgm == 40 ? -1 : c.bgm);
     for (auto& l : c.want_logs) EXPECT_TRUE(app.log_has(l)) << l;
   }
+}
+
+// The background goes with the movie: chosen in the editor, saved as bg_<S>_color and
+// bg_<S>_picture, and back in the editor (and its preview) when the slot is loaded. A slot from
+// before these keys is white with no picture; numbers outside the tables are repaired.
+TEST(SaveSlots, TheBackgroundGoesWithTheMovie) {
+  struct Case {
+    const char* name;
+    std::optional<int> colour, picture;  // stored values; nullopt: no key
+    int want_colour, want_picture;
+    scene::Color want_preview;  // the preview area's colour after the load
+    const char* want_log;
+  };
+  const Case cases[] = {
+      {"yellow", 4, 0, 4, 0, {255, 235, 4, 255}, nullptr},
+      {"a picture over red", 6, 3, 6, 3, {255, 0, 0, 255}, nullptr},
+      {"a slot saved before the background was kept", std::nullopt, std::nullopt, 1, 0, {255, 255, 255, 255}, nullptr},
+      {"a colour that is no colour", 42, 0, 1, 0, {255, 255, 255, 255}, "slot 1: background colour 42 is not a colour"},
+      {"a picture that is no picture", 2, 9, 2, 0, {128, 128, 128, 255}, "slot 1: background picture 9 is not a picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavingApp app;
+    auto& p = app.prefs();
+    ASSERT_TRUE(p.set_int("clips_1_length", 1));
+    ASSERT_TRUE(p.set_int(SaveSystem::frame_key(1, "num", 1), 5));
+    ASSERT_TRUE(p.set_int(SaveSystem::frame_key(1, "lr", 1), 1));
+    if (c.colour) {
+      ASSERT_TRUE(p.set_int("bg_1_color", *c.colour));
+    }
+    if (c.picture) {
+      ASSERT_TRUE(p.set_int("bg_1_picture", *c.picture));
+    }
+    app.load_slot(1);
+    EXPECT_EQ(settings::BgColor::Bgcolor_Num, c.want_colour);
+    EXPECT_EQ(SelectBt::Bg_img_Num, c.want_picture);
+    EXPECT_EQ(app.object("VideoPre1Mask")->get_component<scene::ImageView>()->color, c.want_preview);
+    scene::ImageView* backdrop = app.object("PreviewArea/VideoPre1Mask/Bg_Img")->get_component<scene::ImageView>();
+    EXPECT_EQ(backdrop->texture != nullptr, c.want_picture != 0);
+    if (c.want_log) {
+      EXPECT_TRUE(app.log_has(c.want_log)) << c.want_log;
+    }
+  }
+
+  // Chosen through the windows, saved, loaded in a fresh app.
+  SavingApp first;
+  first.add(74, 'L');
+  first.press("BgColorBt");
+  first.press("BgColor8");
+  first.press("BgImgBt");
+  first.press("Bg_img_0005");
+  first.save().SaveClick(3);
+  StoreRows rows = first.store();
+  EXPECT_EQ(rows["bg_3_color"], I(8));
+  EXPECT_EQ(rows["bg_3_picture"], I(5));
 }
 
 TEST(SaveSlots, SavedateViewPrintsASlot) {

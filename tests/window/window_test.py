@@ -3,7 +3,7 @@
 a virtual X server of the test's own, with the window's state dump (--dump-on-signal) to aim and
 wait on, and screenshots of the X screen to check what a person sees.
 
-usage: window_test.py --bin build/app/vantorel --case movie|ime [--out DIR]
+usage: window_test.py --bin build/app/vantorel --case movie|ime|export|music [--out DIR]
 
 Exit status: 0 passed, 1 failed, 77 skipped: Xvfb or xdotool (or, for the input-method case,
 ibus with Anthy) is not installed; the message says what to install. With
@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import zlib
 
 SKIP = 77
@@ -138,6 +139,68 @@ class XScreen:
         buf = (ctypes.c_long * 24)()
         ctypes.memmove(buf, ctypes.byref(msg), ctypes.sizeof(msg))
         x.XSendEvent(self.dpy, wid, 0, 0, buf)
+        x.XFlush(self.dpy)
+
+
+    def drop_file(self, target, sx, sy, path, timeout=10):
+        """Drops `path` on window `target` at screen point sx, sy as a file manager does: the
+        XDND protocol from a source window of ours, which hands the file over as text/uri-list
+        when the target asks for it."""
+        x = self.x
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + \
+            [ctypes.c_ulong] * 2
+        x.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                      ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        atom = lambda name: x.XInternAtom(self.dpy, name, 0)
+        src = x.XCreateSimpleWindow(self.dpy, self.root, 0, 0, 1, 1, 0, 0, 0)
+        selection, uri_list = atom(b"XdndSelection"), atom(b"text/uri-list")
+        x.XSetSelectionOwner(self.dpy, selection, src, 0)
+
+        def send(kind, d):
+            msg = self._XClientMessage()
+            msg.type, msg.window, msg.message_type, msg.format = 33, target, atom(kind), 32
+            for i, v in enumerate(d):
+                msg.data[i] = v
+            buf = (ctypes.c_long * 24)()
+            ctypes.memmove(buf, ctypes.byref(msg), ctypes.sizeof(msg))
+            x.XSendEvent(self.dpy, target, 0, 0, buf)
+            x.XFlush(self.dpy)
+
+        def wait(what, want):
+            """Handles events until want(type, longs) is true; answers the request for the data."""
+            deadline = time.monotonic() + timeout
+            ev = (ctypes.c_long * 24)()
+            while time.monotonic() < deadline:
+                if not x.XPending(self.dpy):
+                    time.sleep(0.01)
+                    continue
+                x.XNextEvent(self.dpy, ev)
+                kind = ctypes.c_int.from_buffer(ev).value
+                if kind == 30:  # SelectionRequest: owner, requestor, selection, target, property, time
+                    requestor, target_atom, prop, when = ev[5], ev[7], ev[8], ev[9]
+                    data = ("file://" + urllib.parse.quote(path) + "\r\n").encode()
+                    x.XChangeProperty(self.dpy, requestor, prop, target_atom, 8, 0, data, len(data))
+                    note = (ctypes.c_long * 24)()
+                    ctypes.c_int.from_buffer(note).value = 31  # SelectionNotify
+                    note[4], note[5], note[6], note[7], note[8] = requestor, selection, target_atom, prop, when
+                    x.XSendEvent(self.dpy, requestor, 0, 0, note)
+                    x.XFlush(self.dpy)
+                if want(kind, ev):
+                    return
+            raise Failure("the window did not take the dropped file (waiting for %s)" % what)
+
+        client = lambda name: lambda kind, ev: kind == 33 and ev[5] == atom(name)
+        send(b"XdndEnter", [src, 5 << 24, uri_list, 0, 0])
+        send(b"XdndPosition", [src, 0, (sx << 16) | sy, 0, atom(b"XdndActionCopy")])
+        wait("XdndStatus", client(b"XdndStatus"))
+        send(b"XdndDrop", [src, 0, 0, 0, 0])
+        wait("XdndFinished", client(b"XdndFinished"))
+        x.XDestroyWindow(self.dpy, src)
         x.XFlush(self.dpy)
 
 
@@ -730,7 +793,116 @@ def composing(d):
     return label["text"] if label and field and field["text"] == "" else None
 
 
-CASES = {"movie": case_movie, "ime": case_ime}
+def write_tone_wav(path, seconds=2):
+    """A 440 Hz tone as a 16-bit stereo WAV file at 48 kHz."""
+    import math
+    n = 48000 * seconds
+    frames = b"".join(struct.pack("<hh", v, v) for v in (int(8000 * math.sin(2 * math.pi * 440 * i / 48000)) for i in range(n)))
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt " +
+                struct.pack("<IHHIIHH", 16, 1, 2, 48000, 48000 * 4, 4, 16) + b"data" + struct.pack("<I", len(frames)) + frames)
+
+
+def case_music(args, out, stack):
+    """Own music: an audio file dropped on the window from outside (XDND, as from a file manager)
+    becomes the music, shown in the music window; a file that is no sound is refused; the
+    built-in tracks come back with one press."""
+    xs = Xvfb(stack)
+    win = Window(args, out, xs.display, stack)
+    start_editor(win)
+    tone = os.path.join(win.tmp, "my tone.wav")
+    broken = os.path.join(win.tmp, "broken.mp3")
+    write_tone_wav(tone)
+    with open(broken, "w") as f:
+        f.write("no sound in here")
+
+    log("drop an audio file on the window")
+    sx, sy = win.to_screen(CANVAS_W // 2, CANVAS_H // 2)
+    win.x.drop_file(win.wid, sx, sy, tone)
+    d = win.wait_for("the dropped file as the music", lambda d: d if d["SelectBt"]["BgmFile"] == tone else None)
+    line = win.wait_steady("the music window with the file's name",
+                           lambda d: d.one("BGMWin/Panel/BGMFile/Text", text="Your music: my tone.wav"))
+    expect(line is not None, "the music window does not show the file")
+    win.screenshot("music-file")
+
+    log("drop a file that is no sound: refused, the music stays")
+    win.x.drop_file(win.wid, sx, sy, broken)
+    time.sleep(0.5)
+    d = win.dump()
+    expect(d["SelectBt"]["BgmFile"] == tone, "the music became %r" % d["SelectBt"]["BgmFile"])
+    win.screenshot("refused")
+
+    log("back to the built-in tracks")
+    win.press("BGMWin/Panel/BGMFileOff")
+    win.wait_for("no own music", lambda d: d["SelectBt"]["BgmFile"] is None)
+    win.wait_for("the no-file line", lambda d: d.one("BGMWin/Panel/BGMFile/Text",
+                                                    text="Own music: drop an audio file on the window"))
+    win.screenshot("built-in")
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+
+
+def case_export(args, out, stack):
+    """Export as a person does it: Ctrl+E opens the export window, Export starts it, the progress
+    bar moves while the editor stays usable, the file lands in the gallery; closing the window
+    during a second export asks first, and stopping leaves no half-written file."""
+    xs = Xvfb(stack)
+    win = Window(args, out, xs.display, stack)
+    start_editor(win)
+    win.press("NearBt")
+    # Six frames: long enough that the second export is still running when the app is closed,
+    # also when the render is drawn in pieces side by side.
+    for n, side in enumerate(("L-Act", "R-Act") * 3):
+        b = win.wait_steady("Axe1's %s button" % side, lambda d: d.palette_button("Axe1", side))
+        win.click(b, "near tab / Axe1 / " + side)
+        win.wait_for("%d frames" % (n + 1), lambda d: len(d["SelectBt"]["Num_Arr"]) >= n + 1)
+
+    log("Ctrl+E, then Export")
+    win.key("ctrl+e")
+    win.wait_steady("the export window", lambda d: d.one("ExportWin/ExportBt"))
+    win.screenshot("export-window")
+    win.press("ExportWin/ExportBt")
+    win.wait_for("the progress bar to move",
+                 lambda d: (d.one("ExportWin/ExportBar/Fill") or {}).get("screen_rect", [0, 0, 0, 0])[2] > 0 or
+                 (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith("Saved:"), timeout=60)
+    win.screenshot("export-progress")
+    done = win.wait_for("the notice naming the file",
+                        lambda d: d.one("ExportWin/ExportStatus", text=None) if
+                        (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith("Saved:") else None, timeout=120)
+    win.screenshot("export-done")
+    gallery = os.path.join(win.tmp, "gallery")
+    files = sorted(os.listdir(gallery))
+    expect(len(files) == 1 and files[0].startswith("Vantorel_") and files[0].endswith(".mp4"),
+           "the gallery holds %r, not one Vantorel_....mp4" % files)
+    expect(files[0] in done["text"], "the notice %r does not name %s" % (done["text"], files[0]))
+    expect(os.path.getsize(os.path.join(gallery, files[0])) > 10000, "the exported file is nearly empty")
+    win.wait_steady("the open-folder button", lambda d: d.one("ExportWin/OpenFolderBt"))
+
+    log("a second export, and the window closed while it runs")
+    win.press("ExportWin/ExportRes3")
+    win.press("ExportWin/ExportBt")
+    win.wait_for("the second export to run",
+                 lambda d: (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
+    win.x.close_window(win.wid)
+    win.wait_steady("the question whether to stop it", lambda d: d.one("ExportQuitWin/YesBt1"))
+    win.screenshot("export-quit-question")
+    win.press("ExportQuitWin/NoBt1")
+    win.wait_for("the question gone, the export going on",
+                 lambda d: d.one("ExportQuitWin/YesBt1") is None and
+                 (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
+    win.x.close_window(win.wid)
+    win.press("ExportQuitWin/YesBt1")
+    try:
+        status = win.proc.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the app did not end after stopping the export")
+    expect(status == 0, "the app ended with status %s" % status)
+    left = sorted(os.listdir(gallery))
+    expect(left == files, "after stopping, the gallery holds %r, not only %r" % (left, files))
+    expect(not [f for f in os.listdir(win.data_dir) if f.startswith("export-")], "a temporary export folder was left")
+
+
+CASES = {"movie": case_movie, "ime": case_ime, "export": case_export, "music": case_music}
 
 
 def main():

@@ -159,6 +159,13 @@ bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
     case SDL_QUIT:
       ev.type = Type::Quit;
       return true;
+    case SDL_DROPFILE:
+      // SDL leaves freeing the path to us.
+      if (!e.drop.file) return false;
+      ev.type = Type::FileDrop;
+      ev.text = e.drop.file;
+      SDL_free(e.drop.file);
+      return true;
     case SDL_WINDOWEVENT:
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       ev.type = Type::Quit;

@@ -117,6 +117,15 @@ TEST_F(WindowBackendTest, TranslatesSdlEvents) {
   e.button.button = SDL_BUTTON_RIGHT;
   EXPECT_TRUE(push_and_poll(e).empty()) << "only the main button";
 
+  // A dropped file: SDL hands over a path it allocated, which the backend frees.
+  e = {};
+  e.type = SDL_DROPFILE;
+  e.drop.file = SDL_strdup("/home/me/Music/fight song.mp3");
+  out = push_and_poll(e);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, InputEvent::Type::FileDrop);
+  EXPECT_EQ(out[0].text, "/home/me/Music/fight song.mp3");
+
   e = {};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);

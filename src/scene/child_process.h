@@ -1,0 +1,49 @@
+#pragma once
+// A program run beside the app (the export's `vantorel render`), and opening a folder in the
+// desktop's file manager. Programs are started from an argument list, never through a shell, so
+// no file name can become a command.
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace vantorel::scene {
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  // Stops a child that still runs (see stop()).
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Runs argv[0] (a path, or a name looked up in PATH) with these arguments and extra
+  // environment entries; its stdout and stderr come back through read_output(). It ends with
+  // this process if this process dies. False with a message when it cannot start.
+  bool start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+             std::string& error);
+  // What it wrote since the last call; never blocks.
+  std::string read_output();
+  // False once it has ended (and was reaped).
+  bool running();
+  // After it ended: its exit code, or 128 + the signal that ended it.
+  int exit_status() const { return status_; }
+  // Asks it to stop (SIGTERM); it still ends in its own time.
+  void terminate();
+  // Waits up to `seconds` for it to end, then kills it. Returns its exit status.
+  int stop(double seconds = 5);
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  int status_ = -1;
+};
+
+// The path of the running program (/proc/self/exe).
+std::string own_program_path();
+// Opens `folder` in the file manager with xdg-open (no shell; nothing waits for it). False with
+// a message when the folder or xdg-open is missing.
+bool open_folder(const std::string& folder, std::string& error);
+
+}  // namespace vantorel::scene
