@@ -21,6 +21,7 @@
 #include "scene/child_process.h"
 #include "storage/export_win.h"
 #include "scene/audio_mixer.h"
+#include "settings/effects_bt.h"
 #include "scene/banner_sdk.h"
 #include "scene/preferences.h"
 #include "scene/renderer.h"
@@ -139,6 +140,10 @@ bool App::init(std::string& error) {
     error = why;
     return false;
   }
+  engine_->mixer().set_effects_on(options_.effects.value_or(true));
+  settings::EffectsBt::install_keeper(*engine_, [path = settings_path()](bool on, std::string& why) {
+    return write_setting(path, "effects", on, "the effects switch", why);
+  });
   scene::BannerSettings banners;
   if (options_.ads_game_id) banners.game_id = *options_.ads_game_id;
   if (options_.ads_online) banners.online = *options_.ads_online;

@@ -26,6 +26,8 @@ std::string usage_text() {
          "  --lang ja|en|CODE   user-interface language (default: from the locale)\n"
          "  --seed N            seed of the random source (default 1)\n"
          "  --clips DIR         real clip videos: DIR/<file name>.mp4 replaces a built-in clip\n"
+         "  --effects on|off    the clips' sound effects under the music (default:\n"
+         "                      settings.json, else on)\n"
          "  --music FILE        your own music (MP3, OGG, FLAC, WAV, M4A...) in place of the\n"
          "                      chosen track\n"
          "  --ads online|offline  whether ads can load (default: online)\n"
@@ -166,6 +168,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.ad_seconds = secs;
+    } else if (a == "--effects") {
+      if (!value(v)) return false;
+      bool on = true;
+      if (!parse_on_off(v, on)) {
+        error = "--effects needs on or off, not \"" + v + "\"";
+        return false;
+      }
+      o.effects = on;
     } else if (a == "--ads") {
       if (!value(v)) return false;
       if (v != "online" && v != "offline") {
@@ -281,6 +291,12 @@ bool check_option_paths(const Options& o, std::string& error) {
   return true;
 }
 
+bool parse_on_off(const std::string& text, bool& out) {
+  if (text != "on" && text != "off") return false;
+  out = text == "on";
+  return true;
+}
+
 bool read_settings_file(const std::string& path, Options& o, std::string& error) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
@@ -358,6 +374,12 @@ bool read_settings_file(const std::string& path, Options& o, std::string& error)
         return false;
       }
       if (!o.ads_online) o.ads_online = value == "online";
+    } else if (key == "effects") {
+      if (!value.is_boolean()) {
+        error = path + ": \"effects\" needs true or false";
+        return false;
+      }
+      if (!o.effects) o.effects = value.get<bool>();
     } else if (key == "window") {
       // The window's remembered size: app/window_settings.cpp reads and writes it.
     } else {

@@ -24,6 +24,8 @@ struct Options {
   std::optional<std::string> ads_interstitial_id;
   std::optional<std::string> ads_rewarded_id;
   std::optional<double> ad_seconds;
+  // --effects on|off: the clips' sound effects (else "effects" in the settings file, else on).
+  std::optional<bool> effects;
   std::optional<std::string> gallery_dir;  // --gallery DIR: where recorded videos go
   std::optional<std::string> playback_log;  // --playback-log FILE: one line per displayed step while a movie plays
   // --dump-on-signal FILE: the window writes its state dump to FILE once it shows, then on every
@@ -48,6 +50,8 @@ bool check_option_paths(const Options& options, std::string& error);
 bool parse_whole_number(const std::string& text, std::uint64_t max, std::uint64_t& out);
 // Plain decimal digits with an optional fraction ("5", "2.5").
 bool parse_decimal(const std::string& text, double& out);
+// "on" or "off" of --effects; false for anything else.
+bool parse_on_off(const std::string& text, bool& out);
 std::string usage_text();
 // Fills the values that no flag gave from the settings file (JSON: {"ads_game_id": "...",
 // "ads": "online"|"offline", "ads_interstitial_id": "...", "ads_rewarded_id": "...",

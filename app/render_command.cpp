@@ -26,6 +26,7 @@
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
 #include "media/mp4_writer.h"
+#include "scene/audio_mixer.h"
 #include "scene/widgets.h"
 #include "scene/frame_capture.h"
 #include "scene/invoke.h"
@@ -42,13 +43,15 @@ namespace {
 const char* kUsage =
     "usage: vantorel render (--slot N | --demo [--frames N]) --out FILE [--format mp4|gif]\n"
     "                       [--resolution WxH] [--jobs N] [--data-dir DIR] [--clips DIR]\n"
-    "                       [--music FILE] [--lang ja|en]\n"
+    "                       [--music FILE] [--lang ja|en] [--effects on|off]\n"
     "  Plays a saved movie (slot 1, 2 or 3) or a built-in demo movie through the player\n"
     "  and writes the movie alone, over its background, to FILE.\n"
-    "  --format mp4     H.264 + AAC with the music, 30 pictures a second (the default)\n"
+    "  --format mp4     H.264 + AAC with the music and the clips' sound effects, 30 pictures a\n"
+    "                   second (the default)\n"
     "  --format gif     an animated GIF that loops: 15 pictures a second, one palette, no sound\n"
     "  --resolution WxH even sizes up to 3840x2160, e.g. 640x360, 1280x720, 1920x1080\n"
     "                   (default 1280x720 for MP4, 480x270 for GIF)\n"
+    "  --effects on|off the clips' sound effects (default: settings.json, else on)\n"
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
     "  --jobs N         draws and encodes an MP4 in N pieces side by side (1 to 32; default:\n"
     "                   one piece for every three cores, at most 8) and joins them without\n"
@@ -187,11 +190,13 @@ int build_movie(App& app, const RenderJob& job) {
   return 0;
 }
 
-// Whether the movie has music that plays: its own file when it names one, else a chosen track.
-bool has_music(scene::Engine& e) {
+// Whether the movie has sound: the clips' effects, or music that plays (its own file when it
+// names one, else a chosen track).
+bool has_sound(scene::Engine& e) {
   std::string why;
-  return editor::SelectBt::BgmFile ? e.resources().load_audio_file(*editor::SelectBt::BgmFile, why) != nullptr
-                                   : editor::SelectBt::BgmNum >= 0;
+  const bool music = editor::SelectBt::BgmFile ? e.resources().load_audio_file(*editor::SelectBt::BgmFile, why) != nullptr
+                                               : editor::SelectBt::BgmNum >= 0;
+  return music || e.mixer().effects_on();
 }
 
 // Each picture holds the movie alone, no buttons, marks, ads or notices; none is taken before
@@ -283,7 +288,7 @@ int render_here(const RenderJob& job) {
   // A few pictures between drawing and encoding are enough to keep both busy.
   scene::FrameCapture capture(e, job.gif ? gif_sink_factory()() : mp4_sink(settings, 3));
   movie_pictures_only(e, capture);
-  const bool sound = !job.piece && !job.gif && has_music(e);
+  const bool sound = !job.piece && !job.gif && has_sound(e);
   if (!capture.start(part ? part->path() : job.out, job.w, job.h, sound, error)) {
     // The writer's message names the file it tried.
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
@@ -460,6 +465,10 @@ bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int i
     args.push_back("--music");
     args.push_back(*job.o.music_file);
   }
+  if (job.o.effects) {
+    args.push_back("--effects");
+    args.push_back(*job.o.effects ? "on" : "off");
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -523,7 +532,7 @@ int render_in_pieces(RenderJob job) {
   app.step();
   if (int status = build_movie(app, job)) return status;
   const int frames = editor::SelectBt::movnum;
-  const bool sound = has_music(app.engine());
+  const bool sound = has_sound(app.engine());
   const int n = int(std::clamp<long>(frames / kMinPieceFrames, 1, job.jobs));
   // Playing on without drawing costs a small part of drawing and encoding.
   const std::vector<long> starts = piece_starts(frames, n, 0.05);
@@ -786,6 +795,14 @@ int run_render(int argc, char** argv) {
     } else if (a == "--lang") {
       if (!value(v)) return 2;
       o.lang = v;
+    } else if (a == "--effects") {
+      if (!value(v)) return 2;
+      bool on = true;
+      if (!parse_on_off(v, on)) {
+        std::fprintf(stderr, "vantorel render: --effects is on or off, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      o.effects = on;
     } else {
       std::fprintf(stderr, "vantorel render: unknown option \"%s\"\n%s", a.c_str(), kUsage);
       return 2;

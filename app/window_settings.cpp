@@ -53,23 +53,31 @@ void read_window_settings(const std::string& path, scene::WindowOptions& options
 }
 
 bool write_window_settings(const std::string& path, const scene::WindowState& state, std::string& error) {
+  return write_setting(path, "window",
+                       {{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}},
+                       "the window size", error);
+}
+
+bool write_setting(const std::string& path, const std::string& key, const nlohmann::ordered_json& value,
+                   const std::string& what, std::string& error) {
   namespace fs = std::filesystem;
+  const std::string lost = "; " + what + " is not remembered";
   // Ordered, so that a hand-written file keeps its keys in the order they were written.
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   std::error_code ec;
   if (fs::exists(path, ec)) {
     if (!fs::is_regular_file(path, ec)) {
-      error = path + " is not a file; the window size is not remembered";
+      error = path + " is not a file" + lost;
       return false;
     }
     std::ifstream in(path);
     j = nlohmann::ordered_json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-      error = path + " is not a JSON object; it is left as it is and the window size is not remembered";
+      error = path + " is not a JSON object; it is left as it is" + lost;
       return false;
     }
   }
-  j["window"] = {{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
+  j[key] = value;
   // Through a temporary file, so that a failed write never leaves half a settings file.
   const std::string tmp = path + ".tmp";
   {
@@ -78,13 +86,13 @@ bool write_window_settings(const std::string& path, const scene::WindowState& st
     out.close();
     if (!out) {
       fs::remove(tmp, ec);
-      error = "cannot write " + tmp + "; the window size is not remembered";
+      error = "cannot write " + tmp + lost;
       return false;
     }
   }
   fs::rename(tmp, path, ec);
   if (ec) {
-    error = "cannot replace " + path + " (" + ec.message() + "); the window size is not remembered";
+    error = "cannot replace " + path + " (" + ec.message() + ")" + lost;
     fs::remove(tmp, ec);
     return false;
   }

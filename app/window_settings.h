@@ -3,6 +3,8 @@
 // in settings.json: {"window": {"width": 1280, "height": 720, "fullscreen": false}}.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "scene/backend/backend.h"
 
 namespace vantorel::app {
@@ -14,5 +16,9 @@ void read_window_settings(const std::string& path, scene::WindowOptions& options
 // Writes `state` as "window" into the settings file, keeping every other key as it was. False
 // with a message when the file cannot be read as settings or cannot be written.
 bool write_window_settings(const std::string& path, const scene::WindowState& state, std::string& error);
+// Writes one top-level `key` of the settings file the same way ("effects": true). `what` names
+// the setting in the message.
+bool write_setting(const std::string& path, const std::string& key, const nlohmann::ordered_json& value,
+                   const std::string& what, std::string& error);
 
 }  // namespace vantorel::app

@@ -9,6 +9,7 @@
 #include "media/synth/synth_clips.h"
 #include "media/synth/synth_draw.h"
 #include "media/synth/synth_plan.h"
+#include "media/synth/synth_sound.h"
 
 namespace vantorel::media {
 namespace {
@@ -113,18 +114,32 @@ class SynthMedia final : public scene::ClipMedia {
       : name_(row.video_filename.value_or("")), row_(row), japanese_(japanese) {}
   const std::string& name() const override { return name_; }
   std::string origin() const override { return "built-in"; }
-  std::unique_ptr<scene::ClipStream> open() const override {
-    // The plan is made on first open and shared by every later stream of this clip.
-    std::call_once(once_, [this] { plan_ = std::make_shared<const synth::Plan>(synth::plan_for_row(row_, japanese_)); });
-    return std::make_unique<SynthStream>(plan_, name_);
+  std::unique_ptr<scene::ClipStream> open() const override { return std::make_unique<SynthStream>(plan(), name_); }
+
+  // Synthesized from the same plan on first use, then kept; a clip without events is silent.
+  scene::AudioClipPtr sound() const override {
+    std::call_once(sound_once_, [this] {
+      const auto& p = *plan();
+      auto events = synth::plan_sounds(p, row_.video_name_En.value_or(""));
+      if (!events.empty()) sound_ = std::make_shared<const scene::AudioClip>(name_, synth::render_sounds(events, p.frames));
+    });
+    return sound_;
   }
 
  private:
+  // The plan is made on first use and shared by every stream and the sound of this clip.
+  const std::shared_ptr<const synth::Plan>& plan() const {
+    std::call_once(once_, [this] { plan_ = std::make_shared<const synth::Plan>(synth::plan_for_row(row_, japanese_)); });
+    return plan_;
+  }
+
   std::string name_;
   catalogue::CatalogueRow row_;
   bool japanese_;
   mutable std::once_flag once_;
   mutable std::shared_ptr<const synth::Plan> plan_;
+  mutable std::once_flag sound_once_;
+  mutable scene::AudioClipPtr sound_;
 };
 
 class SynthLibrary final : public scene::ClipLibrary {

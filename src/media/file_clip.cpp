@@ -1,5 +1,6 @@
 #include "media/file_clip.h"
 
+#include "media/file_clip_sound.h"
 #include "media/file_clip_stream.h"
 
 namespace vantorel::media {
@@ -11,5 +12,14 @@ std::string clip_size_problem(int width, int height) {
 }
 
 std::unique_ptr<scene::ClipStream> FileClipMedia::open() const { return std::make_unique<FileClipStream>(path_); }
+
+scene::AudioClipPtr FileClipMedia::sound() const {
+  std::call_once(sound_once_, [this] {
+    std::vector<std::int16_t> pcm;
+    std::string why;
+    if (decode_clip_sound(path_, pcm, why)) sound_ = std::make_shared<const scene::AudioClip>(name_, std::move(pcm));
+  });
+  return sound_;
+}
 
 }  // namespace vantorel::media

@@ -1,5 +1,6 @@
 #pragma once
 // A clip played from a video file (mp4, webm, mkv, mov) instead of a synthesized one.
+#include <mutex>
 #include <string>
 
 #include "scene/clip_media.h"
@@ -21,10 +22,14 @@ class FileClipMedia : public scene::ClipMedia {
   std::string origin() const override { return path_; }
   // Cheap: the file is only touched by the stream's prepare.
   std::unique_ptr<scene::ClipStream> open() const override;
+  // The file's own sound track; null when it has none.
+  scene::AudioClipPtr sound() const override;
 
  private:
   std::string name_;
   std::string path_;
+  mutable std::once_flag sound_once_;
+  mutable scene::AudioClipPtr sound_;
 };
 
 }  // namespace vantorel::media

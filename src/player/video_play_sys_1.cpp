@@ -192,6 +192,8 @@ void VideoPlay_Sys_1::PlayClip(int num) {
   auto* player = Vp_Component[num].get();
   RawImage01->texture = Textures[num];
   SlotState& st = slots_[num];
+  // A frame of the right figure is shown mirrored, and heard so.
+  if (player && std::size_t(Play_Count1) < SelectBt::LR_arr.size()) player->sound_mirrored = SelectBt::LR_arr[Play_Count1] < 0;
   if (player && !st.failed) player->play();
   if (!st.prepared) st.due_time = engine().time();
   scene::Object* vp = VpObj.get();

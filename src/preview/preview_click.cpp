@@ -64,6 +64,7 @@ void PreviewClick::Preview_Click() {
   player->play_on_awake = false;
   player->is_looping = true;
   player->target_texture = target_;
+  player->sound_mirrored = side < 0;
   videoPlayer = player;
   scene::Object* vcm = e.find_with_tag("VcManager");
   auto* clips = vcm ? vcm->get_component<catalogue::Videoclips>() : nullptr;

@@ -95,6 +95,7 @@ void PreviewMain::VideoPreClick() {
   }
   player->is_looping = true;
   player->play_on_awake = false;
+  player->sound_mirrored = side < 0;
   player->set_clip(clips->video_arr2[std::size_t(n)]);
 
   scene::ComponentRef<PreviewMain> self(this);

@@ -5,11 +5,49 @@
 
 namespace vantorel::scene {
 
-int AudioMixer::play(AudioClipPtr clip, bool loop, float volume) {
+namespace {
+
+// The effects come made at most half scale, under the music's peaks.
+constexpr float kEffectsGain = 1.0f;
+// Sums above the knee are bent smoothly toward full scale and never reach it.
+constexpr float kKnee = 0.75f * 32767.0f;
+constexpr float kRoom = 32767.0f - kKnee;
+
+float limit(float x) {
+  const float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  const float y = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
+  return x < 0 ? -y : y;
+}
+
+}  // namespace
+
+int AudioMixer::play(AudioClipPtr clip, bool loop, float volume, Bus bus) {
   if (!clip || clip->frames() == 0) return 0;
   std::lock_guard lock(mu_);
-  voices_.push_back({next_id_, std::move(clip), 0, loop, volume});
+  if (bus == Bus::Effects && !effects_on_) return 0;
+  voices_.push_back({next_id_, std::move(clip), 0, loop, volume, bus});
   return next_id_++;
+}
+
+int AudioMixer::play_effect(AudioClipPtr clip, std::size_t skip_frames, bool mirrored) {
+  // Samples are made before the lock: the device thread must never wait for a synthesis.
+  if (!clip || clip->frames() <= skip_frames) return 0;
+  std::lock_guard lock(mu_);
+  if (!effects_on_) return 0;
+  voices_.push_back({next_id_, std::move(clip), skip_frames, false, kEffectsGain, Bus::Effects, mirrored});
+  return next_id_++;
+}
+
+void AudioMixer::set_effects_on(bool on) {
+  std::lock_guard lock(mu_);
+  effects_on_ = on;
+  if (!on) std::erase_if(voices_, [](const Voice& v) { return v.bus == Bus::Effects; });
+}
+
+bool AudioMixer::effects_on() const {
+  std::lock_guard lock(mu_);
+  return effects_on_;
 }
 
 void AudioMixer::stop(int voice) {
@@ -47,6 +85,11 @@ int AudioMixer::voice_count() const {
   return int(voices_.size());
 }
 
+int AudioMixer::voice_count(Bus bus) const {
+  std::lock_guard lock(mu_);
+  return int(std::count_if(voices_.begin(), voices_.end(), [bus](const Voice& v) { return v.bus == bus; }));
+}
+
 void AudioMixer::set_tap(Tap tap) {
   std::lock_guard lock(mu_);
   tap_ = std::move(tap);
@@ -68,15 +111,16 @@ void AudioMixer::mix(std::int16_t* out, int frames) {
         v.volume = std::max(0.0f, v.volume - v.fade_step);
         if (v.volume == 0.0f) break;
       }
-      acc[2 * f] += s[2 * v.pos] * v.volume;
-      acc[2 * f + 1] += s[2 * v.pos + 1] * v.volume;
+      const std::size_t l = 2 * v.pos + (v.mirrored ? 1 : 0), r = 2 * v.pos + (v.mirrored ? 0 : 1);
+      acc[2 * f] += s[l] * v.volume;
+      acc[2 * f + 1] += s[r] * v.volume;
       ++v.pos;
     }
   }
   std::erase_if(voices_, [](const Voice& v) {
     return (!v.loop && v.pos >= v.clip->frames()) || (v.fade_step > 0 && v.volume <= 0.0f);
   });
-  for (std::size_t i = 0; i < acc.size(); ++i) out[i] = std::int16_t(std::clamp(acc[i], -32768.0f, 32767.0f));
+  for (std::size_t i = 0; i < acc.size(); ++i) out[i] = std::int16_t(std::clamp(limit(acc[i]), -32766.0f, 32766.0f));
   if (tap_) tap_(out, frames);
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "scene/audio_clip.h"
+
 namespace vantorel::scene {
 
 // One open playback of a clip at a fixed picture size.
@@ -35,6 +37,9 @@ class ClipMedia {
   // Where the pictures come from, for messages: a file path or "built-in".
   virtual std::string origin() const = 0;
   virtual std::unique_ptr<ClipStream> open() const = 0;
+  // What the clip sounds like, its first sample at the first picture; null for a silent clip.
+  // Made on the first call (any thread) and kept; later calls are cheap.
+  virtual AudioClipPtr sound() const { return nullptr; }
 };
 
 using ClipMediaPtr = std::shared_ptr<const ClipMedia>;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "scene/audio_mixer.h"
+
 namespace vantorel::scene {
 
 VideoPlayer::VideoPlayer(const VideoPlayer& o)
@@ -10,6 +12,7 @@ VideoPlayer::VideoPlayer(const VideoPlayer& o)
       play_on_awake(o.play_on_awake),
       wait_for_first_frame(o.wait_for_first_frame),
       target_texture(o.target_texture),
+      sound_mirrored(o.sound_mirrored),
       clip_(o.clip_) {}
 
 VideoPlayer& VideoPlayer::operator=(const VideoPlayer& o) {
@@ -18,6 +21,7 @@ VideoPlayer& VideoPlayer::operator=(const VideoPlayer& o) {
   play_on_awake = o.play_on_awake;
   wait_for_first_frame = o.wait_for_first_frame;
   target_texture = o.target_texture;
+  sound_mirrored = o.sound_mirrored;
   set_clip(o.clip_);
   return *this;
 }
@@ -40,7 +44,21 @@ void VideoPlayer::on_destroyed() {
   if (registered_) engine().remove_media_client(this);
   registered_ = false;
   if (pending_.valid()) pending_.wait();
+  stop_sound();
   stream_.reset();
+  sound_.reset();
+}
+
+void VideoPlayer::start_sound() {
+  stop_sound();
+  if (!sound_) return;
+  const auto skip = std::size_t(std::max(0.0, clock_) * kAudioRate);
+  voice_ = engine().mixer().play_effect(sound_, skip, sound_mirrored);
+}
+
+void VideoPlayer::stop_sound() {
+  if (voice_) engine().mixer().stop(voice_);
+  voice_ = 0;
 }
 
 void VideoPlayer::post(std::function<void()> fn) {
@@ -54,8 +72,10 @@ void VideoPlayer::set_clip(ClipMediaPtr c) {
   if (pending_.valid()) pending_.wait();
   pending_ = {};
   ++generation_;
+  stop_sound();
   clip_ = std::move(c);
   stream_.reset();
+  sound_.reset();
   state_ = State::Idle;
   play_when_prepared_ = false;
   clock_ = 0;
@@ -81,7 +101,13 @@ void VideoPlayer::prepare() {
       p.error = media->origin() + ": cannot open the clip";
       return p;
     }
-    if (!p.stream->prepare(w, h, p.error)) p.stream.reset();
+    if (!p.stream->prepare(w, h, p.error)) {
+      p.stream.reset();
+      return p;
+    }
+    // The sound is made here, off the main thread, so that playing it costs nothing.
+    p.sound = media->sound();
+    if (p.sound) p.sound->samples();
     return p;
   });
   if (engine().options().deterministic_media) {
@@ -96,6 +122,7 @@ void VideoPlayer::finish_prepare(Prepared p) {
     return;
   }
   stream_ = std::move(p.stream);
+  sound_ = std::move(p.sound);
   frame_count_ = std::max(1, stream_->frame_count());
   fps_ = stream_->frame_rate() > 0 ? stream_->frame_rate() : 30;
   state_ = State::Prepared;
@@ -107,6 +134,7 @@ void VideoPlayer::finish_prepare(Prepared p) {
 }
 
 void VideoPlayer::fail(const std::string& message) {
+  stop_sound();
   state_ = State::Failed;
   stream_.reset();
   post([this, message] { error_received.emit(*this, message); });
@@ -141,6 +169,7 @@ void VideoPlayer::play() {
   if (state_ == State::Playing) return;
   if (state_ == State::Paused) {
     state_ = State::Playing;
+    start_sound();
     return;
   }
   if (!is_prepared()) {
@@ -156,6 +185,7 @@ void VideoPlayer::play() {
   shown_ = -1;
   stale_ = false;
   show(0);
+  if (state_ == State::Playing) start_sound();
 }
 
 double VideoPlayer::seconds_left() const {
@@ -166,9 +196,11 @@ double VideoPlayer::seconds_left() const {
 
 void VideoPlayer::pause() {
   if (state_ == State::Playing) state_ = State::Paused;
+  stop_sound();
 }
 
 void VideoPlayer::stop() {
+  stop_sound();
   if (state_ == State::Playing || state_ == State::Paused) state_ = State::Prepared;
   clock_ = 0;
   shown_ = -1;
@@ -192,6 +224,7 @@ void VideoPlayer::advance_media(double dt) {
     if (is_looping) {
       clock_ = std::max(0.0, clock_ - frame_count_ / fps_);
       index = std::min(picture_at(clock_), frame_count_ - 1);
+      start_sound();
     } else {
       state_ = State::Prepared;
       return;

@@ -7,6 +7,8 @@
 //   error_received     the clip cannot be prepared or read (message names the file)
 // Playing draws the clip's first picture into the target within the same step, so a view that
 // switches to this player shows the new clip at once.
+// A clip with a sound plays it through the mixer's effects bus in step with its pictures: from
+// its start on play, again at each loop, and it stops with the pictures.
 #include <future>
 #include <memory>
 #include <string>
@@ -32,6 +34,8 @@ class VideoPlayer : public Component, public MediaClient {
   bool play_on_awake = true;
   bool wait_for_first_frame = true;
   RenderTargetPtr target_texture;
+  // The clip is shown mirrored: its sound's left and right are swapped too.
+  bool sound_mirrored = false;
 
   ClipMediaPtr clip() const { return clip_; }
   // Changes the clip; the player is stopped and unprepared. Null clears it.
@@ -63,6 +67,7 @@ class VideoPlayer : public Component, public MediaClient {
   enum class State { Idle, Preparing, Prepared, Playing, Paused, Failed };
   struct Prepared {
     std::unique_ptr<ClipStream> stream;
+    AudioClipPtr sound;
     std::string error;
   };
   void finish_prepare(Prepared p);
@@ -70,12 +75,17 @@ class VideoPlayer : public Component, public MediaClient {
   void refresh_pictures() override;
   void fail(const std::string& message);
   void post(std::function<void()> fn);
+  // Starts the clip's sound at the picture clock (none when effects are off); stops it.
+  void start_sound();
+  void stop_sound();
 
   ClipMediaPtr clip_;
   State state_ = State::Idle;
   bool play_when_prepared_ = false;
   std::future<Prepared> pending_;
   std::unique_ptr<ClipStream> stream_;
+  AudioClipPtr sound_;
+  int voice_ = 0;
   int frame_count_ = 0;
   double fps_ = 30;
   double clock_ = 0;

@@ -7,6 +7,7 @@
 #include "settings/bg_color.h"
 #include "settings/bg_img_sc.h"
 #include "settings/bgm_bts.h"
+#include "settings/effects_bt.h"
 #include "settings/inpun_f_sc.h"
 #include "settings/vid_res_bt.h"
 
@@ -21,6 +22,7 @@ void register_components(scene::Engine& engine) {
       .method_int("Track_Click", &BgmBts::Track_Click)
       .method("Music_File_Off", &BgmBts::Music_File_Off)
       .field("WinFlg", &BgmBts::WinFlg);
+  reg.add<EffectsBt>(EffectsBt::kType).method("EffectsClick", &EffectsBt::EffectsClick);
   reg.add<BgColor>(BgColor::kType)
       .method_int("BgColor_Click", &BgColor::BgColor_Click)
       .method("BgColorWin_Click", &BgColor::BgColorWin_Click)

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "editor/select_bt.h"
+#include "scene/audio_mixer.h"
 #include "scene/child_process.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
@@ -168,7 +169,9 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
   file_ = next_file(r.gif);
   std::vector<std::string> argv = {settings_.program, "render", "--data-dir", work_folder_, "--slot", std::to_string(kSlot),
                                    "--out", file_, "--format", r.gif ? "gif" : "mp4",
-                                   "--resolution", std::to_string(r.width) + "x" + std::to_string(r.height)};
+                                   "--resolution", std::to_string(r.width) + "x" + std::to_string(r.height),
+                                   // The export sounds as the editor's effects switch says.
+                                   "--effects", engine_.mixer().effects_on() ? "on" : "off"};
   argv.insert(argv.end(), settings_.extra_args.begin(), settings_.extra_args.end());
   child_ = std::make_unique<scene::ChildProcess>();
   if (!child_->start(argv, settings_.env, error)) {

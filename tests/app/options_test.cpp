@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "options.h"
 
@@ -54,6 +55,39 @@ TEST(AdOptions, TheSettingsFileFillsWhatNoFlagGave) {
     Options x;
     EXPECT_FALSE(read_settings_file(f.string(), x, error)) << bad;
   }
+  fs::remove(f);
+}
+
+TEST(EffectsOptions, TheFlagWinsOverTheSettingsFileAndBadValuesAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path f = fs::temp_directory_path() / ("vantorel-effects-settings-" + std::to_string(::getpid()) + ".json");
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;
+    std::optional<bool> effects;
+  };
+  const Case cases[] = {
+      {{}, "{}", std::nullopt},  // neither: the app's default (on)
+      {{}, R"({"effects": false})", false},
+      {{"--effects", "on"}, R"({"effects": false})", true},
+      {{"--effects", "off"}, R"({"effects": true})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(f) << c.file;
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, o, error)) << error;
+    ASSERT_TRUE(read_settings_file(f.string(), o, error)) << error;
+    EXPECT_EQ(o.effects, c.effects);
+  }
+  Options x;
+  std::string error;
+  EXPECT_FALSE(parse({"--effects", "yes"}, x, error));
+  EXPECT_EQ(error, "--effects needs on or off, not \"yes\"");
+  std::ofstream(f) << R"({"effects": "off"})";
+  EXPECT_FALSE(read_settings_file(f.string(), x, error));
+  EXPECT_NE(error.find("\"effects\" needs true or false"), std::string::npos) << error;
   fs::remove(f);
 }
 

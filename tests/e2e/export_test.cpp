@@ -19,6 +19,7 @@
 #include "media/audio_file.h"
 #include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
+#include "scene/audio_mixer.h"
 #include "process.h"
 #include "scene/engine.h"
 #include "scene/object.h"
@@ -632,7 +633,8 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   app.press("ExportWin/ExportMusic");
   EXPECT_EQ(label(app, music), "Music: none chosen");
   app.press("ExportWin/CloseBt");
-  for (const char* b : {"BgmBt", "BGMBt2", "BgmBt", "ExportButton"}) app.press(b);
+  // The clips' effects off too, so that the movie has no sound at all.
+  for (const char* b : {"EffectsBt", "BgmBt", "BGMBt2", "BgmBt", "ExportButton"}) app.press(b);
   EXPECT_EQ(label(app, music), "Music: on");
   app.press("ExportWin/ExportMusic");
   EXPECT_EQ(label(app, music), "Music: off");
@@ -642,7 +644,7 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   app.press("ExportWin/ExportFmt1");
   EXPECT_EQ(label(app, music), "Music: off") << "the press on the GIF's greyed switch changed nothing";
 
-  // Off means a file without the music; the editor keeps its choice.
+  // Off (with the effects off) means a file without sound; the editor keeps its choice.
   storage::ExportJob* job = storage::ExportJob::of(app.engine());
   app.press("ExportWin/ExportRes1");
   app.press("ExportWin/ExportBt");
@@ -686,6 +688,8 @@ TEST_F(Export, OwnMusicIsExportedLikeATrack) {
 
   app.press("ExportWin/ExportMusic");
   EXPECT_EQ(label(app, "ExportWin/ExportMusic/Text"), "Music: off");
+  // With the clips' effects off as well, the file has no sound at all.
+  app.engine().mixer().set_effects_on(false);
   app.press("ExportWin/ExportBt");
   wait_for(app, *job);
   ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
@@ -762,7 +766,10 @@ TEST_F(Export, PiecesKeepTheSlotsBackgroundAndOwnMusic) {
       if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
   }
   const fs::path out = dir / "pieces.mp4";
-  Process p(VANTOREL_BIN, {"render", "--slot", "1", "--jobs", "3", "--out", out.string(), "--resolution", "320x180", "--data-dir", data.string()},
+  // The effects off: the sound measured is the music alone.
+  Process p(VANTOREL_BIN,
+            {"render", "--slot", "1", "--jobs", "3", "--effects", "off", "--out", out.string(), "--resolution", "320x180", "--data-dir",
+             data.string()},
             dir, dir / "out.txt", dir / "err.txt");
   ASSERT_EQ(p.wait_exit(std::chrono::seconds(180)), 0) << read_text(dir / "err.txt");
   const std::string err = read_text(dir / "err.txt");

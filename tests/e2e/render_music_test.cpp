@@ -59,7 +59,11 @@ TEST_F(RenderMusic, TheFileIsTheMusicAndFadesOutAtTheEnd) {
   std::string error;
   ASSERT_TRUE(vantorel::media::write_audio_file(music, tone, error)) << error;
   std::string err;
-  ASSERT_EQ(render("--demo --out " + out + " --resolution 320x180 --music " + music + " --data-dir " + (dir / "data").string(), &err), 0)
+  // The clips' effects off: the music alone, so that its levels can be measured.
+  ASSERT_EQ(render("--demo --effects off --out " + out + " --resolution 320x180 --music " + music + " --data-dir " +
+                       (dir / "data").string(),
+                   &err),
+            0)
       << err;
 
   vantorel::media::ProbeResult p;
@@ -106,7 +110,9 @@ TEST_F(RenderMusic, ASlotRendersWithItsOwnMusicOrSaysItIsGone) {
   EXPECT_NEAR(peak(sound->samples(), 4800, 24000), 4000, 100) << "the file's steady level";
 
   fs::remove(music);
-  ASSERT_EQ(render("--slot 1 --out " + out + " --resolution 320x180 --data-dir " + data.string(), &err), 0) << err;
+  // With the clips' effects off, nothing else could give the movie a sound track.
+  ASSERT_EQ(render("--slot 1 --effects off --out " + out + " --resolution 320x180 --data-dir " + data.string(), &err), 0)
+      << err;
   EXPECT_NE(err.find("the slot's music cannot play (" + music + ": the file is gone); the movie is written without it"),
             std::string::npos)
       << err;

@@ -11,6 +11,7 @@
 #include "editor/select_bt.h"
 #include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
+#include "media/file_clip_sound.h"
 #include "scene/engine.h"
 #include "storage/save_system.h"
 #include "support/app_fixture.h"
@@ -241,6 +242,62 @@ TEST_F(Render, PiecesSideBySideMakeTheSameMovie) {
     EXPECT_GT(energy / 9600, 1e-5) << "music plays across the join";
   }
   EXPECT_TRUE(sa == sb);
+}
+
+}  // namespace
+
+namespace {
+
+// Saves a movie of `lines` with music 0 to slot 1 of a data folder of its own.
+void save_movie(const fs::path& data, const std::vector<const char*>& lines) {
+  fs::create_directories(data);
+  vantorel::testing::AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  vantorel::testing::AppFixture app(c);
+  app.step(2);
+  for (const char* line : lines) app.run(line);
+  vantorel::editor::SelectBt::BgmNum = 0;
+  scene_save(app);
+  app.step(2);
+  for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
+    if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
+}
+
+TEST_F(Render, TheEffectsAreInTheMovieAtTheImpacts) {
+  const fs::path data = dir / "data";
+  save_movie(data, {"add 75 L"});  // a punch that lands on its 21st picture
+  std::vector<std::int16_t> sound[2];
+  for (int on : {1, 0}) {
+    const fs::path out = dir / (on ? "on.mp4" : "off.mp4");
+    std::string err;
+    ASSERT_EQ(run(std::string("--slot 1 --effects ") + (on ? "on" : "off") + " --out " + out.string() +
+                      " --resolution 320x180 --data-dir " + data.string(), &err), 0) << err;
+    ASSERT_TRUE(vantorel::media::decode_clip_sound(out.string(), sound[on], err)) << err;
+  }
+  // The two differ where the blow is heard: in 10 ms windows, the loudest difference.
+  const std::size_t n = std::min(sound[0].size(), sound[1].size()) / 2, win = 480;
+  double top = 0, before = 0;
+  std::size_t top_at = 0;
+  for (std::size_t w = 0; w + win <= n; w += win) {
+    double sum = 0;
+    for (std::size_t f = w; f < w + win; ++f) {
+      const double d = double(sound[1][2 * f]) - sound[0][2 * f];
+      sum += d * d;
+    }
+    const double rms = std::sqrt(sum / win) / 32768.0;
+    if (rms > top) top = rms, top_at = w;
+    if (w + win <= 500 * 48) before = std::max(before, rms);
+  }
+  EXPECT_GT(top, 0.05) << "the blow is heard over the music";
+  // The movie's first picture is the clip's first: the spark shows at 700 ms.
+  EXPECT_NEAR(double(top_at) / 48, 700, 50) << "heard where it is seen";
+  EXPECT_LT(before, 0.02) << "before the swing, the music alone";
+}
+
+TEST_F(Render, TheEffectsFlagTakesOnOrOff) {
+  std::string err;
+  EXPECT_EQ(run("--demo --out x.mp4 --effects loud", &err), 2);
+  EXPECT_NE(err.find("--effects is on or off, not \"loud\""), std::string::npos) << err;
 }
 
 }  // namespace

@@ -264,6 +264,8 @@ TEST_F(Music, AFileGoneOrSpoiledLaterPlaysTheMovieWithoutMusic) {
   for (const Case& c : {Case{"gone", true, ": the file is gone"}, Case{"spoiled", false, ": not an audio file"}}) {
     SCOPED_TRACE(c.name);
     start();
+    // The clips' effects off: what would be heard is the music alone.
+    app->engine().mixer().set_effects_on(false);
     SelectBt::BgmNum = 2;
     const std::string file = tone_file(std::string(c.name) + ".wav");
     app->run("drop " + file);

@@ -281,7 +281,7 @@ TEST_F(Player, ColourPictureAndMusicDressTheStage) {
     auto* sound = app->engine().find_with_tag("SoundPlayM")->get_component<player::SoundPlay>();
     EXPECT_EQ(sound->BgmNum, c.bgm) << "the sign is kept";
     if (c.bgm < 0) {
-      EXPECT_EQ(app->engine().mixer().voice_count(), 0) << "no music";
+      EXPECT_EQ(app->engine().mixer().voice_count(scene::AudioMixer::Bus::Music), 0) << "no music";
     } else {
       ASSERT_NE(sound->audioSource, nullptr);
       EXPECT_TRUE(sound->audioSource->is_playing());

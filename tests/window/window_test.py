@@ -662,6 +662,17 @@ def case_movie(args, out, stack):
     expect(texts == LINES, "the speech frames hold %r, not %r" % (texts, LINES))
     win.screenshot("editor")
 
+    log("the effects switch beside the music button: off, kept in settings.json, and on again")
+    for state, on in (("OFF", False), ("ON", True)):
+        if on:
+            # xdotool's synced move waits for a move: the pointer leaves the button first.
+            win.press("FarBt")
+        win.press("EffectsBt")
+        win.wait_for("the effects switch showing %s" % state, lambda d: d.one("EffectsBt/State", text=state) is not None)
+        with open(os.path.join(win.data_dir, "settings.json")) as f:
+            expect(json.load(f).get("effects") is on, "settings.json does not keep \"effects\": %s" % on)
+        win.screenshot("effects-%s" % state.lower())
+
     log("each speech frame in the frame preview")
     for i, (num, text) in enumerate(frames(d)):
         if num != SPEECH_ROW:
