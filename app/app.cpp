@@ -27,6 +27,7 @@
 #include "scene/renderer.h"
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
+#include "storage/save_system.h"
 
 namespace vantorel::app {
 
@@ -187,12 +188,15 @@ bool App::init(std::string& error) {
   std::filesystem::path dir = data_dir();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (std::error_code is_ec; !std::filesystem::is_directory(dir, is_ec)) {
-    error = "the data folder " + dir.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : "") +
-            "; give another with --data-dir";
-    return false;
-  }
-  engine_->set_preferences(std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log()));
+  // Without a data folder the app still runs, on a store in memory that tells the editor
+  // saves cannot be kept; movies can still be made, played and recorded.
+  if (std::error_code is_ec; !std::filesystem::is_directory(dir, is_ec))
+    engine_->log().write("the data folder " + dir.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : "") +
+                         "; saves cannot be kept; give another with --data-dir");
+  scene::Preferences::Options store;
+  store.rescue = storage::SaveSystem::rescue_whole_slots;
+  engine_->set_preferences(
+      std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log(), std::move(store)));
 
   std::string audio_error;
   scene::AudioMixer* mixer = &engine_->mixer();

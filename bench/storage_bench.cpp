@@ -1,8 +1,13 @@
 // Saving and loading an 88-frame movie through SaveSystem on a real store file, and the same
-// keys written one per transaction (each write landing on its own) for comparison.
+// keys written one per transaction (each write landing on its own) for comparison; opening a
+// store that holds four full movies (its integrity check included) against SQLite opening it
+// alone, and setting a damaged one aside with its movies rescued.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -99,5 +104,69 @@ void BM_Save88FramesOneKeyPerTransaction(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 88);
 }
 BENCHMARK(BM_Save88FramesOneKeyPerTransaction)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The three slots and the working copy, 88 frames each, closed so the file holds them all.
+fs::path four_full_slots(Bench& b) {
+  for (int slot = 0; slot <= 3; ++slot) b.save->SaveClick(slot);
+  fs::path path = b.dir / "preferences.sqlite";
+  b.engine->set_preferences(nullptr);
+  return path;
+}
+
+void BM_OpenStoreWithFourFullSlots(benchmark::State& state) {
+  Bench b;
+  const std::string path = four_full_slots(b).string();
+  for (auto _ : state) {
+    vantorel::scene::Preferences p(path, nullptr);
+    benchmark::DoNotOptimize(p.persistent());
+  }
+}
+BENCHMARK(BM_OpenStoreWithFourFullSlots)->Unit(benchmark::kMillisecond);
+
+// Reference: the same file opened with SQLite alone and every row read once, without the
+// integrity check, the shape check and the trial write of the store's start.
+void BM_OpenStoreWithFourFullSlotsSqliteAlone(benchmark::State& state) {
+  Bench b;
+  const std::string path = four_full_slots(b).string();
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr);
+    if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) < 4 * 88 * 10) state.SkipWithError("rows missing");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+}
+BENCHMARK(BM_OpenStoreWithFourFullSlotsSqliteAlone)->Unit(benchmark::kMillisecond);
+
+// A store whose prefs table became a view over the real rows (damage of shape, every row still
+// readable): set aside, and the four movies rescued into a fresh store.
+void BM_SetAsideAndRescueFourFullSlots(benchmark::State& state) {
+  Bench b;
+  const fs::path path = four_full_slots(b);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; ALTER TABLE prefs RENAME TO old_prefs; CREATE VIEW prefs AS SELECT * FROM old_prefs;",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  vantorel::scene::Preferences::Options rescue;
+  rescue.rescue = SaveSystem::rescue_whole_slots;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (auto& e : fs::directory_iterator(b.dir)) fs::remove(e.path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    state.ResumeTiming();
+    vantorel::scene::Preferences p(path.string(), nullptr, rescue);
+    if (p.get_int("clips_3_length") != 88) state.SkipWithError("the movies were not rescued");
+  }
+}
+BENCHMARK(BM_SetAsideAndRescueFourFullSlots)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,20 +14,23 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # Movie A: long, music track 3 (BGMBt2). Movie B: short, music track 7 (BGMBt6). The editor
 # picks some distance changes at random, so every built movie is written down and compared.
+pick_music() {  # through the music window, as a person does
+  echo "click BgmBt"; echo "click BGMWin/Panel/BGMBt$1"; echo "click BGMWin/Panel/CloseBt"
+}
 movie_a() {
   echo "click DeleteButton"; echo "click DeleteWin/YesBt1"
-  for i in $(seq 1 14); do echo "add 409 L"; echo "add 74 R"; echo "add 6 L"; done
-  echo "click BGMBt2"
+  for i in $(seq 1 14); do echo "add 409 L"; echo "type line $i"; echo "key Return"; echo "add 74 R"; echo "add 6 L"; done
+  pick_music 2
 }
 movie_b() {
   echo "click DeleteButton"; echo "click DeleteWin/YesBt1"
   echo "add 1 R"; echo "add 6 L"; echo "add 74 R"
-  echo "click BGMBt6"
+  pick_music 6
 }
 save_to() {  # one gated save: watch a (zero-second) rewarded ad, then press the slot again
   echo "click SaveButton"; echo "click S1Bt$1"
   echo "click RewardWin/YesBt1"; echo "frames 3"; echo "click RewardWin/NoBt1"
-  echo "click S1Bt$1"; echo "wait 0.6"
+  echo "click S1Bt$1"; echo "wait 0.6"; echo "click SaveWin/NoBt1"
 }
 
 { echo "wait 1"; echo "click StartBut"; echo "frames 3"
@@ -49,8 +52,16 @@ for run in $(seq 1 "$RUNS"); do
   pid=$!
   # A random moment within the run (120 saves take about 6.5 s on a fast machine).
   sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.3 + (r % 6000) / 1000.0 }')"
-  if kill -KILL "$pid" 2> /dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
-  wait "$pid" 2> /dev/null || true
+  if kill -KILL "$pid" 2> /dev/null; then
+    killed=$((killed + 1))
+    wait "$pid" 2> /dev/null || true
+  else
+    # Ended before the kill: it must have run the whole script, or nothing here was tested.
+    rc=0
+    wait "$pid" 2> /dev/null || rc=$?
+    if [ "$rc" != 0 ]; then echo "run $run: FAILED: the app ended with status $rc before the kill"; exit 1; fi
+    finished=$((finished + 1))
+  fi
   n=$(python3 - "$data" <<'PY'
 import glob, json, sqlite3, sys
 data = sys.argv[1]

@@ -1,6 +1,7 @@
 #include "storage/save_system.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <type_traits>
 
@@ -43,7 +44,64 @@ std::string saved_text(int slot) {
   return ui::LangChange::japanese() ? "データ" + std::to_string(slot) + "にセーブしました" : "Saved to data" + std::to_string(slot);
 }
 
+// Why saves cannot be kept, in the user's language (SQLite's own words go to the log).
+std::string trouble_text(scene::Preferences::Trouble t, const std::string& problem, bool ja) {
+  using T = scene::Preferences::Trouble;
+  const char* words = nullptr;
+  switch (t) {
+    case T::read_only: words = "ファイルかフォルダーが読み取り専用です"; break;
+    case T::cannot_open: words = "ファイルを開けません"; break;
+    case T::no_permission: words = "アクセスが許可されていません"; break;
+    case T::disk_full: words = "ディスクがいっぱいです"; break;
+    case T::disk_error: words = "ディスクのエラーです"; break;
+    case T::busy: words = "ほかのプログラムが使用中です"; break;
+    case T::none: case T::other: break;
+  }
+  if (!words) return (ja ? "原因：" : "Reason: ") + problem;
+  return ja ? std::string("原因：") + words : std::string("Reason: ") + scene::Preferences::plain_words(t);
+}
+
 }  // namespace
+
+std::map<std::string, scene::Preferences::Entry> SaveSystem::rescue_whole_slots(const scene::Preferences::Salvage& found) {
+  using Read = scene::Preferences::Salvage::Read;
+  // The slot a key belongs to: <family>_<N>_... for the families slots are written with.
+  auto slot_of = [](const std::string& key) -> std::optional<int> {
+    for (const char* family : {"clips_", "bgm_", "bg_", "saved_", "music_"}) {
+      const std::size_t f = std::strlen(family);
+      if (key.compare(0, f, family) != 0) continue;
+      std::size_t end = key.find('_', f);
+      if (end == std::string::npos || end == f || end - f > 3) return std::nullopt;
+      int n = 0;
+      for (std::size_t i = f; i < end; ++i) {
+        if (key[i] < '0' || key[i] > '9') return std::nullopt;
+        n = n * 10 + (key[i] - '0');
+      }
+      return n;
+    }
+    return std::nullopt;
+  };
+  std::map<std::string, scene::Preferences::Entry> out;
+  std::map<int, std::vector<const std::pair<const std::string, scene::Preferences::Entry>*>> by_slot;
+  for (auto& kv : found.entries()) {
+    if (auto n = slot_of(kv.first)) by_slot[*n].push_back(&kv);
+    else out.insert(kv);
+  }
+  for (auto& [slot, keys] : by_slot) {
+    const scene::Preferences::Entry* length = nullptr;
+    if (found.read(length_key(slot), &length) != Read::found || length->is_text || length->int_value < 1) continue;
+    const std::int64_t n = std::min<std::int64_t>(length->int_value, SelectBt::MaxMovieReset);
+    bool whole = true;
+    for (std::int64_t k = 1; k <= n && whole; ++k)
+      for (const editor::ColumnInfo& c : editor::Timeline::kInfo)
+        if (found.read(frame_key(slot, c.slot_field, int(k))) != Read::found) whole = false;
+    // The music, date and background keys are not required: a slot may have none, and one lost
+    // on a damaged page leaves the movie itself whole.
+    if (!whole) continue;
+    for (auto* kv : keys) out.insert(*kv);
+  }
+  return out;
+}
 
 std::string SaveSystem::bgm_key(int slot) { return "bgm_" + std::to_string(slot) + "_num_0"; }
 std::string SaveSystem::length_key(int slot) { return "clips_" + std::to_string(slot) + "_length"; }
@@ -64,6 +122,45 @@ scene::Preferences* SaveSystem::store() {
 void SaveSystem::on_start() {
   SaveLog_obj = engine().find("NowSaveLog");
   LoadLog_obj = engine().find("NowLoadLog");
+  tell_store_news();
+}
+
+void SaveSystem::tell_store_news() {
+  scene::Preferences* p = engine().preferences();
+  if (!p) return;
+  const bool ja = ui::LangChange::japanese();
+  scene::Toasts& toasts = scene::Toasts::of(engine());
+  if (!p->persistent() && !p->problem_told()) {
+    p->mark_problem_told();
+    if (p->state() == scene::Preferences::State::read_only)
+      toasts.show(ja ? "セーブできません：セーブファイルに書き込めません" : "Saves cannot be kept: the save file cannot be written",
+                  kStoreNoticeSeconds);
+    else
+      toasts.show(ja ? "セーブできません：セーブファイルを開けません" : "Saves cannot be kept: the save file cannot be opened",
+                  kStoreNoticeSeconds);
+    toasts.show(p->path(), kStoreNoticeSeconds);
+    toasts.show(trouble_text(p->trouble(), p->problem(), ja), kStoreNoticeSeconds);
+  }
+  if (p->untold_set_asides().empty()) return;
+  for (const std::string& aside : p->untold_set_asides()) {
+    toasts.show(ja ? "壊れたセーブファイルを別名で残し、新しいファイルで始めました"
+                   : "A damaged save file was set aside; a fresh one was started",
+                kStoreNoticeSeconds);
+    toasts.show(aside, kStoreNoticeSeconds);
+    if (p->set_aside_path() != aside) continue;
+    // Set aside by this run: which movies came across (not one saved since).
+    std::string slots;
+    for (int slot = 1; slot <= 3; ++slot) {
+      if (!p->rescued_keys().count(length_key(slot))) continue;
+      if (!slots.empty()) slots += ja ? "、" : ", ";
+      slots += (ja ? "データ" : "data") + std::to_string(slot);
+    }
+    if (slots.empty())
+      toasts.show(ja ? "取り出せたムービーはありません" : "No movie could be rescued from it", kStoreNoticeSeconds);
+    else
+      toasts.show((ja ? "取り出せたムービー：" : "Movies rescued: ") + slots, kStoreNoticeSeconds);
+  }
+  p->mark_set_asides_told();
 }
 
 void SaveSystem::SaveWinOpen() { place(engine().find("SaveWin"), kWinShown); }
@@ -97,6 +194,18 @@ void SaveSystem::SaveDown() {
 void SaveSystem::SaveDown_Reward(int SlotNum2) {
   scene::Engine& e = engine();
   if (e.platform().is_development_environment()) return;
+  // A save the store cannot keep is not worth an ad: it fails at once, and says so.
+  if (scene::Preferences* p = e.preferences(); p && !p->persistent()) {
+    SaveDown();
+    save_current(SlotNum2);  // logs why
+    say_on_notice(ui::LangChange::japanese() ? kFailedJa : kFailedEn);
+    // Also among the notices about the store, which cover the save notice while they show.
+    scene::Toasts::of(e).show(ui::LangChange::japanese() ? "セーブに失敗しました：このセーブは残せません"
+                                                         : "Saving failed: this save cannot be kept",
+                              kFailedNoticeSeconds);
+    invoke("SaveFailedHide", kFailedNoticeSeconds);
+    return;
+  }
   scene::Object* o = e.find("AdBrokerSystem");
   ads::AdBroker* broker = o ? o->get_component<ads::AdBroker>() : nullptr;
   if (!broker) e.log().write("SaveSystem: no AdBroker on \"AdBrokerSystem\"; no reward can be spent");
@@ -153,6 +262,13 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
   scene::Engine& e = engine();
   scene::Preferences* p = store();
   if (!p) return false;
+  if (!p->persistent()) {
+    // A store in memory or read-only would take the save and keep nothing.
+    e.log().write("SaveSystem: slot " + std::to_string(slot_num) + " not saved: " + p->path() + " cannot keep it (" +
+                  p->problem() + ")");
+    tell_store_news();
+    return false;
+  }
   const int n = clips_num_A_length;
   const std::size_t need = n > 0 ? std::size_t(n) : 0;
   // The six arrays given and the four positions of CharPos (copies: a few hundred bytes).
@@ -196,6 +312,8 @@ bool SaveSystem::SaveOn_1(const std::vector<std::uint16_t>& clips_num_A, int cli
     if (n >= 1 && !p->set_int(length_key(slot_num), n)) return false;
     return true;
   });
+  // A store that found its file damaged on the way has set it aside: the user hears of it.
+  tell_store_news();
   if (!ok) {
     e.log().write("SaveSystem: saving slot " + std::to_string(slot_num) +
                   " failed; the store refused a write and the slot keeps its previous movie");

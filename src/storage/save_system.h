@@ -8,6 +8,7 @@
 // with S the slot number and K the frame number from 1. A save writes all of its keys in one
 // transaction, so a slot holds either the old movie or the new one, never a mix.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,10 @@
 #include "scene/component.h"
 #include "scene/geometry.h"
 #include "scene/object.h"
+#include "scene/preferences.h"
 
 namespace vantorel::scene {
 class ComponentRegistry;
-class Preferences;
 class TextLabel;
 }  // namespace vantorel::scene
 
@@ -33,6 +34,7 @@ class SaveSystem : public scene::Component {
   static constexpr scene::Vec2 kNoticeShown{0, -265}, kNoticeHidden{0, -600};
   static constexpr double kNoticeSeconds = 1;
   static constexpr double kFailedNoticeSeconds = 3;
+  static constexpr double kStoreNoticeSeconds = 12;
   static constexpr int kMaxClip = 660;
 
   scene::ObjectRef SaveLog_obj;  // "NowSaveLog"
@@ -68,6 +70,11 @@ class SaveSystem : public scene::Component {
   // Prints slot `slot_num` to the log when `flg` is set.
   void Savedate_view(bool flg, int slot_num);
 
+  // From a damaged store, the slots (the working copy too) whose frame count and every frame
+  // key read, with whatever else of theirs reads, and the keys that belong to no slot: what the
+  // fresh store starts with.
+  static std::map<std::string, scene::Preferences::Entry> rescue_whole_slots(const scene::Preferences::Salvage& found);
+
   // Key names.
   static std::string bgm_key(int slot);
   static std::string length_key(int slot);
@@ -81,6 +88,9 @@ class SaveSystem : public scene::Component {
 
  private:
   bool save_current(int slot);
+  // Tells, once, what the user must know about the store: that saves cannot be kept, or that a
+  // damaged file was set aside (and where).
+  void tell_store_news();
   scene::Preferences* store();
   scene::Preferences* copy_target_ = nullptr;  // set only while copy_movie_to writes
   // The save notice's label; what it says instead of its own text ("Saved to data1", a

@@ -78,9 +78,9 @@ TEST(Preferences, DamagedFileIsSetAsideNeverOverwritten) {
     std::ifstream in(aside, std::ios::binary);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, c.bytes) << "the damaged file is kept byte for byte";
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(path), std::string::npos);
-    EXPECT_NE(lines[0].find(aside), std::string::npos);
+    bool named = false;
+    for (auto& l : lines) named |= l.find(path) != std::string::npos && l.find(aside) != std::string::npos;
+    EXPECT_TRUE(named) << "a log line names both files";
     EXPECT_TRUE(p.set_int("x", 1));
     EXPECT_EQ(p.get_int("x"), 1) << "the app goes on with an empty store";
     EXPECT_FALSE(p.in_memory());

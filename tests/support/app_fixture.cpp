@@ -12,6 +12,10 @@ AppFixture::AppFixture() : AppFixture(Config{}) {}
 AppFixture::AppFixture(Config config) {
   std::random_device rd;
   data_dir_ = (std::filesystem::temp_directory_path() / ("vantorel-app-" + std::to_string(rd()) + std::to_string(rd()))).string();
+  if (config.before_start) {
+    std::filesystem::create_directories(data_dir_);
+    config.before_start(data_dir_);
+  }
   app::Options o;
   o.headless = true;
   o.lang = config.lang;

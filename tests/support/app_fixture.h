@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class AppFixture {
     std::uint64_t seed = 1;
     std::optional<std::string> first_scene;  // default: the app's first scene
     std::optional<std::string> clips_dir;
+    // Runs on the (made) data folder before the app starts: a store file to start on.
+    std::function<void(const std::string& data_dir)> before_start;
   };
   AppFixture();
   explicit AppFixture(Config config);

@@ -14,13 +14,14 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VANTOREL_LOG=1
 start=$(date +%s)
 
-# A real store: three saved movies (each save watches a zero-second rewarded ad first).
+# A real store: three saved movies (each save watches a zero-second rewarded ad first; the save
+# window is closed after each save, as it would cover the delete button).
 { echo "wait 1"; echo "click StartBut"; echo "frames 3"
   for slot in 1 2 3; do
     echo "click DeleteButton"; echo "click DeleteWin/YesBt1"
-    for i in $(seq 1 $((slot * 5))); do echo "add 409 L"; echo "add 74 R"; echo "add 6 L"; done
+    for i in $(seq 1 $((slot * 3))); do echo "add 5 L"; echo "add 74 R"; echo "add 6 L"; done
     echo "click SaveButton"; echo "click S1Bt$slot"; echo "click RewardWin/YesBt1"; echo "frames 3"
-    echo "click RewardWin/NoBt1"; echo "click S1Bt$slot"; echo "wait 0.6"
+    echo "click RewardWin/NoBt1"; echo "click S1Bt$slot"; echo "wait 0.6"; echo "click SaveWin/NoBt1"
   done; } > "$WORK/make_store.txt"
 mkdir -p "$WORK/base"
 "$BIN" --headless --lang en --ad-seconds 0 --data-dir "$WORK/base" --script "$WORK/make_store.txt" > "$WORK/base.log" 2>&1 \
@@ -75,9 +76,13 @@ PY
 )
   cp "$data/preferences.sqlite" "$WORK/damaged-copy"
   set +e
-  "$BIN" --headless --lang en --ad-seconds 0 --data-dir "$data" --script "$WORK/short.txt" > "$WORK/out.log" 2>&1
+  # A start that runs on (a scan going round a broken file) fails the soak instead of stalling it.
+  timeout -s KILL 120 "$BIN" --headless --lang en --ad-seconds 0 --data-dir "$data" --script "$WORK/short.txt" > "$WORK/out.log" 2>&1
   rc=$?
   set -e
+  if [ "$rc" = 137 ]; then
+    echo "damaged-store soak: run $run ($kind): the app did not end within 120 s"; KEEP=1; exit 1
+  fi
   if [ "$rc" != 0 ]; then
     echo "damaged-store soak: run $run ($kind): the app exited with $rc:"; tail -20 "$WORK/out.log"; KEEP=1; exit 1
   fi
@@ -89,7 +94,7 @@ PY
     if ! cmp -s "$aside" "$WORK/damaged-copy"; then
       echo "damaged-store soak: run $run ($kind): the set-aside file is not the damaged file as it was"; KEEP=1; exit 1
     fi
-    if ! tr "\n" " " < "$WORK/out.log" | grep -q "could not be used.*moved it to .*damaged-"; then
+    if ! tr "\n" " " < "$WORK/out.log" | grep -q "is damaged.*moved it to .*damaged-"; then
       echo "damaged-store soak: run $run ($kind): the log does not say the file was set aside:"; tail -5 "$WORK/out.log"; KEEP=1; exit 1
     fi
     seen=$((seen + 1))
