@@ -37,11 +37,15 @@ void App::setup_media() {
   res.set_png_loader([](const std::string& file, scene::Image& out, std::string& error) {
     return scene::load_png(file, out, error);
   });
-  // "Img/Bg_img/bg_0001" .. "bg_0006", painted at 1280x720 on first use.
+  // "Img/Bg_img/bg_0001" .. "bg_0006", painted at 1280x720 on first use: only the one the stage
+  // shows. The picture window's buttons show "..._small" ones, painted at twice their size.
   res.add_texture_provider("Img/Bg_img/", [](const std::string& path) -> scene::TexturePtr {
-    for (int i = 1; i <= media::background_count(); ++i)
+    for (int i = 1; i <= media::background_count(); ++i) {
       if (media::background_resource_path(i) == path)
         return std::make_shared<scene::Texture>(path, media::paint_background(i, 1280, 720));
+      if (media::background_resource_path(i) + "_small" == path)
+        return std::make_shared<scene::Texture>(path, media::paint_background(i, 384, 216));
+    }
     return nullptr;
   });
   res.add_texture_provider("Img/Blank", [](const std::string& path) -> scene::TexturePtr {

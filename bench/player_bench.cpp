@@ -1,6 +1,5 @@
 // The player and the app as a whole: main-thread time per displayed frame while a movie plays
-// (one engine step and one drawing of the screen), start-up to the first editor frame, and
-// encoding raw frames alone with the render command's encoder settings (its limit).
+// (one engine step and one drawing of the screen) and start-up to the first editor frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,7 +11,6 @@
 #include "app.h"
 #include "bench_app.h"
 #include "editor/select_bt.h"
-#include "media/mp4_writer_threaded.h"
 #include "script_runner.h"
 #include "scene/engine.h"
 
@@ -103,32 +101,5 @@ void BM_StartupToEditor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Args: width, height, pictures. Encoding prepared raw pictures alone: what `vantorel render`
-// could reach at best with the same encoder.
-void BM_EncodeLimit(benchmark::State& state) {
-  const int w = int(state.range(0)), h = int(state.range(1)), n = int(state.range(2));
-  std::vector<std::uint32_t> px(std::size_t(w) * h);
-  std::vector<std::int16_t> pcm(1600 * 2, 0);
-  std::string path = (std::filesystem::temp_directory_path() / "vantorel-encode-limit.mp4").string();
-  for (auto _ : state) {
-    media::ThreadedMp4Writer writer(16);
-    std::string err;
-    if (!writer.open(path, w, h, 30, true, err)) {
-      state.SkipWithError(err.c_str());
-      return;
-    }
-    for (int i = 0; i < n; ++i) {
-      // A moving band, so the encoder has some work, like a clip.
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[std::size_t(y) * w + x] = ((x + i * 4) % 200) < 20 ? 0xFF202020u : 0xFFFFFFFFu;
-      writer.add_video_frame(px.data(), w * 4);
-      writer.add_audio(pcm.data(), 1600);
-    }
-    writer.finish(err);
-  }
-  std::filesystem::remove(path);
-}
-BENCHMARK(BM_EncodeLimit)->Args({640, 360, 900})->Args({1280, 720, 900})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -30,32 +30,6 @@ def micro():
             if b.get("run_type", "iteration") == "iteration"}
 
 
-def whole_program(args):
-    """Wall seconds and peak resident memory (MB) of one vantorel run."""
-    err_path = os.path.join(out_dir, "stderr.txt")
-    t0 = time.monotonic()
-    with open(err_path, "w") as err:
-        p = subprocess.Popen([os.path.join(build, "app", "vantorel")] + args, env=env, cwd=root,
-                             stdout=subprocess.DEVNULL, stderr=err)
-        # This child's own peak, not the largest of all children so far.
-        _, status, usage = os.wait4(p.pid, 0)
-    wall = time.monotonic() - t0
-    with open(err_path) as f:
-        log = f.read()
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("vantorel " + " ".join(args) + " failed:\n" + log)
-    return wall, usage.ru_maxrss / 1024.0, log
-
-
-def render(res):
-    wall, peak, log = whole_program(["render", "--demo", "--frames", "88", "--resolution", res,
-                                     "--data-dir", os.path.join(out_dir, "data"),
-                                     "--out", os.path.join(out_dir, "render-%s.mp4" % res)])
-    m = re.search(r"\((\d+) pictures, ([\d.]+) s\)", log)
-    pictures, seconds = int(m.group(1)), float(m.group(2))
-    return wall, peak, pictures, seconds
-
-
 rows = []
 
 
@@ -108,24 +82,171 @@ if save is not None and per_key is not None:
 if load is not None and raw_load is not None:
     row("load of an 88-frame movie", load, "ms", raw_load, "ms (its keys read one by one)", load / raw_load)
 
-limits = {}
-for k, v in m.items():
-    g = re.match(r"BM_EncodeLimit/(\d+)/(\d+)/(\d+)", k)
-    if g:
-        limits[int(g.group(1))] = v / int(g.group(3))  # ms per picture
-peak320 = None
-for res, w in (("320x180", 320), ("640x360", 640), ("1280x720", 1280)):
-    wall, peak, pictures, seconds = render(res)
-    if w == 320:
-        peak320 = peak
+PAGE = os.sysconf("SC_PAGE_SIZE")
+
+
+def tree_pss(root):
+    """Proportional memory (MB) of `root` and all its descendants: shared pages counted once."""
+    parents = {}
+    for d in os.listdir("/proc"):
+        if d.isdigit():
+            try:
+                with open("/proc/%s/stat" % d) as f:
+                    parents[int(d)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    tree, grew = {root}, True
+    while grew:
+        more = {p for p, pp in parents.items() if pp in tree} - tree
+        grew = bool(more)
+        tree |= more
+    total = 0
+    for pid in tree:
+        try:
+            with open("/proc/%d/smaps_rollup" % pid) as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total / 1024.0
+
+
+def timed(cmd):
+    """Wall seconds, the largest memory of the whole process tree at once (MB) and stderr."""
+    err_path = os.path.join(out_dir, "stderr.txt")
+    peak = 0.0
+    t0 = time.monotonic()
+    with open(err_path, "w") as err:
+        p = subprocess.Popen(cmd, env=env, cwd=root, stdout=subprocess.DEVNULL, stderr=err)
+        while p.poll() is None:
+            peak = max(peak, tree_pss(p.pid))
+            time.sleep(0.05)
+    wall = time.monotonic() - t0
+    with open(err_path) as f:
+        log = f.read()
+    if p.returncode != 0:
+        sys.exit(" ".join(cmd) + " failed:\n" + log)
+    return wall, peak, log
+
+
+def plan(cores, jobs=None):
+    """The pieces and encoder threads the render picks on `cores` cores (or with --jobs)."""
+    if jobs is None:
+        jobs = min(max(cores // 3, 1), 8)
+    return jobs, (min(cores, 4) if jobs == 1 else max(1, cores // jobs))
+
+
+def export(res, jobs, threads, cpus=None):
+    out = os.path.join(out_dir, "export-%s-%d.mp4" % (res, jobs))
+    cmd = [os.path.join(build, "app", "vantorel"), "render", "--demo", "--frames", "88", "--resolution", res,
+           "--jobs", str(jobs), "--threads", str(threads), "--data-dir", os.path.join(out_dir, "data"), "--out", out]
+    if cpus:
+        cmd = ["taskset", "-c", cpus] + cmd
+    wall, peak, log = timed(cmd)
+    m = re.search(r"\((\d+) pictures, ([\d.]+) s[;)]", log)
+    return wall, peak, int(m.group(1)), float(m.group(2)), out
+
+
+def reference(src, jobs, threads, cpus=None, decode_only=False):
+    """Encoding the export's own pictures and sound again, decoded from its file."""
+    cmd = [os.path.join(build, "bench", "vantorel_encode_reference"), src, os.path.join(out_dir, "reference.mp4"),
+           "--pieces", str(jobs), "--threads", str(threads)] + (["--decode-only"] if decode_only else [])
+    if cpus:
+        cmd = ["taskset", "-c", cpus] + cmd
+    return timed(cmd)[0]
+
+
+def median(xs):
+    xs = sorted(xs)
+    n = len(xs)
+    return xs[n // 2] if n % 2 else (xs[n // 2 - 1] + xs[n // 2]) / 2
+
+
+def compare(res, jobs, threads, rounds, cpus=None):
+    """Export and reference alternating (each round swaps which goes first); the median ratio."""
+    ratios, walls, refs, peaks = [], [], [], []
+    src = None
+    for r in range(rounds):
+        if r % 2 == 1 and src:
+            ref = reference(src, jobs, threads, cpus)
+            wall, peak, pictures, seconds, src = export(res, jobs, threads, cpus)
+        else:
+            wall, peak, pictures, seconds, src = export(res, jobs, threads, cpus)
+            ref = reference(src, jobs, threads, cpus)
+        ratios.append(wall / ref)
+        walls.append(wall)
+        refs.append(ref)
+        peaks.append(peak)
+    decode = reference(src, jobs, threads, cpus, decode_only=True)
+    return median(ratios), median(walls), median(refs), max(peaks), pictures, seconds, decode
+
+
+rounds = int(os.environ.get("VANTOREL_BENCH_ROUNDS", "3"))
+cores = os.cpu_count()
+for res in ("640x360", "1280x720", "1920x1080"):
+    jobs, threads = plan(cores, 1)
+    ratio, wall, ref, peak, pictures, seconds, decode = compare(res, jobs, threads, rounds)
+    row("export %s, one encoder (%d threads)" % (res, threads), wall, "s", ref,
+        "s (its pictures+sound encoded again)", ratio,
+        "median of %d alternating rounds; %.1f s of movie, %.1fx real time; reference decoding %.1f s"
+        % (rounds, seconds, seconds / wall, decode))
+    row("peak memory, export %s, one encoder" % res, peak, "MB", 200.0, "MB (aim)", peak / 200.0, "whole process")
+jobs, threads = plan(cores)
+ratio, wall, ref, peak, pictures, seconds, decode = compare("1280x720", jobs, threads, rounds)
+row("export 1280x720, %d pieces x %d threads" % (jobs, threads), wall, "s", ref,
+    "s (its pictures+sound, same pieces)", ratio,
+    "median of %d alternating rounds; %.1fx real time; reference decoding %.1f s" % (rounds, seconds / wall, decode))
+row("peak memory, export 1280x720, %d pieces" % jobs, peak, "MB", 600.0, "MB (aim)", peak / 600.0,
+    "all processes at once")
+for n in (1, 2, 4, 8):
+    if n > cores:
         continue
-    speed = seconds / wall
-    if w in limits:
-        limit_wall = limits[w] * pictures / 1000.0
-        row("render 88 frames %s, x real time" % res, speed, "x", seconds / limit_wall, "x (encoding alone)",
-            wall / limit_wall, "%d pictures, %.1f s of movie in %.1f s" % (pictures, seconds, wall))
-    if w == 1280:
-        row("peak memory, 88-frame movie at 1280x720", peak, "MB", peak320, "MB (same at 320x180)", peak / peak320)
+    cpus = "0-%d" % (n - 1)
+    jobs, threads = plan(n)
+    wall, peak, pictures, seconds, src = export("1280x720", jobs, threads, cpus)
+    ref = reference(src, jobs, threads, cpus)
+    row("export 1280x720 on %d core(s) (taskset), %d piece(s)" % (n, jobs), wall, "s", ref,
+        "s (its pictures+sound, same cores)", wall / ref, "%.1fx real time; one round" % (seconds / wall))
+
+
+def startup(window, rounds=5):
+    """Exec to the first editor frame on screen, as a whole process: the first dump is written
+    right after the first frame is drawn."""
+    times = []
+    for r in range(rounds):
+        dump = os.path.join(out_dir, "first-frame-%s-%d.txt" % ("window" if window else "headless", r))
+        if os.path.exists(dump):
+            os.remove(dump)
+        data = os.path.join(out_dir, "startup-data")
+        cmd = [os.path.join(build, "app", "vantorel"), "--scene", "SelectMovie", "--data-dir", data]
+        e = dict(env)
+        if window:
+            e.pop("SDL_VIDEODRIVER")
+            cmd += ["--dump-on-signal", dump]
+        else:
+            script = os.path.join(out_dir, "first-frame.txt")
+            with open(script, "w") as f:
+                f.write("frames 1\ndump %s\n" % dump)
+            cmd += ["--headless", "--script", script]
+        t0 = time.monotonic()
+        p = subprocess.Popen(cmd, env=e, cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        while not os.path.exists(dump) and p.poll() is None:
+            time.sleep(0.001)
+        times.append(time.monotonic() - t0)
+        if p.poll() is None:
+            p.terminate()
+        p.wait()
+    return median(times) * 1000.0
+
+
+head = startup(False)
+row("start-up, exec to first editor frame, headless", head, "ms", 1000.0, "ms (one second)", head / 1000.0,
+    "whole process, median of 5")
+if os.environ.get("DISPLAY"):
+    win = startup(True)
+    row("start-up, exec to first editor frame, window", win, "ms", 1000.0, "ms (one second)", win / 1000.0,
+        "whole process on $DISPLAY, median of 5")
 
 idle = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/0")), None)
 busy = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/1")), None)
@@ -135,7 +256,7 @@ if idle is not None and busy is not None:
 
 st = next((v for k, v in m.items() if k.startswith("BM_StartupToEditor")), None)
 if st is not None:
-    row("start-up to the first editor frame", st, "ms", 1000.0, "ms (one second)", st / 1000.0)
+    row("in-process app set-up to the first editor frame", st, "ms", 1000.0, "ms (one second)", st / 1000.0)
 scan = m.get("BM_ClipFolderScan/661")
 if scan is not None and st is not None:
     row("--clips folder scan, 661 files", scan, "ms", st, "ms (start-up to the editor)", scan / st)

@@ -1,6 +1,11 @@
 #include "media/mp4_writer.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "media/ffmpeg_ptr.h"
@@ -20,6 +25,13 @@ constexpr int kAudioChunk = 4096;
 
 }  // namespace
 
+int usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return 1;
+}
+
 struct Mp4Writer::State {
   std::string path;
   int width = 0, height = 0, fps = 0;
@@ -28,36 +40,59 @@ struct Mp4Writer::State {
   AVStream* video_stream = nullptr;
   AVStream* audio_stream = nullptr;
   FramePtr picture, samples;
-  PacketPtr packet;
+  PacketPtr video_packet, audio_packet;
   SwsPtr sws;
   SwrPtr swr;
   AudioFifoPtr fifo;
   std::vector<float> planes;
   std::int64_t video_pts = 0, audio_pts = 0;
+  // Joined files: where the next piece's first picture goes, in the output's time base.
+  std::int64_t joined_next = 0;
+  std::int64_t joined_last_dts = AV_NOPTS_VALUE;
+  AVRational joined_rate{0, 1};
   bool header_written = false;
   bool finished = false;
+  Mp4Settings settings;
+  bool sound_only = false;
+  std::string sound_piece;
+  // The two encoders may run on two threads: the muxer and the first error are shared.
+  std::mutex mux;
+  std::atomic<bool> failed{false};
   std::string error;
 
   bool fail(const std::string& what) {
+    std::lock_guard lock(error_mu);
     if (error.empty()) error = path + ": " + what;
+    failed = true;
     return false;
+  }
+  std::mutex error_mu;
+  std::string first_error() {
+    std::lock_guard lock(error_mu);
+    return error;
+  }
+  bool write(AVPacket* p) {
+    std::lock_guard lock(mux);
+    const int ret = av_interleaved_write_frame(format.get(), p);
+    if (ret < 0) return fail("cannot write", ret);
+    return true;
   }
   bool fail(const std::string& what, int code) { return fail(what + " (" + av_error_text(code) + ")"); }
 
   // Sends one frame (null flushes) and writes every packet the encoder has ready.
   bool encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
+    AVPacket* packet = (codec == video.get() ? video_packet : audio_packet).get();
     int ret = avcodec_send_frame(codec, frame);
     if (ret < 0) return fail(std::string("cannot encode ") + codec->codec->name, ret);
     for (;;) {
-      ret = avcodec_receive_packet(codec, packet.get());
+      ret = avcodec_receive_packet(codec, packet);
       if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return true;
       if (ret < 0) return fail(std::string("cannot encode ") + codec->codec->name, ret);
       // Without a duration the muxer cuts the last picture short.
       if (packet->duration <= 0) packet->duration = codec == video.get() ? 1 : codec->frame_size;
-      av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      ret = av_interleaved_write_frame(format.get(), packet.get());
-      if (ret < 0) return fail("cannot write", ret);
+      if (!write(packet)) return false;
     }
   }
 
@@ -77,6 +112,9 @@ struct Mp4Writer::State {
     return true;
   }
 
+  // Both ways of opening: `piece` empty encodes pictures here, else the track is copied from it.
+  bool open_all(const std::string& piece, bool with_audio);
+
   bool open_video(const std::string& codec_name) {
     const AVCodec* codec = avcodec_find_encoder_by_name(codec_name.c_str());
     if (!codec) return fail("the " + codec_name + " encoder is missing");
@@ -90,6 +128,7 @@ struct Mp4Writer::State {
     video->gop_size = fps * 2;
     av_opt_set(video->priv_data, "preset", "veryfast", 0);
     av_opt_set(video->priv_data, "crf", "23", 0);
+    video->thread_count = settings.encoder_threads > 0 ? settings.encoder_threads : std::min(usable_cores(), 8);
     if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int ret = avcodec_open2(video.get(), codec, nullptr);
     if (ret < 0) return fail("cannot open the " + codec_name + " encoder", ret);
@@ -166,6 +205,42 @@ Mp4Writer::~Mp4Writer() {
 }
 
 bool Mp4Writer::open(const std::string& path, int width, int height, int fps, bool with_audio, std::string& error) {
+  return open(path, width, height, fps, with_audio, Mp4Settings{}, error);
+}
+
+namespace {
+
+// Opens a piece to join and finds its video track.
+bool open_piece(const std::string& piece, InputFormatPtr& in, AVStream*& track, std::string& error,
+                AVMediaType type = AVMEDIA_TYPE_VIDEO) {
+  AVFormatContext* raw = nullptr;
+  int ret = avformat_open_input(&raw, piece.c_str(), nullptr, nullptr);
+  if (ret < 0) {
+    error = piece + ": cannot open the piece to join (" + av_error_text(ret) + ")";
+    return false;
+  }
+  in.reset(raw);
+  ret = avformat_find_stream_info(in.get(), nullptr);
+  if (ret < 0) {
+    error = piece + ": cannot read the piece to join (" + av_error_text(ret) + ")";
+    return false;
+  }
+  track = nullptr;
+  for (unsigned i = 0; i < in->nb_streams; ++i)
+    if (in->streams[i]->codecpar->codec_type == type) track = in->streams[i];
+  const AVCodecID want = type == AVMEDIA_TYPE_VIDEO ? AV_CODEC_ID_H264 : AV_CODEC_ID_AAC;
+  if (!track || track->codecpar->codec_id != want) {
+    error = piece + (type == AVMEDIA_TYPE_VIDEO ? ": the piece to join has no H.264 video track"
+                                                : ": the piece to join has no AAC sound track");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Mp4Writer::open(const std::string& path, int width, int height, int fps, bool with_audio,
+                     const Mp4Settings& settings, std::string& error) {
   if (state_) {
     finish(error);
   }
@@ -175,40 +250,134 @@ bool Mp4Writer::open(const std::string& path, int width, int height, int fps, bo
   s.width = width;
   s.height = height;
   s.fps = fps;
-  auto failed = [&] {
+  s.settings = settings;
+  if (!s.open_all("", with_audio)) {
     error = s.error;
+    return false;
+  }
+  return true;
+}
+
+bool Mp4Writer::open_sound_only(const std::string& path, std::string& error) {
+  if (state_) {
+    finish(error);
+  }
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.path = path;
+  s.sound_only = true;
+  s.settings.index_first = false;
+  if (!s.open_all("", true)) {
+    error = s.error;
+    return false;
+  }
+  return true;
+}
+
+bool Mp4Writer::open_joined(const std::string& path, const std::string& first_piece, const std::string& sound_piece,
+                            std::string& error) {
+  if (state_) {
+    finish(error);
+  }
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.path = path;
+  s.sound_piece = sound_piece;
+  if (!s.open_all(first_piece, false)) {
+    error = s.error;
+    return false;
+  }
+  return true;
+}
+
+bool Mp4Writer::State::open_all(const std::string& piece, bool with_audio) {
+  State& s = *this;
+  auto failed = [&] {
     s.finished = true;  // nothing to flush: the destructor must not write a trailer
     return false;
   };
-  if (width <= 0 || height <= 0 || width % 2 || height % 2) {
-    s.fail("picture size " + std::to_string(width) + "x" + std::to_string(height) +
+  InputFormatPtr in;
+  AVStream* track = nullptr;
+  if (!piece.empty()) {
+    std::string error;
+    if (!open_piece(piece, in, track, error)) {
+      s.fail(error);
+      return failed();
+    }
+    s.width = track->codecpar->width;
+    s.height = track->codecpar->height;
+    s.joined_rate = track->avg_frame_rate.num > 0 ? track->avg_frame_rate : track->r_frame_rate;
+    s.fps = s.joined_rate.den > 0 ? s.joined_rate.num / s.joined_rate.den : 0;
+  }
+  if (!s.sound_only && (s.width <= 0 || s.height <= 0 || s.width % 2 || s.height % 2)) {
+    s.fail("picture size " + std::to_string(s.width) + "x" + std::to_string(s.height) +
            " must be positive and even (H.264 4:2:0)");
     return failed();
   }
-  if (fps <= 0 || fps > 240) {
-    s.fail("frame rate " + std::to_string(fps) + " out of range (1..240)");
+  if (!s.sound_only && (s.fps <= 0 || s.fps > 240)) {
+    s.fail("frame rate " + std::to_string(s.fps) + " out of range (1..240)");
     return failed();
   }
   AVFormatContext* raw = nullptr;
-  int ret = avformat_alloc_output_context2(&raw, nullptr, "mp4", path.c_str());
+  int ret = avformat_alloc_output_context2(&raw, nullptr, "mp4", s.path.c_str());
   if (ret < 0 || !raw) {
     s.fail("cannot set up the MP4 muxer", ret);
     return failed();
   }
   s.format.reset(raw);
-  if (!s.open_video("libx264") || (with_audio && !s.open_audio())) return failed();
-  s.packet.reset(av_packet_alloc());
-  if (!s.packet) {
+  if (s.sound_only) {
+  } else if (piece.empty()) {
+    if (!s.open_video("libx264")) return failed();
+  } else {
+    s.video_stream = avformat_new_stream(s.format.get(), nullptr);
+    if (!s.video_stream) {
+      s.fail("out of memory");
+      return failed();
+    }
+    ret = avcodec_parameters_copy(s.video_stream->codecpar, track->codecpar);
+    if (ret < 0) {
+      s.fail("cannot set up the video track", ret);
+      return failed();
+    }
+    s.video_stream->codecpar->codec_tag = 0;
+    s.video_stream->time_base = track->time_base;
+    s.video_stream->avg_frame_rate = s.joined_rate;
+  }
+  if (with_audio && !s.open_audio()) return failed();
+  InputFormatPtr sound_in;
+  if (!s.sound_piece.empty()) {
+    AVStream* sound = nullptr;
+    std::string error;
+    if (!open_piece(s.sound_piece, sound_in, sound, error, AVMEDIA_TYPE_AUDIO)) {
+      s.fail(error);
+      return failed();
+    }
+    s.audio_stream = avformat_new_stream(s.format.get(), nullptr);
+    if (!s.audio_stream) {
+      s.fail("out of memory");
+      return failed();
+    }
+    ret = avcodec_parameters_copy(s.audio_stream->codecpar, sound->codecpar);
+    if (ret < 0) {
+      s.fail("cannot set up the audio track", ret);
+      return failed();
+    }
+    s.audio_stream->codecpar->codec_tag = 0;
+    s.audio_stream->time_base = sound->time_base;
+  }
+  s.video_packet.reset(av_packet_alloc());
+  s.audio_packet.reset(av_packet_alloc());
+  if (!s.video_packet || !s.audio_packet) {
     s.fail("out of memory");
     return failed();
   }
-  ret = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+  ret = avio_open(&s.format->pb, s.path.c_str(), AVIO_FLAG_WRITE);
   if (ret < 0) {
     s.fail("cannot write the file", ret);
     return failed();
   }
   AVDictionary* opts = nullptr;
-  av_dict_set(&opts, "movflags", "+faststart", 0);
+  if (s.settings.index_first) av_dict_set(&opts, "movflags", "+faststart", 0);
   ret = avformat_write_header(s.format.get(), &opts);
   av_dict_free(&opts);
   if (ret < 0) {
@@ -219,9 +388,80 @@ bool Mp4Writer::open(const std::string& path, int width, int height, int fps, bo
   return true;
 }
 
-bool Mp4Writer::add_video_frame(const std::uint32_t* argb, int stride) {
-  if (!state_ || state_->finished || !state_->error.empty()) return false;
+bool Mp4Writer::append_video_of(const std::string& piece) {
+  if (!state_ || state_->finished || state_->failed) return false;
   State& s = *state_;
+  if (s.video) return s.fail("pictures are encoded here; " + piece + " cannot be joined to them");
+  InputFormatPtr in;
+  AVStream* track = nullptr;
+  std::string error;
+  if (!open_piece(piece, in, track, error)) return s.fail(error);
+  const AVCodecParameters* want = s.video_stream->codecpar;
+  const AVCodecParameters* got = track->codecpar;
+  // Joined pictures decode with the first piece's parameter sets: they must be the same bytes.
+  if (got->width != want->width || got->height != want->height || got->extradata_size != want->extradata_size ||
+      (want->extradata_size > 0 && std::memcmp(got->extradata, want->extradata, std::size_t(want->extradata_size)) != 0))
+    return s.fail(piece + " was encoded with other settings than the first piece; it cannot be joined");
+  const AVRational out_tb = s.video_stream->time_base;
+  const AVRational picture = av_inv_q(s.joined_rate);
+  const std::int64_t start = s.joined_next;
+  std::int64_t end = start;
+  PacketPtr p(av_packet_alloc());
+  if (!p) return s.fail("out of memory");
+  int ret = 0;
+  while ((ret = av_read_frame(in.get(), p.get())) >= 0) {
+    if (p->stream_index != track->index) {
+      av_packet_unref(p.get());
+      continue;
+    }
+    if (p->duration <= 0) p->duration = av_rescale_q(1, picture, track->time_base);
+    av_packet_rescale_ts(p.get(), track->time_base, out_tb);
+    if (p->pts != AV_NOPTS_VALUE) p->pts += start;
+    if (p->dts != AV_NOPTS_VALUE) p->dts += start;
+    if (p->pts != AV_NOPTS_VALUE) end = std::max(end, p->pts + p->duration);
+    if (p->dts != AV_NOPTS_VALUE && s.joined_last_dts != AV_NOPTS_VALUE && p->dts <= s.joined_last_dts)
+      return s.fail(piece + ": its pictures overlap those before it; it cannot be joined");
+    if (p->dts != AV_NOPTS_VALUE) s.joined_last_dts = p->dts;
+    p->stream_index = s.video_stream->index;
+    p->pos = -1;
+    ++s.video_pts;
+    if (!s.write(p.get())) return false;
+  }
+  if (ret != AVERROR_EOF) return s.fail(piece + ": cannot read the piece to join (" + av_error_text(ret) + ")");
+  s.joined_next = end;
+  return true;
+}
+
+bool Mp4Writer::append_sound_of(const std::string& sound_piece) {
+  if (!state_ || state_->finished || state_->failed) return false;
+  State& s = *state_;
+  if (s.audio || !s.audio_stream || sound_piece != s.sound_piece)
+    return s.fail("the sound of " + sound_piece + " was not named when the file was opened");
+  InputFormatPtr in;
+  AVStream* track = nullptr;
+  std::string error;
+  if (!open_piece(sound_piece, in, track, error, AVMEDIA_TYPE_AUDIO)) return s.fail(error);
+  PacketPtr p(av_packet_alloc());
+  if (!p) return s.fail("out of memory");
+  int ret = 0;
+  while ((ret = av_read_frame(in.get(), p.get())) >= 0) {
+    if (p->stream_index != track->index) {
+      av_packet_unref(p.get());
+      continue;
+    }
+    av_packet_rescale_ts(p.get(), track->time_base, s.audio_stream->time_base);
+    p->stream_index = s.audio_stream->index;
+    p->pos = -1;
+    if (!s.write(p.get())) return false;
+  }
+  if (ret != AVERROR_EOF) return s.fail(sound_piece + ": cannot read the sound to join (" + av_error_text(ret) + ")");
+  return true;
+}
+
+bool Mp4Writer::add_video_frame(const std::uint32_t* argb, int stride) {
+  if (!state_ || state_->finished || state_->failed) return false;
+  State& s = *state_;
+  if (!s.video) return s.fail("this file joins encoded pieces; it takes no pictures");
   int ret = av_frame_make_writable(s.picture.get());
   if (ret < 0) return s.fail("cannot encode video", ret);
   const std::uint8_t* src[4] = {reinterpret_cast<const std::uint8_t*>(argb), nullptr, nullptr, nullptr};
@@ -232,7 +472,7 @@ bool Mp4Writer::add_video_frame(const std::uint32_t* argb, int stride) {
 }
 
 bool Mp4Writer::add_audio(const std::int16_t* interleaved, int frames) {
-  if (!state_ || state_->finished || !state_->error.empty()) return false;
+  if (!state_ || state_->finished || state_->failed) return false;
   State& s = *state_;
   if (!s.audio) return s.fail("audio given but the file was opened without an audio track");
   while (frames > 0) {
@@ -257,11 +497,11 @@ bool Mp4Writer::finish(std::string& error) {
   if (!s.finished) {
     s.finished = true;
     if (s.header_written) {
-      if (s.audio && s.error.empty()) {
+      if (s.audio && !s.failed) {
         s.encode_fifo(true);
-        if (s.error.empty()) s.encode(s.audio.get(), s.audio_stream, nullptr);
+        if (!s.failed) s.encode(s.audio.get(), s.audio_stream, nullptr);
       }
-      if (s.error.empty()) s.encode(s.video.get(), s.video_stream, nullptr);
+      if (s.video && !s.failed) s.encode(s.video.get(), s.video_stream, nullptr);
       // Even after a failure the trailer makes what was written playable.
       const int ret = av_write_trailer(s.format.get());
       if (ret < 0) s.fail("cannot finish the file", ret);
@@ -269,8 +509,8 @@ bool Mp4Writer::finish(std::string& error) {
       if (closed < 0) s.fail("cannot close the file", closed);
     }
   }
-  if (!s.error.empty()) error = s.error;
-  return s.error.empty();
+  if (s.failed) error = s.first_error();
+  return !s.failed;
 }
 
 const std::string& Mp4Writer::error() const {

@@ -13,14 +13,21 @@ ThreadedMp4Writer::~ThreadedMp4Writer() {
 
 bool ThreadedMp4Writer::open(const std::string& path, int width, int height, int fps, bool with_audio,
                              std::string& error) {
+  return open(path, width, height, fps, with_audio, Mp4Settings{}, error);
+}
+
+bool ThreadedMp4Writer::open(const std::string& path, int width, int height, int fps, bool with_audio,
+                             const Mp4Settings& settings, std::string& error) {
   std::string ignored;
   finish(ignored);
-  if (!writer_.open(path, width, height, fps, with_audio, error)) return false;
+  if (!writer_.open(path, width, height, fps, with_audio, settings, error)) return false;
   width_ = width;
   height_ = height;
   closing_ = failed_ = false;
   running_ = true;
-  worker_ = std::thread([this] { run(); });
+  with_audio_ = with_audio;
+  video_.worker = std::thread([this] { run(video_, true); });
+  if (with_audio) audio_.worker = std::thread([this] { run(audio_, false); });
   return true;
 }
 
@@ -33,54 +40,65 @@ ThreadedMp4Writer::Item ThreadedMp4Writer::spare_item() {
 }
 
 bool ThreadedMp4Writer::add_video_frame(const std::uint32_t* argb, int stride) {
+  const auto* src = reinterpret_cast<const std::uint8_t*>(argb);
+  return add_video_frame_with([&](std::uint32_t* px, int) {
+    for (int y = 0; y < height_; ++y)
+      std::memcpy(px + std::size_t(y) * width_, src + std::size_t(y) * stride, std::size_t(width_) * 4);
+    return true;
+  });
+}
+
+bool ThreadedMp4Writer::add_video_frame_with(const std::function<bool(std::uint32_t* pixels, int stride)>& fill) {
   if (!running_) return false;
   Item item = spare_item();
-  item.video = true;
   item.pixels.resize(std::size_t(width_) * height_);
-  const auto* src = reinterpret_cast<const std::uint8_t*>(argb);
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(item.pixels.data() + std::size_t(y) * width_, src + std::size_t(y) * stride, std::size_t(width_) * 4);
-  return push(std::move(item));
+  if (!fill(item.pixels.data(), width_ * 4)) {
+    std::lock_guard lock(mutex_);
+    if (spare_.size() < capacity_) spare_.push_back(std::move(item));
+    return false;
+  }
+  return push(video_, std::move(item));
 }
 
 bool ThreadedMp4Writer::add_audio(const std::int16_t* interleaved, int frames) {
   if (!running_) return false;
+  if (!with_audio_) return writer_.add_audio(interleaved, frames);  // the writer says why
   Item item;
-  item.video = false;
   item.samples.assign(interleaved, interleaved + std::size_t(frames) * 2);
-  return push(std::move(item));
+  return push(audio_, std::move(item));
 }
 
-bool ThreadedMp4Writer::push(Item item) {
+bool ThreadedMp4Writer::push(Lane& lane, Item item) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.size() < capacity_ || failed_; });
+  changed_.wait(lock, [&] { return lane.queue.size() < capacity_ || failed_; });
   if (failed_) return false;
-  queue_.push_back(std::move(item));
+  lane.queue.push_back(std::move(item));
   changed_.notify_all();
   return true;
 }
 
-void ThreadedMp4Writer::run() {
+void ThreadedMp4Writer::run(Lane& lane, bool video) {
   for (;;) {
     Item item;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
-      if (queue_.empty()) return;
-      item = std::move(queue_.front());
-      queue_.pop_front();
+      changed_.wait(lock, [&] { return !lane.queue.empty() || closing_ || failed_; });
+      if (lane.queue.empty() || failed_) return;
+      item = std::move(lane.queue.front());
+      lane.queue.pop_front();
       changed_.notify_all();
     }
-    const bool ok = item.video ? writer_.add_video_frame(item.pixels.data(), width_ * 4)
-                               : writer_.add_audio(item.samples.data(), int(item.samples.size() / 2));
+    const bool ok = video ? writer_.add_video_frame(item.pixels.data(), width_ * 4)
+                          : writer_.add_audio(item.samples.data(), int(item.samples.size() / 2));
     std::lock_guard lock(mutex_);
     if (!ok) {
       // Stop taking data: the callers learn it from their next add_*.
       failed_ = true;
-      queue_.clear();
+      video_.queue.clear();
+      audio_.queue.clear();
       changed_.notify_all();
     }
-    if (item.video && spare_.size() < capacity_) spare_.push_back(std::move(item));
+    if (video && spare_.size() < capacity_) spare_.push_back(std::move(item));
   }
 }
 
@@ -91,7 +109,8 @@ bool ThreadedMp4Writer::finish(std::string& error) {
       closing_ = true;
       changed_.notify_all();
     }
-    worker_.join();
+    video_.worker.join();
+    if (audio_.worker.joinable()) audio_.worker.join();
     running_ = false;
   }
   return writer_.finish(error);

@@ -403,6 +403,12 @@ void Engine::run_updates() {
 }
 
 void Engine::add_media_client(MediaClient* c) { media_clients_.push_back(c); }
+
+void Engine::set_pictures_wanted(bool on) {
+  pictures_wanted_ = on;
+  if (on)
+    for (MediaClient* c : std::vector<MediaClient*>(media_clients_)) c->refresh_pictures();
+}
 void Engine::remove_media_client(MediaClient* c) { std::erase(media_clients_, c); }
 
 void Engine::post_media_event(std::weak_ptr<Component> owner, std::function<void()> fn) {

@@ -50,6 +50,8 @@ class MediaClient {
  public:
   virtual ~MediaClient() = default;
   virtual void advance_media(double dt) = 0;
+  // Pictures are wanted again: draw the one due now if it was skipped.
+  virtual void refresh_pictures() {}
 };
 
 class Engine {
@@ -136,6 +138,11 @@ class Engine {
   // Clip media by file name (built-in clips, or files from a clip folder).
   const std::shared_ptr<ClipLibrary>& clip_library() const { return clips_; }
   void set_clip_library(std::shared_ptr<ClipLibrary> l) { clips_ = std::move(l); }
+  // While no picture is wanted (a movie played through to a later point without being drawn),
+  // built-in clips keep time without drawing their pictures; they draw the one due when
+  // pictures are wanted again.
+  void set_pictures_wanted(bool on);
+  bool pictures_wanted() const { return pictures_wanted_; }
   void add_media_client(MediaClient* c);
   void remove_media_client(MediaClient* c);
   // Queues an event for the media phase of this step (or the next, when raised after it).
@@ -230,6 +237,7 @@ class Engine {
   std::vector<Timed> timers_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<MediaClient*> media_clients_;
+  bool pictures_wanted_ = true;
   std::vector<std::function<void()>> input_actions_;
   std::vector<InputEvent> queued_input_;
   std::shared_ptr<ClipLibrary> clips_;

@@ -89,19 +89,42 @@ void FrameCapture::capture() {
   if (!running_ || failed_) return;
   Renderer* r = engine_.renderer();
   if (!r) return;
+  if (engine_.options().headless && picture_shown_ && !picture_shown_()) return;
+  const bool own_picture = engine_.options().headless && draw_picture_;
+  const bool kept = !sound_only_ && pictures_ >= keep_first_ && (keep_end_ < 0 || pictures_ < keep_end_);
+  // Clips need not draw the pictures that are not kept; the next kept one has them draw again.
+  if (kept != engine_.pictures_wanted()) engine_.set_pictures_wanted(kept);
+  if (!kept) {
+    ++pictures_;
+    std::vector<std::int16_t> pcm;
+    {
+      std::lock_guard lock(audio_mu_);
+      pcm.swap(audio_);
+    }
+    if (with_audio_ && sound_only_ && !pcm.empty() && !sink_->add_audio(pcm.data(), int(pcm.size() / 2))) failed_ = true;
+    return;
+  }
   // Headless nothing draws by itself; in a window this is the frame last presented.
+  bool taken = false;
   if (engine_.options().headless) {
-    if (!draw_picture_) engine_.render();
+    if (!own_picture) engine_.render();
     else if (!draw_picture_(*r)) return;
+    // Drawn at the video's size: read straight into the encoder's buffer.
+    const bool ok = sink_->add_video_with(width_, height_, [&](std::uint32_t* px, int stride) {
+      return taken = r->read_colours_into(px, width_, height_, stride);
+    });
+    if (taken && !ok) failed_ = true;
   }
-  r->read_pixels_into(shot_);
-  if (shot_.empty()) return;
-  const Image* picture = &shot_;
-  if (shot_.width() != width_ || shot_.height() != height_) {
-    scale_image(shot_, scaled_);
-    picture = &scaled_;
+  if (!taken) {
+    r->read_pixels_into(shot_);
+    if (shot_.empty()) return;
+    const Image* picture = &shot_;
+    if (shot_.width() != width_ || shot_.height() != height_) {
+      scale_image(shot_, scaled_);
+      picture = &scaled_;
+    }
+    if (!sink_->add_video(picture->data(), picture->stride_bytes())) failed_ = true;
   }
-  if (!sink_->add_video(picture->data(), picture->stride_bytes())) failed_ = true;
   ++pictures_;
   if (with_audio_) {
     std::vector<std::int16_t> pcm;
@@ -117,6 +140,7 @@ bool FrameCapture::stop(std::string& error) {
   if (!running_) return true;
   running_ = false;
   engine_.step_finished.unsubscribe(step_sub_);
+  engine_.set_pictures_wanted(true);
   if (with_audio_) engine_.mixer().set_tap(nullptr);
   bool ok = sink_->finish(error);
   if (failed_ && ok) {

@@ -32,9 +32,21 @@ class FrameCapture {
   const std::string& path() const { return path_; }
   // Takes one picture now (also called every other step while running).
   void capture();
+  // Only pictures first .. end-1 are drawn and given to the sink (with their sound); the others
+  // are counted, not drawn. A movie cut in pieces is drawn piece by piece this way.
+  void keep_pictures(long first, long end) {
+    keep_first_ = first;
+    keep_end_ = end;
+  }
+  // No picture is drawn, but every picture's sound goes to the sink: the sound track alone.
+  void sound_only(bool on) { sound_only_ = on; }
   // Headless, each picture is drawn by `draw` instead of the whole screen (a movie file holds
-  // the movie only, none of the controls around it); no picture is taken while it returns false.
-  void set_picture(std::function<bool(Renderer&)> draw) { draw_picture_ = std::move(draw); }
+  // the movie only, none of the controls around it). While `shown` says false no picture is
+  // taken or counted, kept or not, and the sound waits for the next one.
+  void set_picture(std::function<bool()> shown, std::function<bool(Renderer&)> draw) {
+    picture_shown_ = std::move(shown);
+    draw_picture_ = std::move(draw);
+  }
 
  private:
   Engine& engine_;
@@ -49,6 +61,9 @@ class FrameCapture {
   std::mutex audio_mu_;
   std::vector<std::int16_t> audio_;
   bool failed_ = false;
+  long keep_first_ = 0, keep_end_ = -1;  // end -1: no end
+  bool sound_only_ = false;
+  std::function<bool()> picture_shown_;
   std::function<bool(Renderer&)> draw_picture_;
 };
 

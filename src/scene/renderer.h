@@ -5,6 +5,7 @@
 // Coordinates are screen pixels of the 1280x720 logical canvas: (0, 0) top-left, y down. The
 // window backend letterboxes that canvas into the real window (and HiDPI pixels); the headless
 // backend draws it 1:1. Main thread only.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,6 +70,17 @@ class Renderer {
   virtual Image read_pixels() = 0;
   // The same into `out`, reusing its memory (video capture reads every frame).
   virtual void read_pixels_into(Image& out) { out = read_pixels(); }
+  // The last finished frame's colours straight into `width` x `height` pixels at `dst` (the
+  // output size), `stride` bytes a row. The alpha byte is left as drawn: a video encoder does
+  // not look at it. False when there is no frame of that size.
+  virtual bool read_colours_into(std::uint32_t* dst, int width, int height, int stride) {
+    Image frame = read_pixels();
+    if (frame.width() != width || frame.height() != height) return false;
+    for (int y = 0; y < height; ++y)
+      std::copy(frame.data() + std::size_t(y) * width, frame.data() + std::size_t(y + 1) * width,
+                reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + std::size_t(y) * stride));
+    return true;
+  }
   // Draws the 1280x720 canvas into a picture of w x h pixels (headless video export at a small
   // size draws only the pixels it keeps). read_pixels then returns w x h.
   virtual bool set_output_size(int w, int h) {

@@ -80,6 +80,7 @@ void VideoPlayer::set_clip(ClipMediaPtr c) {
   play_when_prepared_ = false;
   clock_ = 0;
   shown_ = -1;
+  stale_ = false;
   frame_count_ = 0;
 }
 
@@ -141,6 +142,13 @@ void VideoPlayer::fail(const std::string& message) {
 
 void VideoPlayer::show(int index) {
   if (!stream_ || !target_texture || index == shown_) return;
+  // Built-in clips draw any picture on demand, so skipping them changes nothing but the time.
+  if (!engine().pictures_wanted() && clip_ && clip_->origin() == "built-in") {
+    shown_ = index;
+    stale_ = true;
+    return;
+  }
+  stale_ = false;
   Image& img = target_texture->pixels();
   std::string error;
   if (!stream_->read_frame(index, img.data(), img.stride_bytes(), error)) {
@@ -148,6 +156,13 @@ void VideoPlayer::show(int index) {
     return;
   }
   shown_ = index;
+}
+
+void VideoPlayer::refresh_pictures() {
+  if (!stale_) return;
+  const int due = shown_;
+  shown_ = -1;
+  show(due);
 }
 
 void VideoPlayer::play() {
@@ -168,6 +183,7 @@ void VideoPlayer::play() {
   state_ = State::Playing;
   clock_ = 0;
   shown_ = -1;
+  stale_ = false;
   show(0);
   if (state_ == State::Playing) start_sound();
 }
@@ -188,6 +204,7 @@ void VideoPlayer::stop() {
   if (state_ == State::Playing || state_ == State::Paused) state_ = State::Prepared;
   clock_ = 0;
   shown_ = -1;
+  stale_ = false;
 }
 
 void VideoPlayer::advance_media(double dt) {

@@ -72,6 +72,7 @@ class VideoPlayer : public Component, public MediaClient {
   };
   void finish_prepare(Prepared p);
   void show(int index);
+  void refresh_pictures() override;
   void fail(const std::string& message);
   void post(std::function<void()> fn);
   // Starts the clip's sound at the picture clock (none when effects are off); stops it.
@@ -89,6 +90,7 @@ class VideoPlayer : public Component, public MediaClient {
   double fps_ = 30;
   double clock_ = 0;
   int shown_ = -1;
+  bool stale_ = false;  // shown_ is due but not drawn (no pictures were wanted)
   long generation_ = 0;  // bumps on every clip change so stale events are dropped
   bool registered_ = false;
 };

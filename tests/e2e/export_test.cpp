@@ -4,7 +4,9 @@
 // `vantorel render`; names that never replace a file; cancelling and errors leave no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -733,6 +735,86 @@ TEST_F(Export, RenderOfASlotPaintsItsBackground) {
                                                     << " " << got[2];
       }
   }
+}
+
+// A slot with its own background and own music, drawn in three pieces side by side: every
+// picture, also next to the joins, holds the background; the sound is the file's at its own
+// level and fades out at the end. The same slot as a GIF is drawn whatever --jobs says.
+TEST_F(Export, PiecesKeepTheSlotsBackgroundAndOwnMusic) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  // A steady 441 Hz sine of amplitude 10000, forty seconds: longer than the movie.
+  std::vector<std::int16_t> tone(std::size_t(40 * 48000) * 2);
+  for (std::size_t i = 0; i < tone.size() / 2; ++i)
+    tone[2 * i] = tone[2 * i + 1] = std::int16_t(std::lround(10000 * std::sin(2 * M_PI * 441 * double(i) / 48000)));
+  const std::string music = (dir / "own tune.ogg").string();
+  std::string error;
+  ASSERT_TRUE(media::write_audio_file(music, tone, error)) << error;
+  {
+    AppFixture::Config c;
+    c.first_scene = "SelectMovie";
+    AppFixture app(c);
+    app.step(2);
+    for (int round = 0; round < 3; ++round)
+      for (const char* line : {"add 75 L", "add 78 R", "add 213 L"}) app.run(line);
+    ASSERT_EQ(editor::SelectBt::movnum, 9);
+    for (const char* b : {"BgColorBt", "BgColor4", "BgColorBt"}) app.press(b);
+    app.run("drop " + music);
+    app.object("SaveManager")->get_component<storage::SaveSystem>()->SaveClick(1);
+    app.step(2);
+    for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
+      if (fs::exists(fs::path(app.data_dir()) / f)) fs::copy_file(fs::path(app.data_dir()) / f, data / f);
+  }
+  const fs::path out = dir / "pieces.mp4";
+  // The effects off: the sound measured is the music alone.
+  Process p(VANTOREL_BIN,
+            {"render", "--slot", "1", "--jobs", "3", "--effects", "off", "--out", out.string(), "--resolution", "320x180", "--data-dir",
+             data.string()},
+            dir, dir / "out.txt", dir / "err.txt");
+  ASSERT_EQ(p.wait_exit(std::chrono::seconds(180)), 0) << read_text(dir / "err.txt");
+  const std::string err = read_text(dir / "err.txt");
+  const std::smatch m = [&] {
+    std::smatch r;
+    std::regex_search(err, r, std::regex(R"(\((\d+) pictures, [0-9.]+ s; 3 pieces side by side from frames 1, 4, 7, pictures 0, (\d+), (\d+);)"));
+    return r;
+  }();
+  ASSERT_EQ(m.size(), 4u) << err;
+  const auto pictures = decode_all(out.string());
+  ASSERT_EQ(pictures.size(), std::stoul(m[1].str()));
+  std::vector<std::size_t> looked = {1, pictures.size() - 1};
+  for (int j : {2, 3})
+    for (std::size_t i = std::stoul(m[j].str()) - 1; i <= std::stoul(m[j].str()); ++i) looked.push_back(i);
+  for (std::size_t i : looked)
+    for (auto [x, y] : {std::pair{4, 4}, std::pair{315, 4}, std::pair{4, 175}, std::pair{315, 175}}) {
+      const Rgb got = pictures[i].at(x, y);
+      EXPECT_TRUE(near(got, kYellow, kTolerance)) << "picture " << i << " at " << x << "," << y << ": " << got[0] << " " << got[1] << " "
+                                                  << got[2];
+    }
+
+  scene::AudioClipPtr sound = media::decode_audio_file(out.string(), error);
+  ASSERT_NE(sound, nullptr) << error;
+  const auto& s = sound->samples();
+  auto peak = [&](std::size_t from, std::size_t to) {
+    int top = 0;
+    for (std::size_t f = from; f < to && 2 * f < s.size(); ++f) top = std::max(top, std::abs(int(s[2 * f])));
+    return top;
+  };
+  const std::size_t end = pictures.size() * 48000 / 30;
+  EXPECT_NEAR(peak(48000, 96000), 10000, 600) << "the slot's own music at its own level";
+  EXPECT_NEAR(peak(end - 36000, end - 26400), 10000, 600) << "full level until the last half second";
+  EXPECT_NEAR(peak(end - 6000, end - 3600), 2500, 600) << "a quarter left 0.125 s before the end";
+  EXPECT_LE(peak(end - 600, end + 4800), 500) << "silent at the end";
+
+  const fs::path gif_out = dir / "pieces.gif";
+  Process g(VANTOREL_BIN, {"render", "--slot", "1", "--jobs", "3", "--format", "gif", "--out", gif_out.string(), "--resolution", "320x180",
+                           "--data-dir", data.string()},
+            dir, dir / "out.txt", dir / "err.txt");
+  ASSERT_EQ(g.wait_exit(std::chrono::seconds(180)), 0) << read_text(dir / "err.txt");
+  const Gif gif = read_gif(gif_out.string());
+  EXPECT_NEAR(gif.rate, 15, 0.01);
+  EXPECT_EQ(gif.pictures.size(), (pictures.size() + 1) / 2) << "every other picture of the same movie";
+  for (std::size_t i : {std::size_t(1), gif.pictures.size() / 2, gif.pictures.size() - 1})
+    EXPECT_TRUE(near(gif.pictures[i].at(4, 4), kYellow, 6)) << "picture " << i;
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "editor/select_bt.h"
 #include "scene/clip_media.h"
+#include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
 #include "media/file_clip.h"
 #include "media/file_clip_sound.h"
@@ -68,6 +70,26 @@ TEST_F(Render, DemoMovieHasPictureAndSound) {
   EXPECT_NEAR(double(p.audio_samples) / p.audio_rate, p.video_frames / 30.0, 0.2) << "sound and picture last as long";
 }
 
+// Full HD is a size people share: accepted, and written at that size in one and in two pieces.
+TEST_F(Render, FullHdInOneAndTwoPieces) {
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const fs::path out = dir / (std::string("hd-") + jobs + ".mp4");
+    std::string err;
+    ASSERT_EQ(run(std::string("--demo --frames 6 --resolution 1920x1080 --jobs ") + jobs + " --out " + out.string() +
+                      " --data-dir " + (dir / "data").string(),
+                  &err),
+              0)
+        << err;
+    vantorel::media::ProbeResult p;
+    std::string error;
+    ASSERT_TRUE(vantorel::media::probe(out.string(), p, error)) << error;
+    EXPECT_EQ(p.width, 1920);
+    EXPECT_EQ(p.height, 1080);
+    EXPECT_TRUE(p.has_audio);
+  }
+}
+
 TEST_F(Render, ClearErrors) {
   struct Case {
     std::string args;
@@ -81,6 +103,11 @@ TEST_F(Render, ClearErrors) {
       {"--demo --out /nonexistent-dir/x.mp4", 2, "--out /nonexistent-dir/x.mp4: there is no folder /nonexistent-dir"},
       {"--slot 2 --out x.mp4 --data-dir " + (dir / "empty").string(), 1, "slot 2"},
       {"--demo --fly", 2, "unknown option \"--fly\""},
+      {"--demo --out x.mp4 --jobs 0", 2, "--jobs is a whole number from 1 to 32, not \"0\""},
+      {"--demo --out x.mp4 --jobs 33", 2, "--jobs is a whole number from 1 to 32, not \"33\""},
+      {"--demo --out x.mp4 --jobs -2", 2, "--jobs is a whole number from 1 to 32, not \"-2\""},
+      {"--demo --out x.mp4 --jobs four", 2, "--jobs is a whole number from 1 to 32, not \"four\""},
+      {"--demo --out x.mp4 --jobs", 2, "--jobs needs a value"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -128,6 +155,105 @@ TEST_F(Render, SavedSlotRendersItsMovie) {
   ASSERT_EQ(run("--demo --frames 6 --out " + (dir / "demo.mp4").string() + " --resolution 320x180 --data-dir " + data.string(), &err), 0)
       << err;
   EXPECT_EQ(vantorel::testing::read_store_file(store), before);
+}
+
+}  // namespace
+
+// `--jobs N`: the movie drawn in pieces side by side and joined. Checked against the same movie
+// drawn in one piece, by decoding both files.
+namespace {
+
+using vantorel::media::FfmpegDecoder;
+
+// Every decoded picture's luma plane, in order.
+std::vector<std::vector<std::uint8_t>> decode_luma(const std::string& path) {
+  FfmpegDecoder d;
+  std::string error;
+  std::vector<std::vector<std::uint8_t>> out;
+  if (!d.open(path, AVMEDIA_TYPE_VIDEO, {}, error)) {
+    ADD_FAILURE() << error;
+    return out;
+  }
+  while (const AVFrame* f = d.next()) {
+    std::vector<std::uint8_t> y(std::size_t(f->width) * f->height);
+    for (int r = 0; r < f->height; ++r)
+      std::copy(f->data[0] + std::ptrdiff_t(r) * f->linesize[0], f->data[0] + std::ptrdiff_t(r) * f->linesize[0] + f->width,
+                y.begin() + std::ptrdiff_t(r) * f->width);
+    out.push_back(std::move(y));
+  }
+  return out;
+}
+
+// The left channel as decoded (float planar from AAC), every sample.
+std::vector<float> decode_left(const std::string& path) {
+  FfmpegDecoder d;
+  std::string error;
+  std::vector<float> out;
+  if (!d.open(path, AVMEDIA_TYPE_AUDIO, {}, error)) {
+    ADD_FAILURE() << error;
+    return out;
+  }
+  while (const AVFrame* f = d.next()) {
+    EXPECT_EQ(f->format, AV_SAMPLE_FMT_FLTP);
+    const auto* left = reinterpret_cast<const float*>(f->data[0]);
+    out.insert(out.end(), left, left + f->nb_samples);
+  }
+  return out;
+}
+
+double mean_abs_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+  return a.empty() ? 0 : sum / double(a.size());
+}
+
+TEST_F(Render, PiecesSideBySideMakeTheSameMovie) {
+  const std::string common = " --demo --frames 20 --resolution 320x180 --data-dir " + (dir / "data").string();
+  const fs::path one = dir / "one.mp4", four = dir / "four.mp4";
+  std::string err;
+  ASSERT_EQ(run("--jobs 1 --out " + one.string() + common, &err), 0) << err;
+  ASSERT_EQ(run("--jobs 4 --out " + four.string() + common, &err), 0) << err;
+  // The pieces and where they start, as the render says.
+  ASSERT_NE(err.find("(1035 pictures, 34.5 s; 4 pieces side by side from frames 1, 6, 12, 16, pictures 0, 270, 550, 750;"),
+            std::string::npos)
+      << err;
+
+  vantorel::media::ProbeResult a, b;
+  std::string error;
+  ASSERT_TRUE(vantorel::media::probe(one.string(), a, error)) << error;
+  ASSERT_TRUE(vantorel::media::probe(four.string(), b, error)) << error;
+  EXPECT_EQ(a.video_frames, 1035);
+  EXPECT_EQ(b.video_frames, 1035);
+  EXPECT_DOUBLE_EQ(b.duration, a.duration);
+  EXPECT_EQ(b.audio_samples, a.audio_samples);
+
+  // Pictures: the same within the encoder's noise, also on both sides of every join.
+  const auto pa = decode_luma(one.string()), pb = decode_luma(four.string());
+  ASSERT_EQ(pa.size(), 1035u);
+  ASSERT_EQ(pb.size(), 1035u);
+  for (int join : {270, 550, 750})
+    for (int i = join - 2; i <= join + 2; ++i) {
+      SCOPED_TRACE("picture " + std::to_string(i));
+      EXPECT_LT(mean_abs_difference(pa[i], pb[i]), 1.5);
+      // Not a frozen or repeated picture at the join: the movie moves on as in one piece.
+      EXPECT_NEAR(mean_abs_difference(pb[i], pb[i - 1]), mean_abs_difference(pa[i], pa[i - 1]), 1.5);
+    }
+
+  // Sound: encoded once for the whole movie, so it is the same sample for sample, also a
+  // tenth of a second each side of every join (no click, no gap, no drift), and it is not silence there.
+  const auto sa = decode_left(one.string()), sb = decode_left(four.string());
+  ASSERT_EQ(sa.size(), sb.size());
+  for (int join : {270, 550, 750}) {
+    SCOPED_TRACE("join at picture " + std::to_string(join));
+    const std::size_t at = std::size_t(join) * 48000 / 30;
+    double energy = 0;
+    for (std::size_t i = at - 4800; i < at + 4800; ++i) {
+      ASSERT_EQ(sb[i], sa[i]) << "sample " << i;
+      energy += double(sa[i]) * sa[i];
+    }
+    EXPECT_GT(energy / 9600, 1e-5) << "music plays across the join";
+  }
+  EXPECT_TRUE(sa == sb);
 }
 
 }  // namespace

@@ -947,11 +947,12 @@ def case_export(args, out, stack):
     win = Window(args, out, xs.display, stack)
     start_editor(win)
     win.press("NearBt")
-    # Twelve frames: long enough that the second export is still running when the window closes.
-    for side in ("L-Act", "R-Act") * 6:
+    # Twelve frames: long enough that the second export is still running when the app is closed,
+    # also when the render is drawn in pieces side by side.
+    for n, side in enumerate(("L-Act", "R-Act") * 6):
         b = win.wait_steady("Axe1's %s button" % side, lambda d: d.palette_button("Axe1", side))
         win.click(b, "near tab / Axe1 / " + side)
-    win.wait_for("twelve frames", lambda d: len(d["SelectBt"]["Num_Arr"]) >= 12)
+        win.wait_for("%d frames" % (n + 1), lambda d: len(d["SelectBt"]["Num_Arr"]) >= n + 1)
 
     log("Ctrl+E, then Export")
     win.key("ctrl+e")

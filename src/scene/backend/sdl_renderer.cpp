@@ -143,6 +143,27 @@ void SdlRenderer::read_pixels_into(Image& out) {
   std::copy(frame.data(), frame.data() + std::size_t(frame.width()) * frame.height(), out.data());
 }
 
+bool SdlRenderer::read_colours_into(std::uint32_t* dst, int width, int height, int stride) {
+  if (finished_ < 0 || width != captured_.width() || height != captured_.height()) return false;
+  if (captured_valid_) {
+    for (int y = 0; y < height; ++y)
+      std::copy(&captured_.at(0, y), &captured_.at(0, y) + width,
+                reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(dst) + std::size_t(y) * stride));
+    return true;
+  }
+  // Straight from the canvas: no copy kept, no alpha pass.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, canvas_[finished_].get());
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, dst, stride) == 0;
+  if (!ok) SDL_LogError(SDL_LOG_CATEGORY_RENDER, "reading the frame back failed: %s", SDL_GetError());
+  SDL_SetRenderTarget(renderer_, previous);
+  if (previous) {
+    SDL_RenderSetScale(renderer_, scale_x_, scale_y_);
+    apply_clip();
+  }
+  return ok;
+}
+
 bool SdlRenderer::set_output_size(int w, int h) {
   if (present_ || w <= 0 || h <= 0 || in_frame_) return false;  // a window shows the canvas as it is
   for (auto& canvas : canvas_) {
@@ -204,9 +225,10 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied, boo
   }
   const std::uint32_t* pixels = texture.image().data();
   entry.opaque = std::all_of(pixels, pixels + std::size_t(w) * h, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
-  if (!premultiplied || mirrored) {
+  // Opaque pixels are the same premultiplied or not: only see-through pictures are converted.
+  if ((!premultiplied && !entry.opaque) || mirrored) {
     upload_buffer_.resize(std::size_t(w) * h);
-    if (!premultiplied)
+    if (!premultiplied && !entry.opaque)
       std::transform(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin(), unpremultiply);
     else
       std::copy(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin());

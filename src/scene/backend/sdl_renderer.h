@@ -37,6 +37,7 @@ class SdlRenderer final : public Renderer {
   void end_frame() override;
   Image read_pixels() override;
   void read_pixels_into(Image& out) override;
+  bool read_colours_into(std::uint32_t* dst, int width, int height, int stride) override;
   bool set_output_size(int w, int h) override;
   void forget_texture(std::uint64_t texture_id) override;
 
