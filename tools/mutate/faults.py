@@ -33,8 +33,8 @@ FAULTS = [
     {
         "name": "reward-gate-open",
         "file": "src/storage/save_system.cpp",
-        "find": "if (!broker || broker->Reward_point == 0) {",
-        "put": "if (!broker) {",
+        "find": "if (!offline && broker->Reward_point == 0) {",
+        "put": "if (false) {",
         "targets": ["storage_tests"],
         "tests": r"^SaveFlow\.",
     },
@@ -137,7 +137,7 @@ FAULTS = [
     {
         "name": "export-pictures-black",
         "file": "src/scene/frame_capture.cpp",
-        "find": "    if (!draw_picture_) engine_.render();\n    else if (!draw_picture_(*r)) return;\n",
+        "find": "    if (!own_picture) engine_.render();\n    else if (!draw_picture_(*r)) return;\n",
         "put": "",
         "targets": ["e2e_tests"] + APP,
         "tests": r"^Render\.",
@@ -145,8 +145,8 @@ FAULTS = [
     {
         "name": "export-shows-the-player-buttons",
         "file": "app/render_command.cpp",
-        "find": "  capture.set_picture([&e](scene::Renderer& r) { return player::draw_movie_picture(e, r); });\n",
-        "put": "",
+        "find": "                      [&e](scene::Renderer& r) { return player::draw_movie_picture(e, r); });\n",
+        "put": "                      [&e](scene::Renderer& r) { e.render(); (void)r; return true; });\n",
         "targets": ["e2e_tests"] + APP,
         "tests": r"^Export\.TheScriptEndsWithExportAndTheGalleryHoldsTheMovieAlone$",
     },
@@ -177,8 +177,8 @@ FAULTS = [
     {
         "name": "speech-not-saved",
         "file": "src/settings/inpun_f_sc.cpp",
-        "find": "if (!texts.empty() && label_) texts.back() = label_->text;",
-        "put": "if (!texts.empty() && label_) {}",
+        "find": "    texts.back() = label_->text;",
+        "put": "",
         "targets": ["settings_tests", "app_tests"],
         "tests": r"^(SpeechWindow|KeyboardShortcuts|WindowTyping)\.",
     },
