@@ -56,6 +56,16 @@ void VideoPlay_Sys_1::set_playback_log(scene::Engine& engine, const std::string&
 
 VideoPlay_Sys_1::VideoPlay_Sys_1() : Tw_Num(SelectBt::TexWidth_Num), Th_Num(SelectBt::TexHeight_Num) {}
 
+void VideoPlay_Sys_1::on_created() {
+  // The step that loads this scene ends with the movie's first picture, before any start runs:
+  // the background is painted now so that picture has it.
+  if (scene::Object* b = engine().find_with_tag("BgCPlayM"))
+    if (auto* bc = b->get_component<BgCPlay>()) bc->BgColor_Select(settings::BgColor::Bgcolor_Num, nullptr);
+  if (SelectBt::Bg_img_Num != 0)
+    if (scene::Object* m = engine().find("Bg_Img_Mnr"))
+      if (auto* bi = m->get_component<settings::Bg_Img_Sc>()) bi->Bg_Img_Change(bi->Bg_Img_Obj.get());
+}
+
 void VideoPlay_Sys_1::on_start() {
   key_sub_ = engine().ui().key_pressed.subscribe([this](const std::string& key) {
     if (key == "Escape") Stop_Movie();

@@ -60,6 +60,7 @@ class VideoPlay_Sys_1 : public scene::Component {
   std::uint16_t Th_Num = 180;
 
   VideoPlay_Sys_1();
+  void on_created() override;
   void on_start() override;
   void on_update() override;
   void on_destroyed() override;

@@ -781,7 +781,7 @@ TEST_F(Export, PiecesKeepTheSlotsBackgroundAndOwnMusic) {
   ASSERT_EQ(m.size(), 4u) << err;
   const auto pictures = decode_all(out.string());
   ASSERT_EQ(pictures.size(), std::stoul(m[1].str()));
-  std::vector<std::size_t> looked = {1, pictures.size() - 1};
+  std::vector<std::size_t> looked = {0, 1, pictures.size() - 1};
   for (int j : {2, 3})
     for (std::size_t i = std::stoul(m[j].str()) - 1; i <= std::stoul(m[j].str()); ++i) looked.push_back(i);
   for (std::size_t i : looked)
