@@ -210,9 +210,21 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied, boo
   if (handle && revision == texture.revision()) return handle.get();
 
   const int w = texture.width(), h = texture.height();
+  bool taken = false;
+  if (!handle && texture.is_render_target())
+    // A video picture changes every frame, so a copy kept for the other way of drawing it is
+    // stale by the next use: one SDL texture serves every way, a full-size picture less each.
+    for (auto& row : entry.handles)
+      for (auto& other : row)
+        if (other && !taken) {
+          handle = std::move(other);
+          taken = true;
+        }
   int tw = 0, th = 0;
   if (handle) SDL_QueryTexture(handle.get(), nullptr, nullptr, &tw, &th);
-  if (!handle || tw != w || th != h) {
+  if (taken && tw == w && th == h) {
+    SDL_SetTextureBlendMode(handle.get(), premultiplied ? SDL_BLENDMODE_MUL : SDL_BLENDMODE_BLEND);
+  } else if (!handle || tw != w || th != h) {
     // Pictures that change often (video frames) get a streaming texture.
     const int access = texture.is_render_target() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     handle.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h));
