@@ -697,6 +697,9 @@ int run_render(int argc, char** argv) {
   // mapping fresh pages for each one.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // Each thread that allocates (encoder, decoders, sound) would otherwise get a heap of its own
+  // that keeps its freed pages: two heaps hold a render's memory with less left over.
+  mallopt(M_ARENA_MAX, 2);
   RenderJob job;
   Options& o = job.o;
   o.headless = true;

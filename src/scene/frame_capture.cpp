@@ -67,7 +67,8 @@ bool FrameCapture::start(const std::string& path, int width, int height, bool wi
   running_ = true;
   failed_ = false;
   pictures_ = 0;
-  scaled_.resize(width, height);
+  // Sized when first needed: a picture drawn at the video's size never uses it.
+  scaled_ = Image();
   {
     std::lock_guard lock(audio_mu_);
     audio_.clear();
@@ -120,6 +121,7 @@ void FrameCapture::capture() {
     if (shot_.empty()) return;
     const Image* picture = &shot_;
     if (shot_.width() != width_ || shot_.height() != height_) {
+      if (scaled_.width() != width_ || scaled_.height() != height_) scaled_.resize(width_, height_);
       scale_image(shot_, scaled_);
       picture = &scaled_;
     }
