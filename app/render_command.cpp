@@ -207,6 +207,20 @@ void movie_pictures_only(scene::Engine& e, scene::FrameCapture& capture) {
                       [&e](scene::Renderer& r) { return player::draw_movie_picture(e, r); });
 }
 
+// Starts the app and builds or loads the movie. 0, or an exit status.
+int start_with_movie(App& app, const RenderJob& job) {
+  std::string error;
+  if (!app.init(error)) {
+    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+    return 1;
+  }
+  // A render builds or loads its own movie: the user's working copy stays as it is.
+  storage::leave_working_copy_alone(app.engine());
+  app.step();
+  app.step();
+  return build_movie(app, job);
+}
+
 // Plays the movie into `capture` until the player hands back to the editor. A piece keeps the
 // pictures from the start of its first timeline frame up to the start of the frame after its
 // last, and stops there: the next piece starts at that very picture. 0, or an exit status.
@@ -267,15 +281,7 @@ int play(App& app, scene::FrameCapture& capture, const RenderJob* piece, bool qu
 int render_here(const RenderJob& job) {
   std::string error;
   App app(job.o);
-  if (!app.init(error)) {
-    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
-    return 1;
-  }
-  // A render builds or loads its own movie: the user's working copy stays as it is.
-  storage::leave_working_copy_alone(app.engine());
-  app.step();
-  app.step();
-  if (int status = build_movie(app, job)) return status;
+  if (int status = start_with_movie(app, job)) return status;
   scene::Engine& e = app.engine();
   // The clips play into pictures of the offered size nearest the video's.
   editor::SelectBt::TexWidth_Num = job.w <= 320 ? 320 : job.w <= 640 ? 640 : job.w <= 1280 ? 1280 : 1920;
@@ -527,15 +533,7 @@ int render_in_pieces(RenderJob job) {
     return 1;
   }
   App app(job.o);
-  if (!app.init(error)) {
-    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
-    return 1;
-  }
-  // A render builds or loads its own movie: the user's working copy stays as it is.
-  storage::leave_working_copy_alone(app.engine());
-  app.step();
-  app.step();
-  if (int status = build_movie(app, job)) return status;
+  if (int status = start_with_movie(app, job)) return status;
   const int frames = editor::SelectBt::movnum;
   const bool sound = has_sound(app.engine());
   const int n = int(std::clamp<long>(frames / kMinPieceFrames, 1, job.jobs));

@@ -78,6 +78,22 @@ struct Mp4Writer::State {
     return true;
   }
   bool fail(const std::string& what, int code) { return fail(what + " (" + av_error_text(code) + ")"); }
+  // A new track of the file with the parameters of `from`, packets copied as they are; none
+  // (failed, said) when it cannot be set up.
+  AVStream* copy_track(const AVStream* from, const char* what) {
+    AVStream* to = avformat_new_stream(format.get(), nullptr);
+    if (!to) {
+      fail("out of memory");
+      return nullptr;
+    }
+    if (int ret = avcodec_parameters_copy(to->codecpar, from->codecpar); ret < 0) {
+      fail(std::string("cannot set up the ") + what + " track", ret);
+      return nullptr;
+    }
+    to->codecpar->codec_tag = 0;
+    to->time_base = from->time_base;
+    return to;
+  }
 
   // Sends one frame (null flushes) and writes every packet the encoder has ready.
   bool encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
@@ -329,18 +345,8 @@ bool Mp4Writer::State::open_all(const std::string& piece, bool with_audio) {
   } else if (piece.empty()) {
     if (!s.open_video("libx264")) return failed();
   } else {
-    s.video_stream = avformat_new_stream(s.format.get(), nullptr);
-    if (!s.video_stream) {
-      s.fail("out of memory");
-      return failed();
-    }
-    ret = avcodec_parameters_copy(s.video_stream->codecpar, track->codecpar);
-    if (ret < 0) {
-      s.fail("cannot set up the video track", ret);
-      return failed();
-    }
-    s.video_stream->codecpar->codec_tag = 0;
-    s.video_stream->time_base = track->time_base;
+    s.video_stream = s.copy_track(track, "video");
+    if (!s.video_stream) return failed();
     s.video_stream->avg_frame_rate = s.joined_rate;
   }
   if (with_audio && !s.open_audio()) return failed();
@@ -352,18 +358,8 @@ bool Mp4Writer::State::open_all(const std::string& piece, bool with_audio) {
       s.fail(error);
       return failed();
     }
-    s.audio_stream = avformat_new_stream(s.format.get(), nullptr);
-    if (!s.audio_stream) {
-      s.fail("out of memory");
-      return failed();
-    }
-    ret = avcodec_parameters_copy(s.audio_stream->codecpar, sound->codecpar);
-    if (ret < 0) {
-      s.fail("cannot set up the audio track", ret);
-      return failed();
-    }
-    s.audio_stream->codecpar->codec_tag = 0;
-    s.audio_stream->time_base = sound->time_base;
+    s.audio_stream = s.copy_track(sound, "audio");
+    if (!s.audio_stream) return failed();
   }
   s.video_packet.reset(av_packet_alloc());
   s.audio_packet.reset(av_packet_alloc());
