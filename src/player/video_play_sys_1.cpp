@@ -132,9 +132,8 @@ void VideoPlay_Sys_1::vpload_1() {
     player->target_texture = Textures[i];
     Vp_Component[i] = player;
     RawImage01->texture = Textures[i];
+    // No pixels until the clip shows one: a target without them draws nothing, as a see-through one.
     Textures[i]->release();
-    if (Blank) Textures[i]->copy_from(Blank->image());
-    else Textures[i]->pixels().fill(0);
     slots_[i].error_sub = player->error_received.subscribe(
         [this, i](scene::VideoPlayer&, const std::string& m) { slot_failed(i, m); });
     load_slot(i, Clip_count1);
@@ -275,7 +274,6 @@ void VideoPlay_Sys_1::EndReached2(scene::VideoPlayer&) {
     player->stop();
   }
   Textures[s]->release();
-  if (Blank) Textures[s]->copy_from(Blank->image());
   RawImage01->texture.reset();
   Fukidasi_hide();
   Input_Text_hide();

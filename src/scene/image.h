@@ -23,7 +23,10 @@ class Image {
   void resize(int width, int height, std::uint32_t fill = 0) {
     w_ = width;
     h_ = height;
-    px_.assign(std::size_t(width) * height, fill);
+    const std::size_t n = std::size_t(width) * height;
+    // An emptied picture gives its memory back.
+    if (n == 0) std::vector<std::uint32_t>().swap(px_);
+    else px_.assign(n, fill);
   }
 
   static constexpr std::uint32_t argb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {

@@ -22,6 +22,13 @@ Texture::~Texture() {
     if (auto q = w.lock()) q->add(id_);
 }
 
+void Texture::retire_copies() {
+  std::lock_guard lock(retire_mutex_);
+  for (auto& w : retire_to_)
+    if (auto q = w.lock()) q->add(id_);
+  retire_to_.clear();
+}
+
 void Texture::retire_into(const std::shared_ptr<RetiredTextures>& queue) const {
   std::lock_guard lock(retire_mutex_);
   std::erase_if(retire_to_, [](const std::weak_ptr<RetiredTextures>& w) { return w.expired(); });

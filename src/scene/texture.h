@@ -47,6 +47,10 @@ class Texture {
   std::uint64_t id() const { return id_; }
   virtual bool is_render_target() const { return false; }
 
+ protected:
+  // Tells the renderers that their copies are stale for good, as if the texture had gone.
+  void retire_copies();
+
  private:
   static std::uint64_t next_id() {
     static std::atomic<std::uint64_t> n{1};
@@ -70,8 +74,12 @@ class RenderTarget : public Texture {
   bool is_render_target() const override { return true; }
   int target_width() const { return w_; }
   int target_height() const { return h_; }
-  // Drops the pixel memory; writing again allocates it anew at the same size.
-  void release() { edit().resize(0, 0); }
+  // Drops the pixel memory, and the renderers' copies of it; writing again allocates it anew at
+  // the same size.
+  void release() {
+    edit().resize(0, 0);
+    retire_copies();
+  }
   bool created() const { return !image().empty(); }
   // Pixels to draw into, allocated when released before.
   Image& pixels() {

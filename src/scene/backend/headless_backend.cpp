@@ -1,4 +1,4 @@
-// The offscreen backend: a software renderer on a 1280x720 surface, no window, no input, and
+// The offscreen backend: a software renderer drawing into its canvas, no window, no input, and
 // no real-time sound (the engine mixes each step itself).
 #include <cstdlib>
 
@@ -46,7 +46,9 @@ std::unique_ptr<Backend> make_headless_backend(std::string& error) {
     error = std::string("could not start SDL video: ") + SDL_GetError();
     return nullptr;
   }
-  SdlSurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  // Frames are drawn into the renderer's canvas and read from there; nothing is ever shown on
+  // this surface, so it need not be the canvas's size.
+  SdlSurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) {
     error = std::string("could not create the offscreen surface: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -60,7 +60,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, bool pr
   }
   SDL_RendererInfo info{};
   r->software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  r->captured_ = Image(kCanvasWidth, kCanvasHeight, Image::argb(255, 0, 0, 0));
   return r;
 }
 
@@ -81,7 +80,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::begin_frame(Color clear) {
-  drawing_ = finished_ == 0 ? 1 : 0;
+  drawing_ = finished_ == 0 && canvas_[1] ? 1 : 0;
   in_frame_ = true;
   SDL_SetRenderTarget(renderer_, canvas_[drawing_].get());
   SDL_RenderSetScale(renderer_, scale_x_, scale_y_);
@@ -118,6 +117,11 @@ Image SdlRenderer::read_pixels() {
 }
 
 void SdlRenderer::capture_frame() {
+  // The copy is made on first use: a render reads straight into the encoder and never needs it.
+  if (captured_.width() != out_w_ || captured_.height() != out_h_) {
+    captured_ = Image(out_w_, out_h_, Image::argb(255, 0, 0, 0));
+    captured_valid_ = false;
+  }
   if (finished_ < 0 || captured_valid_) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, canvas_[finished_].get());
@@ -144,7 +148,7 @@ void SdlRenderer::read_pixels_into(Image& out) {
 }
 
 bool SdlRenderer::read_colours_into(std::uint32_t* dst, int width, int height, int stride) {
-  if (finished_ < 0 || width != captured_.width() || height != captured_.height()) return false;
+  if (finished_ < 0 || width != out_w_ || height != out_h_) return false;
   if (captured_valid_) {
     for (int y = 0; y < height; ++y)
       std::copy(&captured_.at(0, y), &captured_.at(0, y) + width,
@@ -166,15 +170,17 @@ bool SdlRenderer::read_colours_into(std::uint32_t* dst, int width, int height, i
 
 bool SdlRenderer::set_output_size(int w, int h) {
   if (present_ || w <= 0 || h <= 0 || in_frame_) return false;  // a window shows the canvas as it is
-  for (auto& canvas : canvas_) {
-    SdlTextureHandle t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!t) return false;
-    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
-    canvas = std::move(t);
-  }
+  // Nothing shows the last frame while the next is drawn, so one canvas is enough.
+  SdlTextureHandle t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!t) return false;
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_NONE);
+  canvas_[0] = std::move(t);
+  canvas_[1].reset();
   scale_x_ = float(w) / kCanvasWidth;
   scale_y_ = float(h) / kCanvasHeight;
-  captured_ = Image(w, h, Image::argb(255, 0, 0, 0));
+  out_w_ = w;
+  out_h_ = h;
+  captured_ = Image();
   captured_valid_ = false;
   finished_ = -1;
   return true;

@@ -96,6 +96,7 @@ class SdlRenderer final : public Renderer {
   std::optional<RectI> clip_;
   bool clip_empty_ = false;
   float scale_x_ = 1, scale_y_ = 1;  // canvas units to output pixels
+  int out_w_ = kCanvasWidth, out_h_ = kCanvasHeight;  // size of the canvas in pixels
   Image captured_;    // read_pixels result for `finished_`, valid while captured_valid_
   bool captured_valid_ = false;
 
