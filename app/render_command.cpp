@@ -295,7 +295,7 @@ int render_here(const RenderJob& job) {
   settings.encoder_threads = job.threads;
   settings.index_first = !job.piece;
   // A few pictures between drawing and encoding are enough to keep both busy.
-  scene::FrameCapture capture(e, job.gif ? gif_sink_factory()() : mp4_sink(settings, 2));
+  scene::FrameCapture capture(e, job.gif ? gif_sink_factory()() : mp4_sink(settings, 3));
   movie_pictures_only(e, capture);
   const bool sound = !job.piece && !job.gif && has_sound(e);
   if (!capture.start(part ? part->path() : job.out, job.w, job.h, sound, error)) {
