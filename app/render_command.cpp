@@ -216,6 +216,8 @@ int start_with_movie(App& app, const RenderJob& job) {
   }
   // A render builds or loads its own movie: the user's working copy stays as it is.
   storage::leave_working_copy_alone(app.engine());
+  // A piece's sound is never used (the whole movie's is made once): neither made nor mixed.
+  if (job.piece) app.engine().mixer().set_silent(true);
   app.step();
   app.step();
   return build_movie(app, job);
@@ -532,10 +534,11 @@ int render_in_pieces(RenderJob job) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  App app(job.o);
-  if (int status = start_with_movie(app, job)) return status;
+  // Gone once the sound is made: the pieces have their own, and this one's memory is theirs.
+  auto app = std::make_unique<App>(job.o);
+  if (int status = start_with_movie(*app, job)) return status;
   const int frames = editor::SelectBt::movnum;
-  const bool sound = has_sound(app.engine());
+  const bool sound = has_sound(app->engine());
   const int n = int(std::clamp<long>(frames / kMinPieceFrames, 1, job.jobs));
   // Playing on without drawing costs a small part of drawing and encoding.
   const std::vector<long> starts = piece_starts(frames, n, 0.05);
@@ -565,22 +568,24 @@ int render_in_pieces(RenderJob job) {
   std::vector<std::int16_t> pcm;
   long pictures = 0;
   {
-    scene::FrameCapture listen(app.engine(), std::make_unique<SoundTrack>(pcm));
+    scene::FrameCapture listen(app->engine(), std::make_unique<SoundTrack>(pcm));
     listen.sound_only(true);
     // Counted as the pieces count theirs: from the player's first picture.
-    movie_pictures_only(app.engine(), listen);
+    movie_pictures_only(app->engine(), listen);
     if (!listen.start("", job.w, job.h, sound, error)) {
       std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
       end_pieces(pieces);
       return 1;
     }
-    if (int status = play(app, listen, nullptr, true)) {
+    if (int status = play(*app, listen, nullptr, true)) {
       end_pieces(pieces);
       return status;
     }
     listen.stop(error);
     pictures = listen.pictures();
   }
+  app.reset();
+  ::malloc_trim(0);  // hand the freed memory back now, while the pieces need it
   const double listen_seconds = since(t0);
   // The sound is encoded once, for the whole movie, while the pieces are drawn.
   const fs::path sound_file = work.path() / "sound.mp4";

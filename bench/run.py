@@ -154,7 +154,8 @@ def reference(src, jobs, threads, cpus=None, decode_only=False):
            "--pieces", str(jobs), "--threads", str(threads)] + (["--decode-only"] if decode_only else [])
     if cpus:
         cmd = ["taskset", "-c", cpus] + cmd
-    return timed(cmd)[0]
+    wall, peak, _ = timed(cmd)
+    return wall, peak
 
 
 def median(xs):
@@ -165,47 +166,49 @@ def median(xs):
 
 def compare(res, jobs, threads, rounds, cpus=None):
     """Export and reference alternating (each round swaps which goes first); the median ratio."""
-    ratios, walls, refs, peaks = [], [], [], []
+    ratios, walls, refs, peaks, ref_peaks = [], [], [], [], []
     src = None
     for r in range(rounds):
         if r % 2 == 1 and src:
-            ref = reference(src, jobs, threads, cpus)
+            ref, ref_peak = reference(src, jobs, threads, cpus)
             wall, peak, pictures, seconds, src = export(res, jobs, threads, cpus)
         else:
             wall, peak, pictures, seconds, src = export(res, jobs, threads, cpus)
-            ref = reference(src, jobs, threads, cpus)
+            ref, ref_peak = reference(src, jobs, threads, cpus)
         ratios.append(wall / ref)
         walls.append(wall)
         refs.append(ref)
         peaks.append(peak)
-    decode = reference(src, jobs, threads, cpus, decode_only=True)
-    return median(ratios), median(walls), median(refs), max(peaks), pictures, seconds, decode
+        ref_peaks.append(ref_peak)
+    decode = reference(src, jobs, threads, cpus, decode_only=True)[0]
+    return median(ratios), median(walls), median(refs), max(peaks), max(ref_peaks), pictures, seconds, decode
 
 
 rounds = int(os.environ.get("VANTOREL_BENCH_ROUNDS", "3"))
 cores = os.cpu_count()
 for res in ("640x360", "1280x720", "1920x1080"):
     jobs, threads = plan(cores, 1)
-    ratio, wall, ref, peak, pictures, seconds, decode = compare(res, jobs, threads, rounds)
+    ratio, wall, ref, peak, ref_peak, pictures, seconds, decode = compare(res, jobs, threads, rounds)
     row("export %s, one encoder (%d threads)" % (res, threads), wall, "s", ref,
         "s (its pictures+sound encoded again)", ratio,
         "median of %d alternating rounds; %.1f s of movie, %.1fx real time; reference decoding %.1f s"
         % (rounds, seconds, seconds / wall, decode))
-    row("peak memory, export %s, one encoder" % res, peak, "MB", 200.0, "MB (aim)", peak / 200.0, "whole process")
+    row("peak memory, export %s, one encoder" % res, peak, "MB", 200.0, "MB (aim)", peak / 200.0,
+        "whole process (PSS); encoding its pictures again alone peaks at %.0f MB" % ref_peak)
 jobs, threads = plan(cores)
-ratio, wall, ref, peak, pictures, seconds, decode = compare("1280x720", jobs, threads, rounds)
+ratio, wall, ref, peak, ref_peak, pictures, seconds, decode = compare("1280x720", jobs, threads, rounds)
 row("export 1280x720, %d pieces x %d threads" % (jobs, threads), wall, "s", ref,
     "s (its pictures+sound, same pieces)", ratio,
     "median of %d alternating rounds; %.1fx real time; reference decoding %.1f s" % (rounds, seconds / wall, decode))
 row("peak memory, export 1280x720, %d pieces" % jobs, peak, "MB", 600.0, "MB (aim)", peak / 600.0,
-    "all processes at once")
+    "all processes at once (PSS); encoding its pictures again in the same pieces peaks at %.0f MB" % ref_peak)
 for n in (1, 2, 4, 8):
     if n > cores:
         continue
     cpus = "0-%d" % (n - 1)
     jobs, threads = plan(n)
     wall, peak, pictures, seconds, src = export("1280x720", jobs, threads, cpus)
-    ref = reference(src, jobs, threads, cpus)
+    ref = reference(src, jobs, threads, cpus)[0]
     row("export 1280x720 on %d core(s) (taskset), %d piece(s)" % (n, jobs), wall, "s", ref,
         "s (its pictures+sound, same cores)", wall / ref, "%.1fx real time; one round" % (seconds / wall))
 

@@ -54,7 +54,7 @@ bool ThreadedMp4Writer::add_video_frame_with(const std::function<bool(std::uint3
   item.pixels.resize(std::size_t(width_) * height_);
   if (!fill(item.pixels.data(), width_ * 4)) {
     std::lock_guard lock(mutex_);
-    if (spare_.size() < capacity_) spare_.push_back(std::move(item));
+    if (spare_.empty()) spare_.push_back(std::move(item));
     return false;
   }
   return push(video_, std::move(item));
@@ -98,7 +98,8 @@ void ThreadedMp4Writer::run(Lane& lane, bool video) {
       audio_.queue.clear();
       changed_.notify_all();
     }
-    if (video && spare_.size() < capacity_) spare_.push_back(std::move(item));
+    // One spare picture is enough to fill the next without allocating; more would only sit.
+    if (video && spare_.empty()) spare_.push_back(std::move(item));
   }
 }
 

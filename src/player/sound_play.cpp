@@ -1,5 +1,6 @@
 #include "player/sound_play.h"
 
+#include "scene/audio_mixer.h"
 #include "scene/audio_source.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
@@ -11,6 +12,8 @@
 namespace vantorel::player {
 
 void SoundPlay::BgmPlay() {
+  // Nothing is heard: an own file is not even decoded.
+  if (engine().mixer().silent()) return;
   if (BgmFile) {
     std::string error;
     scene::AudioClipPtr clip = engine().resources().load_audio_file(*BgmFile, error);

@@ -23,7 +23,8 @@ float limit(float x) {
 }  // namespace
 
 int AudioMixer::play(AudioClipPtr clip, bool loop, float volume, Bus bus) {
-  if (!clip || clip->frames() == 0) return 0;
+  // Silent, a clip is not even made: asking its length would synthesize it.
+  if (silent() || !clip || clip->frames() == 0) return 0;
   std::lock_guard lock(mu_);
   if (bus == Bus::Effects && !effects_on_) return 0;
   voices_.push_back({next_id_, std::move(clip), 0, loop, volume, bus});
@@ -32,7 +33,7 @@ int AudioMixer::play(AudioClipPtr clip, bool loop, float volume, Bus bus) {
 
 int AudioMixer::play_effect(AudioClipPtr clip, std::size_t skip_frames, bool mirrored) {
   // Samples are made before the lock: the device thread must never wait for a synthesis.
-  if (!clip || clip->frames() <= skip_frames) return 0;
+  if (silent() || !clip || clip->frames() <= skip_frames) return 0;
   std::lock_guard lock(mu_);
   if (!effects_on_) return 0;
   voices_.push_back({next_id_, std::move(clip), skip_frames, false, kEffectsGain, Bus::Effects, mirrored});
@@ -43,6 +44,17 @@ void AudioMixer::set_effects_on(bool on) {
   std::lock_guard lock(mu_);
   effects_on_ = on;
   if (!on) std::erase_if(voices_, [](const Voice& v) { return v.bus == Bus::Effects; });
+}
+
+void AudioMixer::set_silent(bool on) {
+  std::lock_guard lock(mu_);
+  silent_ = on;
+  if (on) voices_.clear();
+}
+
+bool AudioMixer::silent() const {
+  std::lock_guard lock(mu_);
+  return silent_;
 }
 
 bool AudioMixer::effects_on() const {

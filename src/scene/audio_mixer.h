@@ -27,6 +27,9 @@ class AudioMixer {
   // The effects switch: off stops the effects that play and refuses new ones.
   void set_effects_on(bool on);
   bool effects_on() const;
+  // Plays nothing and makes no sound at all: for a process that only draws pictures.
+  void set_silent(bool on);
+  bool silent() const;
   void stop(int voice);
   void set_volume(int voice, float volume);
   // Lowers the voice's volume evenly to silence over `seconds`, then ends it. The voice plays on
@@ -64,6 +67,7 @@ class AudioMixer {
   int next_id_ = 1;
   bool realtime_ = false;
   bool effects_on_ = true;
+  bool silent_ = false;
   double owed_ = 0;
 };
 

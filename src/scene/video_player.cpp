@@ -94,7 +94,8 @@ void VideoPlayer::prepare() {
   int h = target_texture ? target_texture->target_height() : 180;
   state_ = State::Preparing;
   ClipMediaPtr media = clip_;
-  pending_ = std::async(std::launch::async, [media, w, h]() {
+  const bool silent = engine().mixer().silent();
+  pending_ = std::async(std::launch::async, [media, w, h, silent]() {
     Prepared p;
     p.stream = media->open();
     if (!p.stream) {
@@ -106,7 +107,7 @@ void VideoPlayer::prepare() {
       return p;
     }
     // The sound is made here, off the main thread, so that playing it costs nothing.
-    p.sound = media->sound();
+    if (!silent) p.sound = media->sound();
     if (p.sound) p.sound->samples();
     return p;
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "scene/backend/premultiplied.h"
@@ -244,7 +245,23 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied, boo
   const std::uint32_t* pixels = texture.image().data();
   entry.opaque = std::all_of(pixels, pixels + std::size_t(w) * h, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
   // Opaque pixels are the same premultiplied or not: only see-through pictures are converted.
-  if ((!premultiplied && !entry.opaque) || mirrored) {
+  const bool convert = !premultiplied && !entry.opaque;
+  void* locked = nullptr;
+  int pitch = 0;
+  if ((convert || mirrored) && texture.is_render_target() && SDL_LockTexture(handle.get(), nullptr, &locked, &pitch) == 0) {
+    // A streaming texture takes the converted rows straight: no picture-sized buffer between.
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* from = pixels + std::size_t(y) * w;
+      auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + std::size_t(y) * pitch);
+      if (convert && mirrored) std::transform(std::make_reverse_iterator(from + w), std::make_reverse_iterator(from), to, unpremultiply);
+      else if (convert) std::transform(from, from + w, to, unpremultiply);
+      else std::reverse_copy(from, from + w, to);
+    }
+    SDL_UnlockTexture(handle.get());
+    revision = texture.revision();
+    return handle.get();
+  }
+  if (convert || mirrored) {
     upload_buffer_.resize(std::size_t(w) * h);
     if (!premultiplied && !entry.opaque)
       std::transform(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin(), unpremultiply);
