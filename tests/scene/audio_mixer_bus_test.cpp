@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,27 @@ TEST(AudioMixerBuses, TheEffectsSwitchStopsAndRefusesEffectsButNotMusic) {
   m.set_effects_on(true);
   EXPECT_NE(m.play_effect(steady(500, 500), 0, false), 0);
   EXPECT_EQ(mix(m)[10], 1500);
+}
+
+TEST(AudioMixerBuses, ASilentMixerPlaysNothingAndNeverMakesItsClips) {
+  AudioMixer m;
+  m.play(steady(1000, 1000), true, 1.0f);
+  int made = 0;
+  auto lazy = std::make_shared<const AudioClip>("lazy", std::function<std::vector<std::int16_t>()>([&made] {
+    ++made;
+    return std::vector<std::int16_t>(960, 500);
+  }));
+  m.set_silent(true);
+  EXPECT_TRUE(m.silent());
+  EXPECT_EQ(m.voice_count(), 0) << "what played stops";
+  EXPECT_EQ(m.play(lazy, true, 1.0f), 0);
+  EXPECT_EQ(m.play_effect(lazy, 0, false), 0);
+  EXPECT_EQ(made, 0) << "a clip that is never heard is never synthesized";
+  EXPECT_EQ(mix(m), std::vector<std::int16_t>(960, 0));
+  m.set_silent(false);
+  EXPECT_NE(m.play(lazy, false, 1.0f), 0);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(mix(m)[10], 500);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // headless picture with Japanese text, and pictures that go in one of two engines.
 #include <cmath>
 
+#include "backend/pixel_helpers.h"
 #include "engine_fixture.h"
 #include "scene/backend/backend.h"
 #include "scene/backend/sdl_renderer.h"
@@ -316,6 +317,37 @@ TEST_F(Widgets, APictureThatGoesIsDroppedByTheRendererThatDrewIt) {
   EXPECT_EQ(copies(1), 1u) << "the second renderer has not drawn since";
   engines[1]->render();
   EXPECT_EQ(copies(1), 0u) << "the second renderer drops its own copy when it draws next";
+  engine->set_renderer(nullptr);
+}
+
+TEST_F(Widgets, AReleasedRenderTargetLeavesNoCopyInTheRendererAndShowsItsNextPicture) {
+  std::string error;
+  auto backend = make_headless_backend(error);
+  ASSERT_TRUE(backend) << error;
+  engine->set_renderer(&backend->renderer());
+  auto& renderer = dynamic_cast<SdlRenderer&>(backend->renderer());
+  Object* o = engine->create_object("Video");
+  o->set_size({1280, 720});
+  engine->ui().clear_color = Color::black();
+  auto* view = o->add_component<ImageView>();
+  auto target = std::make_shared<RenderTarget>(64, 36);
+  target->pixels().fill(Image::argb(255, 255, 0, 0));
+  view->texture = target;
+  engine->step();
+  engine->render();
+  ASSERT_EQ(renderer.cached_textures(), 1u);
+  EXPECT_TRUE(near_rgb(renderer.read_pixels(), 640, 360, {255, 0, 0}));
+
+  target->release();
+  EXPECT_FALSE(target->created());
+  engine->render();
+  EXPECT_EQ(renderer.cached_textures(), 0u) << "the released picture's copy goes with it";
+  EXPECT_TRUE(near_rgb(renderer.read_pixels(), 640, 360, {0, 0, 0})) << "a target without pixels draws nothing";
+
+  target->pixels().fill(Image::argb(255, 0, 0, 255));
+  engine->render();
+  EXPECT_EQ(renderer.cached_textures(), 1u);
+  EXPECT_TRUE(near_rgb(renderer.read_pixels(), 640, 360, {0, 0, 255})) << "the next picture, not the old copy";
   engine->set_renderer(nullptr);
 }
 

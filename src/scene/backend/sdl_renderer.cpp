@@ -243,8 +243,10 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied, boo
     SDL_SetTextureScaleMode(handle.get(), texture.is_render_target() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   const std::uint32_t* pixels = texture.image().data();
-  entry.opaque = std::all_of(pixels, pixels + std::size_t(w) * h, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
   // Opaque pixels are the same premultiplied or not: only see-through pictures are converted.
+  // Multiplied pictures are used as they are, so they need not be looked through.
+  if (!premultiplied)
+    entry.opaque = std::all_of(pixels, pixels + std::size_t(w) * h, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
   const bool convert = !premultiplied && !entry.opaque;
   void* locked = nullptr;
   int pitch = 0;
@@ -263,7 +265,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture, bool premultiplied, boo
   }
   if (convert || mirrored) {
     upload_buffer_.resize(std::size_t(w) * h);
-    if (!premultiplied && !entry.opaque)
+    if (convert)
       std::transform(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin(), unpremultiply);
     else
       std::copy(pixels, pixels + upload_buffer_.size(), upload_buffer_.begin());

@@ -57,5 +57,25 @@ TEST(Mirror, SmallerOutputKeepsTheLayout) {
   EXPECT_TRUE(near_rgb(shot, 535, 180, {0, 255, 0})) << "ten output pixels per texel";
 }
 
+// A see-through video picture goes to the renderer converted and reversed in one pass.
+TEST(Mirror, ASeeThroughRenderTargetMirroredKeepsItsColours) {
+  auto b = headless();
+  Renderer& r = b->renderer();
+  auto t = std::make_shared<RenderTarget>(64, 32);
+  Image& img = t->pixels();
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x)
+      img.at(x, y) = x < 32 ? Image::argb(128, 128, 0, 0) : Image::argb(255, 0, 0, 255);  // premultiplied
+  r.begin_frame(Color::white());
+  r.draw_texture(*t, nullptr, {320, 360, 640, 320, 0, false, false}, Color::white(), BlendMode::Alpha);
+  r.draw_texture(*t, nullptr, {960, 360, 640, 320, 0, true, false}, Color::white(), BlendMode::Alpha);
+  r.end_frame();
+  Image shot = r.read_pixels();
+  EXPECT_TRUE(near_rgb(shot, 100, 360, {255, 127, 127}, 3)) << "half red over white";
+  EXPECT_TRUE(near_rgb(shot, 500, 360, {0, 0, 255}));
+  EXPECT_TRUE(near_rgb(shot, 740, 360, {0, 0, 255})) << "mirrored: blue on the left";
+  EXPECT_TRUE(near_rgb(shot, 1180, 360, {255, 127, 127}, 3)) << "and the see-through red on the right";
+}
+
 }  // namespace
 }  // namespace vantorel::scene::testing
