@@ -62,6 +62,8 @@ const char* kUsage =
 constexpr int kMaxJobs = 32;
 // A piece shorter than this many timeline frames is not worth a process of its own.
 constexpr long kMinPieceFrames = 3;
+// The slot of the copied data folder that hands the movie to the pieces.
+constexpr int kPieceSlot = 1;
 
 // A short fight: an entrance, words, an exchange of blows, magic and an ending.
 const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R", "add 28 L",
@@ -208,7 +210,7 @@ void movie_pictures_only(scene::Engine& e, scene::FrameCapture& capture) {
 }
 
 // Starts the app and builds or loads the movie. 0, or an exit status.
-int start_with_movie(App& app, const RenderJob& job) {
+int start_with_movie(App& app, const RenderJob& job, bool silent = false) {
   std::string error;
   if (!app.init(error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
@@ -217,7 +219,7 @@ int start_with_movie(App& app, const RenderJob& job) {
   // A render builds or loads its own movie: the user's working copy stays as it is.
   storage::leave_working_copy_alone(app.engine());
   // A piece's sound is never used (the whole movie's is made once): neither made nor mixed.
-  if (job.piece) app.engine().mixer().set_silent(true);
+  if (job.piece || silent) app.engine().mixer().set_silent(true);
   app.step();
   app.step();
   return build_movie(app, job);
@@ -536,10 +538,25 @@ int render_in_pieces(RenderJob job) {
   }
   // Gone once the sound is made: the pieces have their own, and this one's memory is theirs.
   auto app = std::make_unique<App>(job.o);
-  if (int status = start_with_movie(*app, job)) return status;
+  // Built without sound, so that the pieces start sooner: the editor's previews would make
+  // each clip's sound on the way. The sound is made where it is used, in the listen below.
+  if (int status = start_with_movie(*app, job, true)) return status;
   const int frames = editor::SelectBt::movnum;
   const bool sound = has_sound(app->engine());
   const int n = int(std::clamp<long>(frames / kMinPieceFrames, 1, job.jobs));
+  // The pieces play the very movie built here, from a slot of the copied data: it loads at once,
+  // where building the demo again would cost each piece most of a second.
+  RenderJob piece_job = job;
+  piece_job.demo = false;
+  piece_job.slot = kPieceSlot;
+  {
+    auto* save = scene::component_on<storage::SaveSystem>(app->engine(), "SaveManager", "vantorel render");
+    scene::Preferences copy((data / "preferences.sqlite").string(), &app->engine().log());
+    if (!save || !save->copy_movie_to(copy, kPieceSlot) || copy.in_memory()) {
+      std::fprintf(stderr, "vantorel render: cannot hand the movie to the pieces in %s\n", data.c_str());
+      return 1;
+    }
+  }
   // Playing on without drawing costs a small part of drawing and encoding.
   const std::vector<long> starts = piece_starts(frames, n, 0.05);
 
@@ -557,7 +574,7 @@ int render_in_pieces(RenderJob job) {
     p.file = work.path() / ("piece-" + std::to_string(k + 1) + ".mp4");
     p.log = work.path() / ("piece-" + std::to_string(k + 1) + ".log");
     const fs::path own = work.path() / ("data-" + std::to_string(k + 1));
-    if (!copy_data(data, own, error) || !start_piece(job, p, own, k, error)) {
+    if (!copy_data(data, own, error) || !start_piece(piece_job, p, own, k, error)) {
       std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
       end_pieces(pieces);
       return 1;
@@ -565,6 +582,7 @@ int render_in_pieces(RenderJob job) {
   }
 
   // Meanwhile: the sound and the number of pictures, the clips keeping time without drawing.
+  app->engine().mixer().set_silent(false);
   std::vector<std::int16_t> pcm;
   long pictures = 0;
   {

@@ -39,6 +39,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void on_pre_render() {}
   virtual void on_post_render() {}
   virtual void on_destroyed() {}
+  // Whether the object's children are cut to its rectangle (masks, scroll views). Asked for
+  // every object on every click, so it is a virtual call rather than a type test.
+  virtual bool clips_children() const { return false; }
 
   // Calls a registered no-argument method of this component after `seconds` of engine time.
   void invoke(const std::string& method, double seconds);

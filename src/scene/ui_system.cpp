@@ -18,8 +18,9 @@ Vec2 UiSystem::to_canvas(Vec2 s) const {
   return {(s.x - kCanvasWidth / 2.0f) / k, (kCanvasHeight / 2.0f - s.y) / k};
 }
 
-DrawQuad UiSystem::screen_quad(const Object& o) const {
-  Transform2D t = o.world_transform();
+DrawQuad UiSystem::screen_quad(const Object& o) const { return screen_quad(o, o.world_transform()); }
+
+DrawQuad UiSystem::screen_quad(const Object& o, const Transform2D& t) const {
   RectF r = o.local_rect();
   Vec2 centre_local{r.x + r.w / 2, r.y + r.h / 2};
   Vec2 c = to_screen(t.apply(centre_local));
@@ -51,7 +52,11 @@ static RectI intersect(const RectI& a, const RectI& b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-static bool clips_children(const Object& o) { return o.get_component<Mask>() || o.get_component<ScrollView>(); }
+static bool clips_children(const Object& o) {
+  for (auto& c : o.components())
+    if (c->clips_children()) return true;
+  return false;
+}
 
 RectI UiSystem::screen_rect(const Object& o) const {
   if (o.destroyed() || !o.active_in_hierarchy()) return {};
@@ -170,19 +175,24 @@ static bool is_control(const Object& o) {
 Object* UiSystem::topmost_at(Vec2 p) const {
   // Walk in drawing order; the last hit drawn is the topmost.
   Object* top = nullptr;
-  std::function<void(Object&, bool)> walk = [&](Object& o, bool inside_clip) {
+  // Each object's world transform from its parent's, rather than from the root again.
+  std::function<void(Object&, bool, const Transform2D&)> walk = [&](Object& o, bool inside_clip, const Transform2D& above) {
     if (o.destroyed() || !o.active_self() || !inside_clip) return;
-    DrawQuad q = screen_quad(o);
-    bool hit = point_in_quad(q, p);
-    bool graphic_hit = false;
-    for (auto& c : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycast_target) graphic_hit = true;
-    if (hit && (graphic_hit || is_control(o))) top = &o;
-    bool child_inside = clips_children(o) ? hit : true;
-    for (auto& ch : o.children()) walk(*ch, child_inside);
+    const Transform2D world = above * o.local_transform();
+    DrawQuad q = screen_quad(o, world);
+    const bool hit = point_in_quad(q, p);
+    // Components are looked at only where they matter: a click walks every object of the scene.
+    if (hit) {
+      bool graphic_hit = false;
+      for (auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycast_target) graphic_hit = true;
+      if (graphic_hit || is_control(o)) top = &o;
+    }
+    const bool child_inside = hit || !clips_children(o);
+    for (auto& ch : o.children()) walk(*ch, child_inside, world);
   };
   for (Object* r : engine_.roots())
-    if (!r->hidden_as_root()) walk(*r, true);
+    if (!r->hidden_as_root()) walk(*r, true, Transform2D{});
   return top;
 }
 

@@ -84,6 +84,8 @@ class UiSystem {
   Vec2 to_canvas(Vec2 screen) const;
   // The object's rectangle on screen.
   DrawQuad screen_quad(const Object& o) const;
+  // The same, for an object whose world transform is known already.
+  DrawQuad screen_quad(const Object& o, const Transform2D& world) const;
   // The part of the object a press can hit, in canvas pixels (top left origin): its bounds cut
   // by the masks and scroll views above it and by the canvas. Empty (all zero) when it is
   // inactive, under a hidden root or out of sight.

@@ -135,6 +135,7 @@ class InputField : public Component, public BindingHost {
 class ScrollView : public Component {
  public:
   static constexpr const char* kType = "ScrollView";
+  bool clips_children() const override { return true; }
   ObjectRef content;          // the object that moves
   bool horizontal = false;
   bool vertical = true;
@@ -155,6 +156,7 @@ class Mask : public Component {
  public:
   static constexpr const char* kType = "Mask";
   bool show_graphic = true;
+  bool clips_children() const override { return true; }
 };
 
 // Characters in a UTF-8 string; -1 when it is not valid UTF-8.
