@@ -18,7 +18,11 @@ inline std::unique_ptr<app::App> headless_editor_app(const std::string& folder_n
   app::Options o;
   o.headless = headless;
   o.lang = "en";
-  o.data_dir = (std::filesystem::temp_directory_path() / folder_name).string();
+  // A fresh folder each time: the working copy of an earlier run would open with its frames.
+  const auto dir = std::filesystem::temp_directory_path() / folder_name;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  o.data_dir = dir.string();
   o.first_scene = "SelectMovie";
   o.asset_dir = VANTOREL_ASSET_DIR;
   auto a = std::make_unique<app::App>(o);

@@ -26,8 +26,9 @@ def micro():
     with open(path) as f:
         data = json.load(f)
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    # A benchmark that stopped with an error has no figure (rather than a time of zero).
     return {b["name"]: b["real_time"] * scale[b["time_unit"]] for b in data["benchmarks"]
-            if b.get("run_type", "iteration") == "iteration"}
+            if b.get("run_type", "iteration") == "iteration" and not b.get("error_occurred")}
 
 
 rows = []
