@@ -339,6 +339,35 @@ def run(cmd, env, timeout=10, check=True):
     return r
 
 
+def descendants(pid):
+    """The processes started by pid, and theirs, from /proc."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The name in brackets may hold spaces; the parent comes second after it.
+        parents.setdefault(int(stat[stat.rindex(")") + 2:].split()[1]), []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in parents.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def signal_all(pids, sig):
+    for p in pids:
+        try:
+            os.kill(p, sig)
+        except ProcessLookupError:
+            pass
+
+
 def end_process(proc, timeout=5):
     if proc.poll() is None:
         proc.terminate()
@@ -980,6 +1009,12 @@ def case_export(args, out, stack):
     win.press("ExportWin/ExportBt")
     win.wait_for("the second export to run",
                  lambda d: (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
+    # The render is held while the question is asked and answered, so that a fast machine cannot
+    # finish it before Yes is pressed; it goes on just before that press.
+    held = descendants(win.proc.pid)
+    expect(held, "no render process runs beside the app during the export")
+    signal_all(held, signal.SIGSTOP)
+    stack.callback(signal_all, held, signal.SIGCONT)
     win.x.close_window(win.wid)
     win.wait_steady("the question whether to stop it", lambda d: d.one("ExportQuitWin/YesBt1"))
     win.screenshot("export-quit-question")
@@ -988,6 +1023,8 @@ def case_export(args, out, stack):
                  lambda d: d.one("ExportQuitWin/YesBt1") is None and
                  (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
     win.x.close_window(win.wid)
+    win.wait_steady("the question asked again", lambda d: d.one("ExportQuitWin/YesBt1"))
+    signal_all(held + descendants(win.proc.pid), signal.SIGCONT)
     win.press("ExportQuitWin/YesBt1")
     try:
         status = win.proc.wait(30)
