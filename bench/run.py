@@ -8,6 +8,7 @@ usage: bench/run.py BUILD_DIR
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -247,10 +248,34 @@ def startup(window, rounds=5):
 head = startup(False)
 row("start-up, exec to first editor frame, headless", head, "ms", 1000.0, "ms (one second)", head / 1000.0,
     "whole process, median of 5")
-if os.environ.get("DISPLAY"):
-    win = startup(True)
+def own_x_server():
+    """An Xvfb of the bench's own when there is no display, so the window start-up is measured too."""
+    if env.get("DISPLAY") or not shutil.which("Xvfb"):
+        return None, env.get("DISPLAY")
+    r, w = os.pipe()
+    x = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                         pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    with os.fdopen(r) as f:
+        number = f.readline().strip()
+    if not number:
+        x.wait()
+        return None, None
+    return x, ":" + number
+
+
+xvfb, display = own_x_server()
+if display:
+    env["DISPLAY"] = display
+    try:
+        win = startup(True)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+            env.pop("DISPLAY")
     row("start-up, exec to first editor frame, window", win, "ms", 1000.0, "ms (one second)", win / 1000.0,
-        "whole process on $DISPLAY, median of 5")
+        "whole process on %s, median of 5" % ("its own Xvfb" if xvfb else "$DISPLAY"))
 
 idle = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/0")), None)
 busy = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/1")), None)
