@@ -297,7 +297,8 @@ bool UiSystem::field_takes_key(const InputEvent& e) {
 }
 
 void UiSystem::handle_input(const std::vector<InputEvent>& events) {
-  for (auto& e : events) {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const InputEvent& e = events[i];
     switch (e.type) {
       case InputEvent::Type::PointerMove: {
         last_pos_ = e.pos;
@@ -334,12 +335,19 @@ void UiSystem::handle_input(const std::vector<InputEvent>& events) {
         break;
       }
       case InputEvent::Type::Wheel: {
+        // Notches in a row scroll the list under the pointer as one turn: one hit test for all.
+        Vec2 wheel = e.wheel;
+        // (Only turns one way: a list stopped at its end would move back on the other.)
+        auto same_way = [&wheel](const InputEvent& n) {
+          return n.type == InputEvent::Type::Wheel && n.wheel.x * wheel.x >= 0 && n.wheel.y * wheel.y >= 0;
+        };
+        while (i + 1 < events.size() && same_way(events[i + 1])) wheel = wheel + events[++i].wheel;
         if (ScrollView* s = scroll_ancestor(hit_test(last_pos_))) {
           Vec2 d{0, 0};
           // Wheel up shows what is above (content moves down) or, horizontally, what is left.
-          if (s->vertical) d.y = -e.wheel.y * s->wheel_step;
-          else if (s->horizontal) d.x = e.wheel.y * s->wheel_step;
-          if (s->horizontal && e.wheel.x != 0) d.x = -e.wheel.x * s->wheel_step;
+          if (s->vertical) d.y = -wheel.y * s->wheel_step;
+          else if (s->horizontal) d.x = wheel.y * s->wheel_step;
+          if (s->horizontal && wheel.x != 0) d.x = -wheel.x * s->wheel_step;
           s->scroll_by(d);
         }
         break;

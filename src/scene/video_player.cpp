@@ -27,8 +27,9 @@ VideoPlayer& VideoPlayer::operator=(const VideoPlayer& o) {
 }
 
 VideoPlayer::~VideoPlayer() {
-  // A preparation still running must finish before its stream goes.
+  // A preparation or a picture drawn ahead must finish before its stream goes.
   if (pending_.valid()) pending_.wait();
+  wait_ahead();
 }
 
 void VideoPlayer::on_created() {
@@ -44,6 +45,7 @@ void VideoPlayer::on_destroyed() {
   if (registered_) engine().remove_media_client(this);
   registered_ = false;
   if (pending_.valid()) pending_.wait();
+  drop_ahead();
   stop_sound();
   stream_.reset();
   sound_.reset();
@@ -70,6 +72,7 @@ void VideoPlayer::post(std::function<void()> fn) {
 
 void VideoPlayer::set_clip(ClipMediaPtr c) {
   if (pending_.valid()) pending_.wait();
+  drop_ahead();
   pending_ = {};
   ++generation_;
   stop_sound();
@@ -122,6 +125,7 @@ void VideoPlayer::finish_prepare(Prepared p) {
     fail(p.error.empty() ? clip_->origin() + ": cannot prepare the clip" : p.error);
     return;
   }
+  drop_ahead();
   stream_ = std::move(p.stream);
   sound_ = std::move(p.sound);
   frame_count_ = std::max(1, stream_->frame_count());
@@ -136,6 +140,7 @@ void VideoPlayer::finish_prepare(Prepared p) {
 
 void VideoPlayer::fail(const std::string& message) {
   stop_sound();
+  drop_ahead();
   state_ = State::Failed;
   stream_.reset();
   post([this, message] { error_received.emit(*this, message); });
@@ -152,11 +157,53 @@ void VideoPlayer::show(int index) {
   stale_ = false;
   Image& img = target_texture->pixels();
   std::string error;
-  if (!stream_->read_frame(index, img.data(), img.stride_bytes(), error)) {
+  bool ok = false;
+  if (!take_ahead(index, img, ok, error)) ok = stream_->read_frame(index, img.data(), img.stride_bytes(), error);
+  if (!ok) {
     fail(error.empty() ? clip_->origin() + ": cannot read picture " + std::to_string(index) : error);
     return;
   }
   shown_ = index;
+  // The picture after this one, unless the clip ends here.
+  if (state_ == State::Playing) {
+    if (index + 1 < frame_count_) read_ahead(index + 1);
+    else if (is_looping) read_ahead(0);
+  }
+}
+
+bool VideoPlayer::take_ahead(int index, Image& into, bool& ok, std::string& error) {
+  if (ahead_index_ < 0) return false;
+  wait_ahead();
+  const bool fits = ahead_index_ == index && ahead_picture_.width() == into.width() && ahead_picture_.height() == into.height();
+  ahead_index_ = -1;
+  if (!fits) return false;
+  ok = ahead_ok_;
+  error = ahead_error_;
+  // The drawn picture goes to the target; the target's old pixels take the next one.
+  std::swap(into, ahead_picture_);
+  return true;
+}
+
+void VideoPlayer::read_ahead(int index) {
+  const int w = target_texture->target_width(), h = target_texture->target_height();
+  if (ahead_picture_.width() != w || ahead_picture_.height() != h || ahead_picture_.empty()) ahead_picture_.resize(w, h);
+  if (!ahead_worker_) ahead_worker_ = std::make_unique<BackgroundTask>();
+  ahead_index_ = index;
+  ahead_error_.clear();
+  ahead_worker_->start([this, index, stream = stream_.get()] {
+    ahead_ok_ = stream->read_frame(index, ahead_picture_.data(), ahead_picture_.stride_bytes(), ahead_error_);
+  });
+}
+
+void VideoPlayer::wait_ahead() {
+  if (ahead_worker_) ahead_worker_->wait();
+}
+
+void VideoPlayer::drop_ahead() {
+  wait_ahead();
+  ahead_index_ = -1;
+  // Only the picture on show holds memory while nothing plays.
+  ahead_picture_.resize(0, 0);
 }
 
 void VideoPlayer::refresh_pictures() {
@@ -202,6 +249,7 @@ void VideoPlayer::pause() {
 
 void VideoPlayer::stop() {
   stop_sound();
+  drop_ahead();
   if (state_ == State::Playing || state_ == State::Paused) state_ = State::Prepared;
   clock_ = 0;
   shown_ = -1;

@@ -220,6 +220,39 @@ TEST_F(Widgets, ScrollViewMovesContentWithinBounds) {
   EXPECT_LE(right.x, 200.5f);
 }
 
+TEST_F(Widgets, WheelNotchesOfOneStepScrollAsFarAsTheSameNotchesOneByOne) {
+  auto make_list = [&](const std::string& name) {
+    Object* view = engine->create_object(name);
+    view->set_size({400, 100});
+    view->add_component<ImageView>();
+    Object* content = engine->create_object("Content", view);
+    content->set_size({400, 1000});
+    auto* sv = view->add_component<ScrollView>();
+    sv->content = ObjectRef(content);
+    sv->vertical = true;
+    sv->horizontal = false;
+    return content;
+  };
+  Object* content = make_list("List");
+  const float top = content->local_position().y;
+  const Vec2 at = engine->ui().to_screen({0, 0});
+  auto notch = [&](float y) {
+    InputEvent w{InputEvent::Type::Wheel, at, {}, {}, {}};
+    w.wheel.y = y;
+    return w;
+  };
+  engine->step({InputEvent{InputEvent::Type::PointerMove, at, {}, {}, {}}});
+  for (int k = 0; k < 3; ++k) engine->step({notch(-1)});
+  const float one_by_one = content->local_position().y;
+  EXPECT_FLOAT_EQ(one_by_one, top + 180) << "three notches down at 60 units each";
+  engine->step({notch(1), notch(1), notch(1)});
+  EXPECT_FLOAT_EQ(content->local_position().y, top) << "three notches in one step: as far, back to the top";
+  // At the top, up-up-down in one step: the ups stop at the edge and the down still moves it,
+  // as the same notches one by one do.
+  engine->step({notch(1), notch(1), notch(-1)});
+  EXPECT_FLOAT_EQ(content->local_position().y, top + 60);
+}
+
 TEST(PlatformRandom, ClosedRangeIsSeededAndInRange) {
   PlatformOptions o;
   o.seed = 42;
