@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "scene/background_task.h"
 #include "scene/clip_media.h"
 #include "scene/component.h"
 #include "scene/engine.h"
@@ -72,6 +73,12 @@ class VideoPlayer : public Component, public MediaClient {
   };
   void finish_prepare(Prepared p);
   void show(int index);
+  // The next picture is drawn on a worker while the step goes on; the main thread takes it
+  // when it is due. Every use of stream_ waits for the worker first.
+  bool take_ahead(int index, Image& into, bool& ok, std::string& error);
+  void read_ahead(int index);
+  void wait_ahead();
+  void drop_ahead();
   void refresh_pictures() override;
   void fail(const std::string& message);
   void post(std::function<void()> fn);
@@ -93,6 +100,11 @@ class VideoPlayer : public Component, public MediaClient {
   bool stale_ = false;  // shown_ is due but not drawn (no pictures were wanted)
   long generation_ = 0;  // bumps on every clip change so stale events are dropped
   bool registered_ = false;
+  std::unique_ptr<BackgroundTask> ahead_worker_;
+  int ahead_index_ = -1;  // the picture in ahead_picture_ once the worker is done; -1: none
+  bool ahead_ok_ = false;
+  Image ahead_picture_;
+  std::string ahead_error_;
 };
 
 }  // namespace vantorel::scene

@@ -2,6 +2,7 @@
 // and played back from it, and a damaged file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -171,6 +172,56 @@ TEST_F(VideoPlayerClips, ClipChangeAndNonLoopingEnd) {
   engine_.step();
   EXPECT_EQ(rec.prepared, 2);
   EXPECT_TRUE(vp->is_playing());
+}
+
+
+TEST_F(VideoPlayerClips, EachShownPictureIsTheClipsOwnAtThatIndexAcrossTheLoopAndARestart) {
+  // The player draws the next picture while the step goes on; what the target shows must still be
+  // exactly the picture due, also where the clip starts over and after a stop.
+  Recorder rec;
+  auto* vp = make_player(library_->find("s0005"), rec);
+  vp->prepare();
+  engine_.step();
+  ASSERT_EQ(rec.errors, 0) << rec.last_error;
+  auto ref = library_->find("s0005")->open();
+  std::string error;
+  ASSERT_TRUE(ref->prepare(320, 180, error)) << error;
+  std::vector<std::uint32_t> want(320 * 180);
+  auto shows_its_picture = [&] {
+    const int i = vp->picture();
+    if (!ref->read_frame(i, want.data(), 320 * 4, error)) return ::testing::AssertionFailure() << error;
+    const scene::Image& got = vp->target_texture->image();
+    if (got.width() != 320 || !std::equal(want.begin(), want.end(), got.data()))
+      return ::testing::AssertionFailure() << "the target does not hold picture " << i;
+    return ::testing::AssertionSuccess();
+  };
+  const int n = vp->frame_count();
+  vp->play();
+  std::vector<int> shown;
+  for (int step = 0; step < 2 * n + 8; ++step) {
+    engine_.step();
+    if (shown.empty() || shown.back() != vp->picture()) shown.push_back(vp->picture());
+    ASSERT_TRUE(shows_its_picture()) << "step " << step;
+  }
+  ASSERT_GE(shown.size(), std::size_t(n + 2));
+  EXPECT_EQ(shown[0], 0);
+  EXPECT_EQ(shown[std::size_t(n - 1)], n - 1);
+  EXPECT_EQ(shown[std::size_t(n)], 0) << "after the last picture the clip starts over";
+  EXPECT_EQ(shown[std::size_t(n + 1)], 1);
+  vp->stop();
+  vp->play();
+  EXPECT_EQ(vp->picture(), 0);
+  EXPECT_TRUE(shows_its_picture()) << "a restart shows the first picture, not the one drawn ahead";
+  engine_.step();
+  engine_.step();
+  EXPECT_EQ(vp->picture(), 1);
+  EXPECT_TRUE(shows_its_picture());
+  // Steps a tenth of a second long (a slow machine) pass over the picture drawn ahead.
+  for (int k = 0; k < 6; ++k) {
+    vp->advance_media(0.1);
+    EXPECT_EQ(vp->picture(), 1 + 3 * (k + 1));
+    ASSERT_TRUE(shows_its_picture()) << "stride " << k;
+  }
 }
 
 }  // namespace
