@@ -28,6 +28,7 @@
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
 #include "storage/save_system.h"
+#include "storage/slots.h"
 
 namespace vantorel::app {
 
@@ -195,7 +196,7 @@ bool App::init(std::string& error) {
     engine_->log().write("the data folder " + dir.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : "") +
                          "; saves cannot be kept; give another with --data-dir");
   scene::Preferences::Options store;
-  store.rescue = storage::SaveSystem::rescue_whole_slots;
+  store.rescue = storage::rescue_whole_slots;
   engine_->set_preferences(
       std::make_unique<scene::Preferences>((dir / "preferences.sqlite").string(), &engine_->log(), std::move(store)));
 

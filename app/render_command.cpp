@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
 #include "media/mp4_writer.h"
@@ -33,6 +34,7 @@
 #include "scene/ui_system.h"
 #include "storage/load_bt.h"
 #include "storage/save_system.h"
+#include "storage/working_copy.h"
 #include "script_runner.h"
 #include "stop_signal.h"
 #include "video_sink_adapter.h"
@@ -167,7 +169,7 @@ int build_movie(App& app, const RenderJob& job) {
           return 1;
         }
       }
-    editor::SelectBt::BgmNum = 0;
+    editor::Movie::of(e).set_music(0);
     app.step();
   } else {
     auto* load = scene::component_on<storage::LoadBt>(e, "LoadManager", "vantorel render");
@@ -198,7 +200,7 @@ int build_movie(App& app, const RenderJob& job) {
 bool has_sound(scene::Engine& e) {
   std::string why;
   const bool music = editor::SelectBt::BgmFile ? e.resources().load_audio_file(*editor::SelectBt::BgmFile, why) != nullptr
-                                               : editor::SelectBt::BgmNum >= 0;
+                                               : editor::Movie::of(e).music() >= 0;
   return music || e.mixer().effects_on();
 }
 

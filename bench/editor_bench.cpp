@@ -11,6 +11,7 @@
 #include "bench_app.h"
 #include "editor/act_bt.h"
 #include "editor/del_bt.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/ui_system.h"
@@ -75,7 +76,7 @@ void BM_AddPress(benchmark::State& state) {
   area->parent()->parent()->set_active(true);
   for (auto _ : state) {
     state.PauseTiming();
-    if (editor::SelectBt::Num_Arr.size() > 80) editor::DelAllBt::delete_all(e);
+    if (editor::Movie::of(e).size() > 80) editor::DelAllBt::delete_all(e);
     state.ResumeTiming();
     e.ui().click(*area);
     a->step();

@@ -13,17 +13,23 @@
 #include <random>
 
 #include "editor/char_pos.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/preferences.h"
 #include "storage/register_components.h"
 #include "storage/save_system.h"
+#include "storage/slots.h"
 
 namespace {
 
 using vantorel::editor::CharPos;
 using vantorel::editor::SelectBt;
 using vantorel::storage::SaveSystem;
+using vantorel::storage::bgm_key;
+using vantorel::storage::frame_key;
+using vantorel::storage::length_key;
+using vantorel::storage::rescue_whole_slots;
 namespace fs = std::filesystem;
 
 struct Bench {
@@ -43,19 +49,11 @@ struct Bench {
     save = o->get_component<SaveSystem>();
     SelectBt::reset();
     CharPos::reset();
-    for (int i = 0; i < 88; ++i) {
-      SelectBt::Num_Arr.push_back(std::uint16_t(i * 7 % 661));
-      SelectBt::LR_arr.push_back(i % 2 ? -1 : 1);
-      SelectBt::Cname_arr.push_back("punch Low");
-      SelectBt::Input_Text_arr.push_back("");
-      SelectBt::Chara_Pos_arr.push_back(i % 3 ? std::optional<std::string>("MM") : std::nullopt);
-      SelectBt::Sc_X_arr.push_back(std::int8_t(i % 3 - 1));
-      CharPos::Lc_X_arr.push_back(std::int8_t(-2));
-      CharPos::Lc_Y_arr.push_back(0);
-      CharPos::Rc_X_arr.push_back(2);
-      CharPos::Rc_Y_arr.push_back(0);
-    }
-    SelectBt::BgmNum = 3;
+    vantorel::editor::Movie& movie = vantorel::editor::Movie::of(*engine);
+    for (int i = 0; i < 88; ++i)
+      movie.append({std::uint16_t(i * 7 % 661), std::int8_t(i % 2 ? -1 : 1), "punch Low", "",
+                    i % 3 ? std::optional<std::string>("MM") : std::nullopt, std::int8_t(i % 3 - 1), -2, 0, 2, 0});
+    movie.set_music(3);
   }
   ~Bench() {
     engine.reset();
@@ -75,8 +73,7 @@ void BM_Load88Frames(benchmark::State& state) {
   Bench b;
   b.save->SaveClick(1);
   for (auto _ : state)
-    b.save->LoadOn_1(SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr,
-                     SelectBt::Sc_X_arr, 1);
+    b.save->LoadOn_1(1);
   state.SetItemsProcessed(state.iterations() * 88);
 }
 BENCHMARK(BM_Load88Frames)->Unit(benchmark::kMillisecond);
@@ -85,22 +82,23 @@ BENCHMARK(BM_Load88Frames)->Unit(benchmark::kMillisecond);
 void BM_Save88FramesOneKeyPerTransaction(benchmark::State& state) {
   Bench b;
   auto& p = *b.engine->preferences();
+  const vantorel::editor::Movie& movie = vantorel::editor::Movie::of(*b.engine);
   for (auto _ : state) {
-    p.set_int(SaveSystem::bgm_key(1), SelectBt::BgmNum);
+    p.set_int(bgm_key(1), movie.music());
     for (int k = 1; k <= 88; ++k) {
       std::size_t i = std::size_t(k - 1);
-      p.set_int(SaveSystem::frame_key(1, "num", k), SelectBt::Num_Arr[i]);
-      p.set_int(SaveSystem::frame_key(1, "lr", k), SelectBt::LR_arr[i]);
-      p.set_string(SaveSystem::frame_key(1, "name", k), SelectBt::Cname_arr[i].value_or(""));
-      p.set_string(SaveSystem::frame_key(1, "text", k), SelectBt::Input_Text_arr[i].value_or(""));
-      p.set_string(SaveSystem::frame_key(1, "cpos", k), SelectBt::Chara_Pos_arr[i].value_or(""));
-      p.set_int(SaveSystem::frame_key(1, "scx", k), SelectBt::Sc_X_arr[i]);
-      p.set_int(SaveSystem::frame_key(1, "lcx", k), CharPos::Lc_X_arr[i]);
-      p.set_int(SaveSystem::frame_key(1, "lcy", k), CharPos::Lc_Y_arr[i]);
-      p.set_int(SaveSystem::frame_key(1, "rcx", k), CharPos::Rc_X_arr[i]);
-      p.set_int(SaveSystem::frame_key(1, "rcy", k), CharPos::Rc_Y_arr[i]);
+      p.set_int(frame_key(1, "num", k), movie[i].clip);
+      p.set_int(frame_key(1, "lr", k), movie[i].side);
+      p.set_string(frame_key(1, "name", k), movie[i].label.value_or(""));
+      p.set_string(frame_key(1, "text", k), movie[i].text.value_or(""));
+      p.set_string(frame_key(1, "cpos", k), movie[i].position.value_or(""));
+      p.set_int(frame_key(1, "scx", k), movie[i].stage_offset);
+      p.set_int(frame_key(1, "lcx", k), movie[i].left_x);
+      p.set_int(frame_key(1, "lcy", k), movie[i].left_y);
+      p.set_int(frame_key(1, "rcx", k), movie[i].right_x);
+      p.set_int(frame_key(1, "rcy", k), movie[i].right_y);
     }
-    p.set_int(SaveSystem::length_key(1), 88);
+    p.set_int(length_key(1), 88);
   }
   state.SetItemsProcessed(state.iterations() * 88);
 }
@@ -180,7 +178,7 @@ void BM_SetAsideAndRescueFourFullSlots(benchmark::State& state) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   vantorel::scene::Preferences::Options rescue;
-  rescue.rescue = SaveSystem::rescue_whole_slots;
+  rescue.rescue = rescue_whole_slots;
   for (auto _ : state) {
     state.PauseTiming();
     for (auto& e : fs::directory_iterator(b.dir)) fs::remove(e.path());

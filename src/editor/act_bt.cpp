@@ -9,7 +9,7 @@
 #include "editor/edit_history.h"
 #include "editor/editor_links.h"
 #include "editor/select_bt.h"
-#include "editor/timeline.h"
+#include "editor/movie.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 #include "scene/ui_system.h"
@@ -263,10 +263,11 @@ void ActBt::Act_Click(int video_num, std::int8_t lr_num) {
   // One press is one step, with every frame it appends.
   EditStep step(e);
   SelectBt::LR_num = lr_num;
-  std::size_t before = SelectBt::Num_Arr.size();
+  const Movie& movie = Movie::of(e);
+  std::size_t before = movie.size();
   Put_arrf(e, video_num);
   // With the timeline full nothing was added, so there is no frame to take a speech text.
-  if (SelectBt::Num_Arr.size() > before) Open_Input_Text(e, video_num);
+  if (movie.size() > before) Open_Input_Text(e, video_num);
   if (auto& preview = links(e).preview_current_frame) preview(e);
 }
 
@@ -281,17 +282,20 @@ void ActBt::Put_arrf(scene::Engine& engine, int num1) {
   Set_Act_Piece(engine);
 }
 
-void ActBt::Set_Act_Info(std::uint16_t Arr_Ele_num1, std::int8_t Index_Plus, bool LR_num_Bef, std::int8_t LR) {
+void ActBt::Set_Act_Info(scene::Engine& engine, std::uint16_t Arr_Ele_num1, std::int8_t Index_Plus, bool LR_num_Bef,
+                         std::int8_t LR) {
   // Seven slots hold the longest case the catalogue has; anything beyond is dropped.
   if (Index + Index_Plus >= kSlots) return;
   Index = std::int8_t(Index + Index_Plus);
-  if (LR_num_Bef && !SelectBt::LR_arr.empty()) SelectBt::LR_num = SelectBt::LR_arr.back();
+  const Movie& movie = Movie::of(engine);
+  if (LR_num_Bef && !movie.empty()) SelectBt::LR_num = movie.back().side;
   num_arr[Index] = Arr_Ele_num1;
   lr_arr[Index] = std::int8_t(LR * SelectBt::LR_num);
 }
 
 void ActBt::Act_Change(scene::Engine& engine, int num1) {
-  const std::size_t N = SelectBt::Num_Arr.size();
+  const Movie& movie = Movie::of(engine);
+  const std::size_t N = movie.size();
   const auto& range = Videoclips::video_range_arr;
   const int lc_x = CharPos::Lc_X;
 
@@ -299,12 +303,12 @@ void ActBt::Act_Change(scene::Engine& engine, int num1) {
   if (N >= 1) {
     if (lc_x >= -1 && lc_x <= 1 && cell_is(range, num1, "Long")) {
       static const std::vector<std::vector<std::uint16_t>> apart = {{281, 282}, {527}, {528}, {529}};
-      for (std::uint16_t c : apart[choose(engine, 4)]) Set_Act_Info(c, 1, false, 1);
-      Set_Act_Info(std::uint16_t(num1), 1, false, 1);
+      for (std::uint16_t c : apart[choose(engine, 4)]) Set_Act_Info(engine, c, 1, false, 1);
+      Set_Act_Info(engine, std::uint16_t(num1), 1, false, 1);
     } else if ((lc_x >= 2 || lc_x <= -2) && cell_is(range, num1, "Short")) {
       static const std::uint16_t approach[] = {120, 524, 525, 526, 634, 643};
-      Set_Act_Info(approach[choose(engine, 6)], 1, false, 1);
-      Set_Act_Info(std::uint16_t(num1), 1, false, 1);
+      Set_Act_Info(engine, approach[choose(engine, 6)], 1, false, 1);
+      Set_Act_Info(engine, std::uint16_t(num1), 1, false, 1);
     }
   }
 
@@ -312,32 +316,33 @@ void ActBt::Act_Change(scene::Engine& engine, int num1) {
   // put nothing; otherwise it rewrites the slot stage 1 gave it.
   const std::int8_t p = Index < 2 ? 1 : 0;
   if (int re = reaction_of(num1); re >= 0) {
-    Set_Act_Info(std::uint16_t(num1), p, false, 1);
-    Set_Act_Info(std::uint16_t(re), 1, false, -1);
+    Set_Act_Info(engine, std::uint16_t(num1), p, false, 1);
+    Set_Act_Info(engine, std::uint16_t(re), 1, false, -1);
   } else if (num1 == 288) {
-    Set_Act_Info(286, p, false, 1);
-    Set_Act_Info(288, 1, false, 1);
-    Set_Act_Info(289, 1, false, -1);
-    Set_Act_Info(287, 1, false, 1);
+    Set_Act_Info(engine, 286, p, false, 1);
+    Set_Act_Info(engine, 288, 1, false, 1);
+    Set_Act_Info(engine, 289, 1, false, -1);
+    Set_Act_Info(engine, 287, 1, false, 1);
   } else if (is_sequence_start(num1)) {
-    Set_Act_Info(std::uint16_t(num1), p, false, 1);
-    Set_Act_Info(std::uint16_t(num1 + 1), 1, false, 1);
-    Set_Act_Info(std::uint16_t(num1 + 2), 1, false, 1);
+    Set_Act_Info(engine, std::uint16_t(num1), p, false, 1);
+    Set_Act_Info(engine, std::uint16_t(num1 + 1), 1, false, 1);
+    Set_Act_Info(engine, std::uint16_t(num1 + 2), 1, false, 1);
   }
 
   // Stage 3: a generic defence or avoid becomes the answer made for the last attack, played by
   // the figure that did not play the last frame.
   if (N >= 1 && cell_is(range, num1, "Long")) {
-    int last = SelectBt::Num_Arr[N - 1];
+    int last = movie[N - 1].clip;
     const auto& kind = Videoclips::video_acttype_arr;
     if (cell_is(kind, num1, "Defense"))
-      if (int d = defence_for(last); d >= 0) Set_Act_Info(std::uint16_t(d), 1, true, -1);
+      if (int d = defence_for(last); d >= 0) Set_Act_Info(engine, std::uint16_t(d), 1, true, -1);
     if (cell_is(kind, num1, "Avo"))
-      if (int a = avoid_for(last); a >= 0) Set_Act_Info(std::uint16_t(a), 1, true, -1);
+      if (int a = avoid_for(last); a >= 0) Set_Act_Info(engine, std::uint16_t(a), 1, true, -1);
   }
 }
 
 void ActBt::Set_Act_Piece(scene::Engine& engine) {
+  Movie& movie = Movie::of(engine);
   scene::Object* tmpl = engine.find("MovPre");
   bool added = false;
   for (int i = 1; i <= Index && SelectBt::MaxMovie != 0; ++i) {
@@ -346,17 +351,17 @@ void ActBt::Set_Act_Piece(scene::Engine& engine) {
     std::string label = clip_label(engine, c);
 
     Check_Act_Position2(c);
-    TimelineFrame frame;
-    frame.num = c;
-    frame.lr = v;
-    frame.cname = label;
-    frame.scx = Videoclips::Sc_X;
-    frame.lcx = CharPos::Lc_X;
-    frame.lcy = CharPos::Lc_Y;
-    frame.rcx = CharPos::Rc_X;
-    frame.rcy = CharPos::Rc_Y;
-    Timeline::editor().append(frame);
-    SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::Num_Arr.size() - 1);
+    Frame frame;
+    frame.clip = c;
+    frame.side = v;
+    frame.label = label;
+    frame.stage_offset = Videoclips::Sc_X;
+    frame.left_x = CharPos::Lc_X;
+    frame.left_y = CharPos::Lc_Y;
+    frame.right_x = CharPos::Rc_X;
+    frame.right_y = CharPos::Rc_Y;
+    movie.append(std::move(frame));
+    SelectBt::Video_Cut_Num_Now = std::uint16_t(movie.size() - 1);
 
     scene::Color tint = v == -1 ? scene::Color{221, 221, 221, 255} : scene::Color{255, 255, 255, 255};
     scene::Object* b = make_frame_button(engine, tmpl, SelectBt::Video_Cut_Num_Now, c, v, label, tint);

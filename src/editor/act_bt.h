@@ -5,7 +5,7 @@
 //
 // The palette's ActBt sits on "ActBtsManager"; every action button carries one too, holding its
 // catalogue row in `arr_num`, so its add buttons keep working after the scene that built them
-// has gone. The pending list and all frame-adding steps work on process-wide state only.
+// has gone. The frames go into the engine's movie (editor/movie.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,7 +44,7 @@ class ActBt : public scene::Component {
   void Act_Click(int video_num, std::int8_t lr_num);
   static void Put_arrf(scene::Engine& engine, int num1);
   static void Act_Change(scene::Engine& engine, int num1);
-  static void Set_Act_Info(std::uint16_t Arr_Ele_num1, std::int8_t Index_Plus, bool LR_num_Bef, std::int8_t LR);
+  static void Set_Act_Info(scene::Engine& engine, std::uint16_t Arr_Ele_num1, std::int8_t Index_Plus, bool LR_num_Bef, std::int8_t LR);
   static void Set_Act_Piece(scene::Engine& engine);
   static void Open_Input_Text(scene::Engine& engine, int Video_num);
   static void Check_Act_Position2(int num1);

@@ -6,7 +6,7 @@
 #include "editor/editor_links.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
-#include "editor/timeline.h"
+#include "editor/movie.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 
@@ -51,7 +51,7 @@ void DelAllBt::delete_all(scene::Engine& engine) {
   SelectBt::movnum = 0;
   SelectBt::MaxMovie = SelectBt::MaxMovieReset;
   SelectBt::DeleteMovs.clear();
-  Timeline::editor().clear();
+  Movie::of(engine).clear();
   Videoclips::Pos_Cha.reset();
   CharPos::Lc_X = CharPos::Lc_Y = CharPos::Rc_X = CharPos::Rc_Y = 0;
   layout_strip(engine, false);
@@ -72,13 +72,13 @@ void DelOneBt::Set_Piece_VideoCut_Num() {
 
 void DelOneBt::shrink_and_settle() {
   shrink(SelectBt::DeleteMovs);
-  Timeline::editor().pop_back();
-  Videoclips::Pos_Cha = CharPos::Check_Pos_Back(SelectBt::Chara_Pos_arr);
-  if (!CharPos::Lc_X_arr.empty() && !CharPos::Lc_Y_arr.empty() && !CharPos::Rc_X_arr.empty() && !CharPos::Rc_Y_arr.empty()) {
-    CharPos::Lc_X = CharPos::Lc_X_arr.back();
-    CharPos::Lc_Y = CharPos::Lc_Y_arr.back();
-    CharPos::Rc_X = CharPos::Rc_X_arr.back();
-    CharPos::Rc_Y = CharPos::Rc_Y_arr.back();
+  Movie& movie = Movie::of(engine());
+  Videoclips::Pos_Cha = CharPos::Check_Pos_Back(movie);
+  if (!movie.empty()) {
+    CharPos::Lc_X = movie.back().left_x;
+    CharPos::Lc_Y = movie.back().left_y;
+    CharPos::Rc_X = movie.back().right_x;
+    CharPos::Rc_Y = movie.back().right_y;
   } else {
     scene::Object* m = engine().find("DelAllManager");
     DelAllBt* all = m ? m->get_component<DelAllBt>() : nullptr;
@@ -92,7 +92,8 @@ void DelOneBt::shrink_and_settle() {
 }
 
 void DelOneBt::DeleteOneClick2() {
-  if (SelectBt::LR_arr.empty() || SelectBt::Num_Arr.empty() || SelectBt::DeleteMovs.empty()) return;
+  Movie& movie = Movie::of(engine());
+  if (movie.empty() || SelectBt::DeleteMovs.empty()) return;
   const std::uint16_t c = SelectBt::Video_Cut_Num_Now;
   if (c >= SelectBt::DeleteMovs.size()) return;
   EditStep step(engine());
@@ -101,7 +102,8 @@ void DelOneBt::DeleteOneClick2() {
   SelectBt::MaxMovie += 1;
   Del_Piece_Arr(SelectBt::DeleteMovs, c);
   if (scene::Object* o = gone.get()) engine().destroy(o);
-  Timeline::editor().shift_down_from(c);
+  // The frame goes; the last button's place goes in shrink_and_settle.
+  movie.remove(c);
   shrink_and_settle();
   SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::DeleteMovs.size() - 1);
   Set_Piece_VideoCut_Num();
@@ -110,8 +112,10 @@ void DelOneBt::DeleteOneClick2() {
 }
 
 void DelOneBt::DeleteOneClick() {
-  if (SelectBt::LR_arr.empty() || SelectBt::Num_Arr.empty() || SelectBt::DeleteMovs.empty()) return;
+  Movie& movie = Movie::of(engine());
+  if (movie.empty() || SelectBt::DeleteMovs.empty()) return;
   EditStep step(engine());
+  movie.remove_last();
   if (scene::Object* o = SelectBt::DeleteMovs.back().get()) engine().destroy(o);
   SelectBt::movnum -= 1;
   SelectBt::MaxMovie += 1;

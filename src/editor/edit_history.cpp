@@ -7,7 +7,7 @@
 #include "editor/char_pos.h"
 #include "editor/editor_links.h"
 #include "editor/select_bt.h"
-#include "editor/timeline.h"
+#include "editor/movie.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"
@@ -34,16 +34,7 @@ void EditHistory::add_part(const std::string& name, std::function<nlohmann::json
 
 EditorState EditHistory::capture(scene::Engine& engine) const {
   EditorState s;
-  s.num = SelectBt::Num_Arr;
-  s.lr = SelectBt::LR_arr;
-  s.cname = SelectBt::Cname_arr;
-  s.text = SelectBt::Input_Text_arr;
-  s.cpos = SelectBt::Chara_Pos_arr;
-  s.scx = SelectBt::Sc_X_arr;
-  s.lcx = CharPos::Lc_X_arr;
-  s.lcy = CharPos::Lc_Y_arr;
-  s.rcx = CharPos::Rc_X_arr;
-  s.rcy = CharPos::Rc_Y_arr;
+  s.movie = Movie::of(engine);
   for (auto& ref : SelectBt::DeleteMovs) {
     scene::Object* b = ref.get();
     std::string label;
@@ -64,7 +55,6 @@ EditorState EditHistory::capture(scene::Engine& engine) const {
   s.MaxMovie = SelectBt::MaxMovie;
   s.Video_Cut_Num_Now = SelectBt::Video_Cut_Num_Now;
   s.LR_num = SelectBt::LR_num;
-  s.BgmNum = SelectBt::BgmNum;
   s.Bg_img_Num = SelectBt::Bg_img_Num;
   s.Sc_X = Videoclips::Sc_X;
   s.Pos_Cha = Videoclips::Pos_Cha;
@@ -84,22 +74,13 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
   for (auto& b : SelectBt::DeleteMovs)
     if (scene::Object* o = b.get()) engine.destroy(o);
   SelectBt::DeleteMovs.clear();
-  SelectBt::Num_Arr = s.num;
-  SelectBt::LR_arr = s.lr;
-  SelectBt::Cname_arr = s.cname;
-  SelectBt::Input_Text_arr = s.text;
-  SelectBt::Chara_Pos_arr = s.cpos;
-  SelectBt::Sc_X_arr = s.scx;
-  CharPos::Lc_X_arr = s.lcx;
-  CharPos::Lc_Y_arr = s.lcy;
-  CharPos::Rc_X_arr = s.rcx;
-  CharPos::Rc_Y_arr = s.rcy;
+  Movie::of(engine).replace(s.movie);
   // The buttons as they were, with the labels and tints they had (not those of today's language).
   scene::Object* tmpl = engine.find("MovPre");
   for (std::size_t i = 0; i < s.has_button.size(); ++i) {
     scene::Object* b = nullptr;
-    if (s.has_button[i] && i < s.num.size()) {
-      b = make_frame_button(engine, tmpl, std::uint16_t(i), s.num[i], s.lr[i], s.labels[i], s.tints[i]);
+    if (s.has_button[i] && i < s.movie.size()) {
+      b = make_frame_button(engine, tmpl, std::uint16_t(i), s.movie[i].clip, s.movie[i].side, s.labels[i], s.tints[i]);
       // The name it had: names repeat after a deletion, and an undo keeps them as they were.
       if (b) b->set_name(s.names[i]);
     }
@@ -111,7 +92,6 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
   SelectBt::MaxMovie = s.MaxMovie;
   SelectBt::Video_Cut_Num_Now = s.Video_Cut_Num_Now;
   SelectBt::LR_num = s.LR_num;
-  SelectBt::BgmNum = s.BgmNum;
   SelectBt::Bg_img_Num = s.Bg_img_Num;
   Videoclips::Sc_X = s.Sc_X;
   Videoclips::Pos_Cha = s.Pos_Cha;
@@ -129,11 +109,11 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
 }
 
 bool EditHistory::same_settings(const EditorState& a, const EditorState& b) {
-  return a.BgmNum == b.BgmNum && a.Bg_img_Num == b.Bg_img_Num && a.parts == b.parts;
+  return a.movie.music() == b.movie.music() && a.Bg_img_Num == b.Bg_img_Num && a.parts == b.parts;
 }
 
 void EditHistory::keep_settings(EditorState& target, const EditorState& now) {
-  target.BgmNum = now.BgmNum;
+  target.movie.set_music(now.movie.music());
   target.Bg_img_Num = now.Bg_img_Num;
   target.parts = now.parts;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Undo and redo of the editor's edits. The history belongs to the engine (a service), so it
 // survives the trip to the player scene and back but not a restart. Each step keeps the whole
-// editor state from before it: every timeline column, the figures' positions, the current frame,
+// editor state from before it: the movie, the figures' positions, the current frame,
 // the free places, the frame buttons with their labels and tints, music and background.
 //
 // An edit is wrapped in an EditStep: the state is taken when the step opens and, when the state
@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editor/movie.h"
 #include "scene/color.h"
 #include "scene/event.h"
 #include "scene/geometry.h"
@@ -28,17 +29,14 @@ namespace vantorel::editor {
 
 // Everything an undo puts back.
 struct EditorState {
-  std::vector<std::uint16_t> num;
-  std::vector<std::int8_t> lr;
-  std::vector<std::optional<std::string>> cname, text, cpos;
-  std::vector<std::int8_t> scx, lcx, lcy, rcx, rcy;
+  Movie movie;
   // The frame buttons: whether each frame has one, its name, its label and its tint.
   std::vector<bool> has_button;
   std::vector<std::string> names, labels;
   std::vector<scene::Color> tints;
   std::int8_t Lc_X = 0, Lc_Y = 0, Rc_X = 0, Rc_Y = 0, My_X = 0, My_Y = 0, Tgt_X = 0, Tgt_Y = 0;
   std::uint16_t movnum = 0, MaxMovie = 0, Video_Cut_Num_Now = 0;
-  std::int8_t LR_num = 1, BgmNum = -1, Sc_X = 0;
+  std::int8_t LR_num = 1, Sc_X = 0;
   std::uint8_t Bg_img_Num = 0;
   std::optional<std::string> Pos_Cha;
   std::vector<std::uint16_t> act_num;

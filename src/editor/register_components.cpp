@@ -10,7 +10,7 @@
 #include "editor/edit_history.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
-#include "editor/timeline.h"
+#include "editor/movie.h"
 #include "editor/undo_bt.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
@@ -21,12 +21,6 @@ namespace vantorel::editor {
 namespace {
 
 nlohmann::json str(const std::optional<std::string>& s) { return s ? nlohmann::json(*s) : nlohmann::json(); }
-
-nlohmann::json strs(const std::vector<std::optional<std::string>>& v) {
-  auto a = nlohmann::json::array();
-  for (auto& s : v) a.push_back(str(s));
-  return a;
-}
 
 template <class T>
 nlohmann::json ints(const std::vector<T>& v) {
@@ -40,20 +34,37 @@ nlohmann::json obj(const scene::ObjectRef& r) {
   return o ? nlohmann::json(o->path()) : nlohmann::json();
 }
 
-// The timeline columns that `owner` keeps, under their field names.
-void dump_columns(nlohmann::json& j, std::string_view owner) {
-  Timeline::editor().each([&](const ColumnInfo& c, const auto& column) {
-    if (c.owner != owner) return;
-    if constexpr (std::is_same_v<std::decay_t<decltype(column)>, Strings>)
-      j[c.name] = strs(column);
-    else
-      j[c.name] = ints(column);
+// What the dump calls each field of a frame (by each_frame_field's index) and whose array it
+// shows it as: the names scripts and tests read.
+struct DumpColumn {
+  const char* owner;
+  const char* name;
+};
+constexpr DumpColumn kDumpColumns[kFrameFields] = {
+    {"SelectBt", "Num_Arr"},  {"SelectBt", "LR_arr"},   {"SelectBt", "Cname_arr"}, {"SelectBt", "Input_Text_arr"},
+    {"SelectBt", "Chara_Pos_arr"}, {"SelectBt", "Sc_X_arr"}, {"CharPos", "Lc_X_arr"}, {"CharPos", "Lc_Y_arr"},
+    {"CharPos", "Rc_X_arr"},  {"CharPos", "Rc_Y_arr"}};
+
+// The movie's frames as the arrays of `owner`, one element per frame.
+void dump_columns(nlohmann::json& j, const Movie& movie, std::string_view owner) {
+  each_frame_field([&](std::size_t c, auto member) {
+    if (kDumpColumns[c].owner != owner) return;
+    auto a = nlohmann::json::array();
+    for (const Frame& f : movie.frames()) {
+      const auto& v = f.*member;
+      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::optional<std::string>>)
+        a.push_back(str(v));
+      else
+        a.push_back(int(v));
+    }
+    j[kDumpColumns[c].name] = std::move(a);
   });
 }
 
-nlohmann::json select_bt_dump() {
+nlohmann::json select_bt_dump(scene::Engine& engine) {
   nlohmann::json j;
-  dump_columns(j, SelectBt::kType);
+  const Movie& movie = Movie::of(engine);
+  dump_columns(j, movie, SelectBt::kType);
   j["MaxMovieReset"] = SelectBt::MaxMovieReset;
   j["MaxMovie"] = SelectBt::MaxMovie;
   j["Video_Cut_Num_Now"] = SelectBt::Video_Cut_Num_Now;
@@ -72,16 +83,16 @@ nlohmann::json select_bt_dump() {
   j["TexWidth_Num"] = SelectBt::TexWidth_Num;
   j["TexHeight_Num"] = SelectBt::TexHeight_Num;
   j["Bg_img_Num"] = SelectBt::Bg_img_Num;
-  j["BgmNum"] = int(SelectBt::BgmNum);
+  j["BgmNum"] = int(movie.music());
   j["BgmFile"] = SelectBt::BgmFile ? nlohmann::json(*SelectBt::BgmFile) : nlohmann::json(nullptr);
   j["Oneload_Flg"] = SelectBt::Oneload_Flg;
   j["ActBts1_Name"] = str(SelectBt::ActBts1_Name);
   return j;
 }
 
-nlohmann::json char_pos_dump() {
+nlohmann::json char_pos_dump(scene::Engine& engine) {
   nlohmann::json j;
-  dump_columns(j, CharPos::kType);
+  dump_columns(j, Movie::of(engine), CharPos::kType);
   j["Lc_X"] = int(CharPos::Lc_X);
   j["Lc_Y"] = int(CharPos::Lc_Y);
   j["Rc_X"] = int(CharPos::Rc_X);
@@ -129,8 +140,8 @@ void register_components(scene::Engine& engine) {
       .method("DeleteOneClick", &DelOneBt::DeleteOneClick);
   reg.add<UndoBt>(UndoBt::kType).method("UndoClick", &UndoBt::UndoClick).method("RedoClick", &UndoBt::RedoClick);
 
-  reg.add_static_dump("SelectBt", select_bt_dump);
-  reg.add_static_dump("CharPos", char_pos_dump);
+  reg.add_static_dump("SelectBt", scene::ComponentRegistry::StaticDump(select_bt_dump));
+  reg.add_static_dump("CharPos", scene::ComponentRegistry::StaticDump(char_pos_dump));
   reg.add_static_dump("ActBt", act_bt_dump);
   reg.add_static_reset(&SelectBt::reset);
   reg.add_static_reset(&CharPos::reset);

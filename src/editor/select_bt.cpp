@@ -3,7 +3,6 @@
 #include "catalogue/videoclips.h"
 #include "editor/act_bt.h"
 #include "editor/editor_links.h"
-#include "editor/timeline.h"
 #include "editor/timeline_rebuild.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
@@ -13,12 +12,6 @@ namespace vantorel::editor {
 
 // Defined empty here; reset() gives every field its start value, once for the process start and
 // again for each fresh start in tests.
-std::vector<std::uint16_t> SelectBt::Num_Arr;
-std::vector<std::int8_t> SelectBt::LR_arr;
-std::vector<std::optional<std::string>> SelectBt::Cname_arr;
-std::vector<std::optional<std::string>> SelectBt::Input_Text_arr;
-std::vector<std::optional<std::string>> SelectBt::Chara_Pos_arr;
-std::vector<std::int8_t> SelectBt::Sc_X_arr;
 std::vector<scene::ObjectRef> SelectBt::DeleteMovs;
 std::uint16_t SelectBt::movnum;
 std::uint16_t SelectBt::MaxMovieReset;
@@ -31,13 +24,11 @@ scene::ComponentRef<catalogue::Videoclips> SelectBt::VideoClips_Obj;
 std::uint16_t SelectBt::TexWidth_Num;
 std::uint16_t SelectBt::TexHeight_Num;
 std::uint8_t SelectBt::Bg_img_Num;
-std::int8_t SelectBt::BgmNum;
 std::optional<std::string> SelectBt::BgmFile;
 bool SelectBt::Oneload_Flg;
 std::optional<std::string> SelectBt::ActBts1_Name;
 
 void SelectBt::reset() {
-  Timeline::editor().clear_columns_of(kType);
   DeleteMovs.clear();
   movnum = 0;
   MaxMovieReset = 88;
@@ -50,7 +41,6 @@ void SelectBt::reset() {
   TexWidth_Num = 320;
   TexHeight_Num = 180;
   Bg_img_Num = 0;
-  BgmNum = -1;
   BgmFile.reset();
   Oneload_Flg = false;
   ActBts1_Name.reset();

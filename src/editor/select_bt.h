@@ -1,7 +1,7 @@
 #pragma once
-// The editor's process-wide state: the timeline (parallel arrays, one element per frame) and the
-// editor-wide settings. They live in static fields so they survive the change to the player
-// scene and back. The component itself runs the editor's start-up.
+// The editor's process-wide state: the frame buttons and the editor-wide settings. They live in
+// static fields so they survive the change to the player scene and back (the movie itself is the
+// engine's: editor/movie.h). The component itself runs the editor's start-up.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,13 +21,7 @@ class SelectBt : public scene::Component {
  public:
   static constexpr const char* kType = "SelectBt";
 
-  // ---- timeline: element i of every array describes frame i
-  static std::vector<std::uint16_t> Num_Arr;                    // clip numbers
-  static std::vector<std::int8_t> LR_arr;                       // +1 left figure, -1 right (mirrored)
-  static std::vector<std::optional<std::string>> Cname_arr;     // display names when added
-  static std::vector<std::optional<std::string>> Input_Text_arr;  // speech texts ("" when added)
-  static std::vector<std::optional<std::string>> Chara_Pos_arr;   // position codes (absent when added)
-  static std::vector<std::int8_t> Sc_X_arr;                     // stage offsets -1, 0, +1
+  // ---- the frame buttons: element i belongs to frame i
   static std::vector<scene::ObjectRef> DeleteMovs;              // frame buttons in timeline order
   static std::uint16_t movnum;                                  // number of frame buttons
 
@@ -42,8 +36,7 @@ class SelectBt : public scene::Component {
   static std::uint16_t TexWidth_Num;    // player render-target size: 320x180, 640x360, 1280x720
   static std::uint16_t TexHeight_Num;
   static std::uint8_t Bg_img_Num;       // background image 0 (none) .. 6
-  static std::int8_t BgmNum;            // music -1 (none) .. 8
-  static std::optional<std::string> BgmFile;  // the user's own music file, played instead of BgmNum
+  static std::optional<std::string> BgmFile;  // the user's own music file, played instead of the movie's track
   static bool Oneload_Flg;              // the palette has been built (once per process)
   static std::optional<std::string> ActBts1_Name;  // "ActBts1_A" once built
 
@@ -59,7 +52,6 @@ class SelectBt : public scene::Component {
 
   // Class set-up values (a fresh process).
   static void reset();
-  static std::size_t frame_count() { return Num_Arr.size(); }
 };
 
 }  // namespace vantorel::editor

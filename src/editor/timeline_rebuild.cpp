@@ -3,7 +3,7 @@
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
 #include "editor/select_bt.h"
-#include "editor/timeline.h"
+#include "editor/movie.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 
@@ -13,36 +13,33 @@ using catalogue::Videoclips;
 
 namespace {
 
-// A timeline read back from elsewhere may not be what the editor writes: arrays of different
-// lengths, more frames than fit, clip numbers outside the catalogue. Bring it back into shape so
-// the counters cannot wrap and no clip is looked up outside the catalogue.
+// A movie read back from elsewhere may not be what the editor writes: more frames than fit,
+// clip numbers outside the catalogue. Bring it back into shape so the counters cannot wrap and no
+// clip is looked up outside the catalogue.
 void repair_timeline(scene::Engine& e) {
-  Timeline timeline = Timeline::editor();
-  std::size_t n = timeline.shortest();
-  if (!timeline.even())
-    e.log().write("timeline: the timeline arrays differ in length; keeping the first " + std::to_string(n) + " frames");
-  timeline.resize(n);
+  Movie& movie = Movie::of(e);
+  const std::size_t n = movie.size();
 
   // Frames of clips the catalogue does not have cannot be shown or played.
   std::vector<bool> keep(n, true);
   std::size_t dropped = 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (SelectBt::Num_Arr[i] >= Videoclips::V_AllNum) {
+    if (movie[i].clip >= Videoclips::V_AllNum) {
       keep[i] = false;
       ++dropped;
     }
   if (dropped) {
     e.log().write("timeline: dropping " + std::to_string(dropped) + " frames whose clip is not in the catalogue");
-    timeline.keep(keep);
+    movie.keep(keep);
   }
-  if (SelectBt::Num_Arr.size() > SelectBt::MaxMovieReset) {
-    e.log().write("timeline: the timeline holds " + std::to_string(SelectBt::Num_Arr.size()) + " frames; keeping the first " +
+  if (movie.size() > SelectBt::MaxMovieReset) {
+    e.log().write("timeline: the timeline holds " + std::to_string(movie.size()) + " frames; keeping the first " +
                   std::to_string(SelectBt::MaxMovieReset));
-    timeline.resize(SelectBt::MaxMovieReset);
+    movie.keep_first(SelectBt::MaxMovieReset);
   }
   // A side is +1 or -1; anything else plays for the left figure.
-  for (auto& v : SelectBt::LR_arr)
-    if (v != 1 && v != -1) v = 1;
+  for (std::size_t i = 0; i < movie.size(); ++i)
+    if (movie[i].side != 1 && movie[i].side != -1) movie.set_side(i, 1);
 }
 
 }  // namespace
@@ -57,18 +54,19 @@ void rebuild_frame_buttons(scene::Engine& e, scene::Object* frame_template) {
 }
 
 void add_frame_buttons(scene::Engine& e, scene::Object* frame_template) {
-  Videoclips::Pos_Cha = CharPos::Check_Pos_Back(SelectBt::Chara_Pos_arr);
+  const Movie& movie = Movie::of(e);
+  Videoclips::Pos_Cha = CharPos::Check_Pos_Back(movie);
   repair_timeline(e);
-  const std::size_t n = SelectBt::Num_Arr.size();
+  const std::size_t n = movie.size();
   if (n == 0) {
     layout_strip(e, false);
     return;
   }
   for (std::size_t i = 0; i < n; ++i) {
     SelectBt::Video_Cut_Num_Now = std::uint16_t(i);
-    std::int8_t side = SelectBt::LR_arr[i];
+    std::int8_t side = movie[i].side;
     scene::Color tint = side == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
-    std::uint16_t clip = SelectBt::Num_Arr[i];
+    std::uint16_t clip = movie[i].clip;
     scene::Object* b = make_frame_button(e, frame_template, std::uint16_t(i), clip, side, clip_label(e, clip), tint);
     if (b) b->set_name("movs" + std::to_string(i));
     SelectBt::DeleteMovs.push_back(b);

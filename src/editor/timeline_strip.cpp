@@ -5,6 +5,7 @@
 #include "catalogue/videoclips.h"
 #include "editor/editor_links.h"
 #include "editor/piece_sc.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"
@@ -69,7 +70,8 @@ void layout_strip(scene::Engine& engine, bool show_last) {
     // The small number on the button follows the frame's place in the movie.
     if (scene::Object* no = b->find("FrameNo"))
       if (auto* t = no->get_component<scene::TextLabel>()) {
-        std::int8_t side = i < SelectBt::LR_arr.size() ? SelectBt::LR_arr[i] : 1;
+        const Frame* f = Movie::of(engine).at(i);
+        std::int8_t side = f ? f->side : 1;
         t->text = std::to_string(i + 1) + (side == -1 ? "  R" : "  L");
       }
   }

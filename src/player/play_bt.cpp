@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalogue/videoclips.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "player/sound_play.h"
 #include "player/video_play_sys_1.h"
@@ -63,7 +64,7 @@ void PlayBt::GameSceneLoaded(scene::Engine& e) {
   ++h.loaded_calls;
   if (scene::Object* s = e.find_with_tag("SoundPlayM"))
     if (auto* sp = s->get_component<SoundPlay>()) {
-      sp->BgmNum = SelectBt::BgmNum;  // sign kept: -1 stays -1
+      sp->BgmNum = editor::Movie::of(e).music();  // sign kept: -1 stays -1
       sp->BgmFile = SelectBt::BgmFile;
     }
   if (scene::Object* p = e.find_with_tag("PlayRimg"))

@@ -5,6 +5,7 @@
 
 #include "ads/ad_broker.h"
 #include "catalogue/videoclips.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "player/play_bt.h"
 #include "player/sound_play.h"
@@ -83,7 +84,7 @@ void VideoPlay_Sys_1::vpload_1() {
   Pre_Count = 0;
   Videoclips::Pos_Cha = "MM";
   int movnum = SelectBt::movnum;
-  if (movnum <= 0 || SelectBt::Num_Arr.empty()) {
+  if (movnum <= 0 || editor::Movie::of(engine()).empty()) {
     // Nothing to play (the play button never sends an empty timeline): straight back.
     engine().log().write("player: the timeline is empty");
     end_movie();
@@ -150,7 +151,7 @@ void VideoPlay_Sys_1::load_slot(int slot, int frame) {
   st.failed = false;
   st.prepared = false;
   st.due_time = -1;
-  int clip = frame < int(SelectBt::Num_Arr.size()) ? SelectBt::Num_Arr[frame] : -1;
+  int clip = frame < int(editor::Movie::of(engine()).size()) ? editor::Movie::of(engine())[frame].clip : -1;
   scene::ClipMediaPtr media = clip >= 0 && clip < int(video_arr.size()) ? video_arr[clip] : nullptr;
   player->set_clip(media);
   // Without media the player reports an error like any clip that cannot play, so the frame is
@@ -179,7 +180,7 @@ void VideoPlay_Sys_1::slot_failed(int slot, const std::string& why) {
   if (st.failed) return;
   st.failed = true;
   engine().log().write("player: frame " + std::to_string(st.frame) + " clip " +
-                       std::to_string(st.frame >= 0 && st.frame < int(SelectBt::Num_Arr.size()) ? SelectBt::Num_Arr[st.frame] : -1) +
+                       std::to_string(st.frame >= 0 && st.frame < int(editor::Movie::of(engine()).size()) ? editor::Movie::of(engine())[st.frame].clip : -1) +
                        " cannot play (" + why + "); skipped");
   if (!started_) {
     // A slot that cannot prepare still counts, so the movie starts with the others.
@@ -202,13 +203,13 @@ void VideoPlay_Sys_1::PlayClip(int num) {
   RawImage01->texture = Textures[num];
   SlotState& st = slots_[num];
   // A frame of the right figure is shown mirrored, and heard so.
-  if (player && std::size_t(Play_Count1) < SelectBt::LR_arr.size()) player->sound_mirrored = SelectBt::LR_arr[Play_Count1] < 0;
+  if (player && std::size_t(Play_Count1) < editor::Movie::of(engine()).size()) player->sound_mirrored = editor::Movie::of(engine())[Play_Count1].side < 0;
   if (player && !st.failed) player->play();
   if (!st.prepared) st.due_time = engine().time();
   scene::Object* vp = VpObj.get();
   scene::Vec3 own = object().scale();
   int f = Play_Count1;
-  vp->set_scale({float(SelectBt::LR_arr[f]), own.y, own.z});
+  vp->set_scale({float(editor::Movie::of(engine())[f].side), own.y, own.z});
   vp->set_sibling_index(7);
   Fukidasi_visi();
   Input_Text_Show();
@@ -337,16 +338,16 @@ void VideoPlay_Sys_1::Cange_Screen_Pos() {
   scene::Object* vp = VpObj.get();
   if (!vp) return;
   auto p = vp->local_position();
-  vp->set_local_position({float(SelectBt::Sc_X_arr[Play_Count1]) * 260.0f, p.y, p.z});
+  vp->set_local_position({float(editor::Movie::of(engine())[Play_Count1].stage_offset) * 260.0f, p.y, p.z});
 }
 
 void VideoPlay_Sys_1::Fukidasi_visi() {
   int f = Play_Count1;
-  int n = SelectBt::Num_Arr[f];
+  int n = editor::Movie::of(engine())[f].clip;
   scene::Object* bubble = engine().find("Fukidasi");
   if (!bubble || Videoclips::video_acttype_arr[n] != "Lines") return;
   scene::Vec3 own = object().scale();
-  bubble->set_scale({float(SelectBt::LR_arr[f]), own.y, own.z});
+  bubble->set_scale({float(editor::Movie::of(engine())[f].side), own.y, own.z});
   // The writing in the clip is never mirrored.
   if (scene::Object* vp = VpObj.get()) vp->set_scale({1, own.y, own.z});
   bubble->set_local_position({0, 0, bubble->local_position().z});
@@ -354,12 +355,12 @@ void VideoPlay_Sys_1::Fukidasi_visi() {
 
 void VideoPlay_Sys_1::Input_Text_Show() {
   int f = Play_Count1;
-  int n = SelectBt::Num_Arr[f];
+  int n = editor::Movie::of(engine())[f].clip;
   if (Videoclips::video_acttype_arr[n] != "Input_Text") return;
   scene::Object* label = engine().find("InputText");
   if (!label) return;
   if (auto* t = label->get_component<scene::TextLabel>())
-    t->text = f < int(SelectBt::Input_Text_arr.size()) ? SelectBt::Input_Text_arr[f].value_or("") : "";
+    t->text = f < int(editor::Movie::of(engine()).size()) ? editor::Movie::of(engine())[f].text.value_or("") : "";
   label->set_local_position({0, 0, label->local_position().z});
 }
 
@@ -386,7 +387,7 @@ void VideoPlay_Sys_1::write_log_line() {
     *log << "blank - - -\n";
   } else {
     int f = slots_[slot].frame;
-    *log << f << ' ' << slot << ' ' << SelectBt::Num_Arr[f] << ' ' << player->picture() << '\n';
+    *log << f << ' ' << slot << ' ' << editor::Movie::of(engine())[f].clip << ' ' << player->picture() << '\n';
   }
   log->flush();
 }

@@ -2,6 +2,7 @@
 
 #include "ads/banner_ads.h"
 #include "catalogue/videoclips.h"
+#include "editor/movie.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "editor/timeline_strip.h"
@@ -116,9 +117,9 @@ void PreviewClick::Inpt_Txt_Show(std::uint16_t VideoClip_Num, std::uint16_t cut)
     auto s = label_obj->scale();
     label_obj->set_scale({-s.x, s.y, s.z});
   }
-  auto& texts = editor::SelectBt::Input_Text_arr;
-  if (kind_is(VideoClip_Num, "Input_Text") && cut < texts.size())
-    if (auto* t = label_obj->get_component<scene::TextLabel>()) t->text = texts[cut].value_or("");
+  const editor::Movie& movie = editor::Movie::of(engine());
+  if (kind_is(VideoClip_Num, "Input_Text") && cut < movie.size())
+    if (auto* t = label_obj->get_component<scene::TextLabel>()) t->text = movie[cut].text.value_or("");
 }
 
 void PreviewClick::PrepareCompleted(scene::VideoPlayer& vp) {

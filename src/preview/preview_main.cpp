@@ -1,6 +1,7 @@
 #include "preview/preview_main.h"
 
 #include "catalogue/videoclips.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
@@ -48,10 +49,10 @@ void PreviewMain::Lines_LR(int clip_num) {
 }
 
 void PreviewMain::Change_Screen_Pos(scene::Object* VpObj) {
-  auto& offsets = editor::SelectBt::Sc_X_arr;
-  if (!VpObj || offsets.empty()) return;
+  const editor::Movie& movie = editor::Movie::of(engine());
+  if (!VpObj || movie.empty()) return;
   auto p = VpObj->local_position();
-  VpObj->set_local_position({float(offsets.back()) * kShiftPerStep, p.y, p.z});
+  VpObj->set_local_position({float(movie.back().stage_offset) * kShiftPerStep, p.y, p.z});
 }
 
 void PreviewMain::VideoPreClick() {
@@ -78,14 +79,13 @@ void PreviewMain::VideoPreClick() {
   player->stop();
   player->target_texture = target;
 
-  const auto& nums = editor::SelectBt::Num_Arr;
-  if (nums.empty()) {
+  const editor::Movie& movie = editor::Movie::of(e);
+  if (movie.empty()) {
     player->set_clip(nullptr);
     return;
   }
-  std::size_t last = nums.size() - 1;
-  int n = nums[last];
-  std::int8_t side = last < editor::SelectBt::LR_arr.size() ? editor::SelectBt::LR_arr[last] : 1;
+  int n = movie.back().clip;
+  std::int8_t side = movie.back().side;
   g1->set_scale({float(side), 1, 1});
   Lines_LR(n);
 
@@ -112,7 +112,7 @@ void PreviewMain::VideoPreClick() {
   prepare_sub_ = player->prepare_completed.subscribe([self](scene::VideoPlayer& vp) {
     PreviewMain* me = self.get();
     if (!me) return;
-    Change_Screen_Pos(Preview_G1.get());
+    me->Change_Screen_Pos(Preview_G1.get());
     vp.prepare_completed.unsubscribe(me->prepare_sub_);
     me->prepare_sub_ = 0;
     vp.play();

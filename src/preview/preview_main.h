@@ -24,7 +24,7 @@ class PreviewMain : public scene::Component {
 
   void on_start() override;
   void VideoPreClick();
-  static void Change_Screen_Pos(scene::Object* VpObj);
+  void Change_Screen_Pos(scene::Object* VpObj);
   static void Preview_G1_Destroy();
   // The same, bindable by name.
   void Preview_G1_Destroy_Bound() { Preview_G1_Destroy(); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "editor/movie.h"
 #include "editor/edit_history.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
@@ -44,7 +45,7 @@ void BgmBts::on_start() {
 void BgmBts::on_destroyed() { engine().ui().file_dropped.unsubscribe(drop_sub_); }
 
 void BgmBts::BgmClick(int num) {
-  editor::SelectBt::BgmNum = static_cast<std::int8_t>(num);
+  editor::Movie::of(engine()).set_music(static_cast<std::int8_t>(num));
   mark_choice();
 }
 
@@ -54,7 +55,7 @@ void BgmBts::mark_choice() {
   // The own music plays instead of the piece, so no piece is marked then.
   if (!file)
     for (auto& b : kButtons)
-      if (b.num == editor::SelectBt::BgmNum) ui::tint_button(engine(), b.name, ui::kChosenTint, true, kType);
+      if (b.num == editor::Movie::of(engine()).music()) ui::tint_button(engine(), b.name, ui::kChosenTint, true, kType);
   if (scene::Object* o = engine().find("BGMFile")) {
     if (auto* img = o->get_component<scene::ImageView>()) img->color = file ? ui::kChosenTint : kFileIdle;
     if (auto* label = ui::label_at(o, "Text")) label->text = music_file_line(file ? &*file : nullptr);
@@ -70,7 +71,7 @@ void BgmBts::Track_Click(int num) {
   BgmClick(num);
 }
 
-void BgmBts::Music_File_Off() { Track_Click(editor::SelectBt::BgmNum); }
+void BgmBts::Music_File_Off() { Track_Click(editor::Movie::of(engine()).music()); }
 
 void BgmBts::Music_File_Dropped(const std::string& path) {
   std::string error;

@@ -1,5 +1,6 @@
 #include "settings/inpun_f_sc.h"
 
+#include "editor/movie.h"
 #include "editor/edit_history.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
@@ -31,11 +32,11 @@ void InpunF_Sc::InputText() {
 }
 
 void InpunF_Sc::Save_Text() {
-  auto& texts = editor::SelectBt::Input_Text_arr;
+  editor::Movie& movie = editor::Movie::of(engine());
   // The timeline may have been emptied while the window was open: nothing to give the text to.
-  if (!texts.empty() && label_) {
+  if (!movie.empty() && label_) {
     editor::EditStep step(engine());
-    texts.back() = label_->text;
+    movie.set_text(movie.size() - 1, label_->text);
   }
   Close_Win();
 }

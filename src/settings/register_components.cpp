@@ -1,5 +1,6 @@
 #include "settings/register_components.h"
 
+#include "editor/movie.h"
 #include "editor/edit_history.h"
 #include "editor/editor_links.h"
 #include "editor/select_bt.h"
@@ -55,7 +56,7 @@ void register_components(scene::Engine& engine) {
   editor::links(engine).apply_settings = [](scene::Engine& e) {
     scene::Object* bm = e.find("BgmCManager");
     if (auto* bgm = bm ? bm->get_component<BgmBts>() : nullptr)
-      bgm->BgmClick(int(editor::SelectBt::BgmNum));
+      bgm->BgmClick(int(editor::Movie::of(e).music()));
     else
       e.log().write("settings: no BgmBts on \"BgmCManager\"");
     scene::Object* vm = e.find("VidResManager");
@@ -69,9 +70,9 @@ void register_components(scene::Engine& engine) {
   editor::EditHistory& history = editor::EditHistory::of(engine);
   history.add_part(
       "music",
-      [] {
+      [&engine] {
         const auto& file = editor::SelectBt::BgmFile;
-        return nlohmann::json{{"num", int(editor::SelectBt::BgmNum)}, {"file", file ? nlohmann::json(*file) : nlohmann::json()}};
+        return nlohmann::json{{"num", int(editor::Movie::of(engine).music())}, {"file", file ? nlohmann::json(*file) : nlohmann::json()}};
       },
       [](scene::Engine& e, const nlohmann::json& v) {
         editor::SelectBt::BgmFile = v["file"].is_string() ? std::optional<std::string>(v["file"].get<std::string>()) : std::nullopt;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/audio_mixer.h"
 #include "scene/child_process.h"
@@ -17,6 +18,7 @@
 #include "scene/preferences.h"
 #include "scene/widgets.h"
 #include "storage/save_system.h"
+#include "storage/slots.h"
 #include "ui/lang_change.h"
 #include "ui/ui_util.h"
 
@@ -159,7 +161,7 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
   {
     scene::Preferences copy((fs::path(work_folder_) / "preferences.sqlite").string(), &engine_.log());
     bool ok = save->copy_movie_to(copy, kSlot);
-    if (ok && !r.music) ok = copy.delete_key(SaveSystem::bgm_key(kSlot)) && copy.delete_key(SaveSystem::music_file_key(kSlot));
+    if (ok && !r.music) ok = copy.delete_key(bgm_key(kSlot)) && copy.delete_key(music_file_key(kSlot));
     if (!ok || copy.in_memory()) {
       error = "cannot copy the movie into " + work_folder_;
       clean_up();
@@ -271,7 +273,7 @@ void ExportWin::Fmt_Click(int num) {
 
 void ExportWin::Music_Click() {
   // Greyed out (a GIF, or no music chosen): a press changes nothing that is not shown.
-  if (Fmt_Num == 2 || (editor::SelectBt::BgmNum < 0 && !editor::SelectBt::BgmFile)) return;
+  if (Fmt_Num == 2 || (editor::Movie::of(engine()).music() < 0 && !editor::SelectBt::BgmFile)) return;
   Music_Flg = !Music_Flg;
   show_choices();
 }
@@ -284,7 +286,7 @@ void ExportWin::show_choices() {
     ui::tint_button(e, "ExportFmt" + std::to_string(i), i == Fmt_Num ? ui::kChosenTint : scene::Color{183, 183, 183, 255}, true, kType);
   // A GIF has no sound: the music choice is for MP4 only.
   const bool gif = Fmt_Num == 2;
-  const bool chosen = editor::SelectBt::BgmNum >= 0 || editor::SelectBt::BgmFile.has_value();  // a track or own music
+  const bool chosen = editor::Movie::of(e).music() >= 0 || editor::SelectBt::BgmFile.has_value();  // a track or own music
   const std::string music = gif       ? (ja() ? "音楽: なし (GIF)" : "Music: none (GIF)")
                             : !chosen ? (ja() ? "音楽: 選ばれていません" : "Music: none chosen")
                             : Music_Flg ? (ja() ? "音楽: あり" : "Music: on")

@@ -2,6 +2,7 @@
 
 #include "editor/del_bt.h"
 #include "editor/edit_history.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "editor/timeline_rebuild.h"
 #include "scene/engine.h"
@@ -10,6 +11,8 @@
 #include "settings/bg_img_sc.h"
 #include "settings/bgm_bts.h"
 #include "storage/save_system.h"
+#include "storage/window_title.h"
+#include "storage/working_copy.h"
 
 namespace vantorel::storage {
 
@@ -58,8 +61,7 @@ void LoadBt::LoadClick(int Slot_Num) {
       e.log().write("LoadBt: no DelAllBt on \"DelAllManager\"; clearing the timeline here");
       editor::DelAllBt::delete_all(e);
     }
-    save->LoadOn_1(SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr,
-                   SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, Slot_Num);
+    save->LoadOn_1(Slot_Num);
     // The editor's preview shows the slot's background: its picture over its colour.
     const int picture = SelectBt::Bg_img_Num;
     if (auto* colour = scene::component_on<settings::BgColor>(e, "BgcolorMng", "LoadBt")) colour->BgColor_Click(settings::BgColor::Bgcolor_Num);
@@ -67,7 +69,7 @@ void LoadBt::LoadClick(int Slot_Num) {
       if (auto* img = scene::component_on<settings::Bg_Img_Sc>(e, "Bg_Img_Mnr", "LoadBt")) img->Bg_Img_Click(picture);
     scene::Object* bm = e.find("BgmCManager");
     if (auto* bgm = bm ? bm->get_component<settings::BgmBts>() : nullptr)
-      bgm->BgmClick(int(SelectBt::BgmNum));
+      bgm->BgmClick(int(editor::Movie::of(e).music()));
     else
       e.log().write("LoadBt: no BgmBts on \"BgmCManager\"");
     PieceCopy();

@@ -5,6 +5,7 @@
 #include "storage/export_win.h"
 #include "storage/load_bt.h"
 #include "storage/save_system.h"
+#include "storage/working_copy.h"
 
 namespace vantorel::storage {
 

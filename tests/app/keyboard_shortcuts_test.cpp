@@ -7,6 +7,7 @@
 
 #include "editor/select_bt.h"
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 #include "support/saving_fixture.h"
 
 namespace vantorel::testing {
@@ -37,25 +38,25 @@ TEST(KeyboardShortcuts, TheDesktopKeysDoWhatTheirButtonsDo) {
       {"Escape in the speech window closes it without saving", {"add 409 L", "type Hi", "key Escape"},
        [](SavingApp& a) {
          EXPECT_FLOAT_EQ(a.y("InputFWin"), -2500);
-         EXPECT_EQ(SelectBt::Input_Text_arr.back(), "");
+         EXPECT_EQ(texts(a.engine()).back(), "");
        }},
       {"Return in the speech window saves the text", {"add 409 L", "type Hi", "key Return"},
        [](SavingApp& a) {
          EXPECT_FLOAT_EQ(a.y("InputFWin"), -2500);
-         EXPECT_EQ(SelectBt::Input_Text_arr.back(), "Hi");
+         EXPECT_EQ(texts(a.engine()).back(), "Hi");
        }},
       {"Return confirms the delete-all question", {"add 74 L", "click DeleteButton", "key Return"},
        [](SavingApp& a) {
-         EXPECT_EQ(SelectBt::frame_count(), 0u);
+         EXPECT_EQ(editor::Movie::of(a.engine()).size(), 0u);
          EXPECT_FLOAT_EQ(a.y("DeleteWin"), -2300);
        }},
       {"Return confirms the reward question", {"click SaveButton", "click S1Bt1", "key Return", "wait 1"},
        [](SavingApp& a) { EXPECT_NE(a.engine().find("AdOverlay"), nullptr) << "the rewarded video shows"; }},
       {"Return with no question open does nothing", {"add 74 L", "key Return"},
-       [](SavingApp&) { EXPECT_EQ(SelectBt::frame_count(), 1u); }},
+       [](SavingApp& a) { EXPECT_EQ(editor::Movie::of(a.engine()).size(), 1u); }},
       {"Delete removes the current frame", {"add 74 L", "add 1 L", "frame 0", "frames 2", "click Preview", "key Delete"},
        // 74, then 1 with the distance change in front of it and its reaction: 74 goes.
-       [](SavingApp&) { EXPECT_EQ(EditorApp::frames(), (Frames{{281, 1}, {282, 1}, {1, 1}, {336, -1}})); }},
+       [](SavingApp& a) { EXPECT_EQ(EditorApp::frames(a.engine()), (Frames{{281, 1}, {282, 1}, {1, 1}, {336, -1}})); }},
       {"Space plays the movie", {"add 74 L", "key Space", "frames 2"},
        [](SavingApp& a) { EXPECT_EQ(a.engine().scene_name(), "PlayMovie"); }},
       {"Space does nothing while a window covers the play button", {"add 74 L", "click SaveButton", "key Space", "frames 2"},

@@ -8,6 +8,7 @@
 #include "editor/select_bt.h"
 #include "scene/ui_system.h"
 #include "support/saving_fixture.h"
+#include "support/movie_columns.h"
 
 namespace vantorel::testing {
 namespace {
@@ -98,11 +99,11 @@ TEST(ScriptInput, DragScrollsThePaletteAndAddScrollsToItsRow) {
   EXPECT_NEAR(list->anchored_position().y, 200, 0.01);
   app.run("drag ActBts1_A 0 5000");
   EXPECT_NEAR(list->anchored_position().y, 0, 0.01) << "the top of the list stops at the top of the view";
-  EXPECT_TRUE(editor::SelectBt::Num_Arr.empty()) << "a drag presses nothing";
+  EXPECT_TRUE(clips(app.engine()).empty()) << "a drag presses nothing";
 
   // The last row of the tab: add turns the wheel until its button shows, then clicks it.
   app.run("add 654 L");
-  const auto& num = editor::SelectBt::Num_Arr;
+  const auto& num = clips(app.engine());
   EXPECT_NE(std::find(num.begin(), num.end(), 654), num.end());
   EXPECT_GT(list->anchored_position().y, 9000) << "the list went far down";
 }

@@ -10,6 +10,7 @@
 
 #include "app.h"
 #include "editor/select_bt.h"
+#include "editor/movie.h"
 #include "scene/engine.h"
 #include "script_runner.h"
 
@@ -66,14 +67,14 @@ TEST(WindowTyping, SdlTextReturnAndEscapeReachTheSpeechField) {
     ASSERT_TRUE(run.run_line("add 409 L", error)) << error;  // the speech row opens its window
     ASSERT_TRUE(run.run_line("frames 2", error)) << error;
     ASSERT_TRUE(SDL_IsTextInputActive()) << "the open speech field takes typing";
-    ASSERT_FALSE(SelectBt::Input_Text_arr.empty());
-    EXPECT_EQ(SelectBt::Input_Text_arr.back(), "") << "the x typed before went nowhere";
+    ASSERT_FALSE(vantorel::editor::Movie::of(a.engine()).empty());
+    EXPECT_EQ(vantorel::editor::Movie::of(a.engine()).back().text, "") << "the x typed before went nowhere";
     push_text("Hi");
     push_text(" ");
     push_text("やあ");
     push_key(c.key);
     ASSERT_TRUE(run.run_line("frames 3", error)) << error;
-    EXPECT_EQ(SelectBt::Input_Text_arr.back(), c.saved);
+    EXPECT_EQ(vantorel::editor::Movie::of(a.engine()).back().text, c.saved);
     EXPECT_FLOAT_EQ(a.engine().find("InputFWin")->local_position().y, -2500) << "the window closed";
     EXPECT_FALSE(SDL_IsTextInputActive()) << "typing ends with the window";
   }

@@ -27,6 +27,7 @@
 #include "storage/export_win.h"
 #include "storage/save_system.h"
 #include "support/app_fixture.h"
+#include "support/movie_columns.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -655,7 +656,7 @@ TEST_F(Export, TheMusicSwitchSaysWhatTheFileWillHold) {
   ASSERT_TRUE(media::probe(job->file(), probe, error)) << error;
   EXPECT_GT(probe.video_frames, 0);
   EXPECT_FALSE(probe.has_audio);
-  EXPECT_EQ(editor::SelectBt::BgmNum, 2);
+  EXPECT_EQ(editor::Movie::of(app.engine()).music(), 2);
 }
 
 // Own music (no track chosen) counts as music for the switch, and the export carries the file's
@@ -671,7 +672,7 @@ TEST_F(Export, OwnMusicIsExportedLikeATrack) {
   app.run("add 137 L");
   app.run("drop " + file);
   app.press("BGMWin/Panel/CloseBt");
-  ASSERT_EQ(editor::SelectBt::BgmNum, -1) << "no track underneath";
+  ASSERT_EQ(editor::Movie::of(app.engine()).music(), -1) << "no track underneath";
   storage::ExportJob::install(app.engine(), settings_in(dir));
   storage::ExportJob* job = storage::ExportJob::of(app.engine());
   app.press("ExportButton");

@@ -17,6 +17,7 @@
 #include "scene/engine.h"
 #include "storage/save_system.h"
 #include "support/app_fixture.h"
+#include "support/movie_columns.h"
 #include "support/saving_fixture.h"
 
 namespace {
@@ -297,7 +298,10 @@ TEST_F(Render, MiddlePicturesShowTheBackgroundAndTheFiguresWhereTheirFrameStands
     app.step(2);
     for (int i = 0; i < 3; ++i) app.run("add 6 L");
     ASSERT_EQ(vantorel::editor::SelectBt::movnum, 3);
-    vantorel::editor::SelectBt::Sc_X_arr = {0, 1, -1};
+    // Stage offsets as a loaded slot may hold them.
+    const std::int8_t offsets[] = {0, 1, -1};
+    for (std::size_t i = 0; i < 3; ++i)
+      vantorel::testing::change_frame(app.engine(), i, [&](vantorel::editor::Frame& f) { f.stage_offset = offsets[i]; });
     scene_save(app);
     app.step(2);
     for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
@@ -345,7 +349,7 @@ void save_movie(const fs::path& data, const std::vector<const char*>& lines) {
   vantorel::testing::AppFixture app(c);
   app.step(2);
   for (const char* line : lines) app.run(line);
-  vantorel::editor::SelectBt::BgmNum = 0;
+  vantorel::editor::Movie::of(app.engine()).set_music(0);
   scene_save(app);
   app.step(2);
   for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})

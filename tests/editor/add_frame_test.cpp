@@ -4,6 +4,7 @@
 #include <set>
 
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 
 namespace vantorel::testing {
 namespace {
@@ -25,15 +26,15 @@ TEST_P(SinglePress, AppendsTheFramesAroundTheAction) {
   const PressCase& pc = GetParam();
   EditorApp app;
   for (auto [r, s] : pc.before) app.add(r, s);
-  std::size_t n = SelectBt::Num_Arr.size();
+  std::size_t n = clips(app.engine()).size();
   app.add(pc.row, pc.side);
-  EXPECT_EQ(EditorApp::since(n), pc.appended) << frames_text(EditorApp::since(n));
-  EditorApp::expect_consistent(n + pc.appended.size());
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, SelectBt::Num_Arr.size() - 1);
-  for (std::size_t i = n; i < SelectBt::Num_Arr.size(); ++i) {
-    EXPECT_EQ(SelectBt::Input_Text_arr[i], std::optional<std::string>(""));
-    EXPECT_EQ(SelectBt::Chara_Pos_arr[i], std::nullopt);
-    EXPECT_EQ(SelectBt::Cname_arr[i], catalogue::Videoclips::video_name_En_arr[SelectBt::Num_Arr[i]]);
+  EXPECT_EQ(EditorApp::since(app.engine(), n), pc.appended) << frames_text(EditorApp::since(app.engine(), n));
+  EditorApp::expect_consistent(app.engine(), n + pc.appended.size());
+  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, clips(app.engine()).size() - 1);
+  for (std::size_t i = n; i < clips(app.engine()).size(); ++i) {
+    EXPECT_EQ(texts(app.engine())[i], std::optional<std::string>(""));
+    EXPECT_EQ(positions(app.engine())[i], std::nullopt);
+    EXPECT_EQ(labels(app.engine())[i], catalogue::Videoclips::video_name_En_arr[clips(app.engine())[i]]);
   }
 }
 
@@ -76,11 +77,11 @@ TEST_P(AnswerPress, AnswersTheLastAttack) {
   app.add(1, ac.attack_side);
   // Take the hit reaction away so the attack itself is last.
   app.engine().find("DeleteOneButton")->get_component<editor::DelOneBt>()->DeleteOneClick();
-  ASSERT_EQ(EditorApp::frames(), (Frames{{1, ac.attack_side == 'L' ? 1 : -1}}));
+  ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, ac.attack_side == 'L' ? 1 : -1}}));
   app.add(ac.row, ac.side);
-  EXPECT_EQ(EditorApp::since(1), ac.appended) << frames_text(EditorApp::since(1));
+  EXPECT_EQ(EditorApp::since(app.engine(), 1), ac.appended) << frames_text(EditorApp::since(app.engine(), 1));
   EXPECT_EQ(SelectBt::LR_num, ac.lr_num_after);
-  EditorApp::expect_consistent(1 + ac.appended.size());
+  EditorApp::expect_consistent(app.engine(), 1 + ac.appended.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerPress,
@@ -109,13 +110,13 @@ TEST_P(DistanceChange, PutsOneOfTheVariantsInFront) {
   for (std::uint64_t seed = 1; seed <= 60 && seen.size() < dc.variants.size(); ++seed) {
     EditorApp app(editor_config("en", seed));
     app.add(dc.setup.first, dc.setup.second);
-    std::size_t n = SelectBt::Num_Arr.size();
+    std::size_t n = clips(app.engine()).size();
     app.add(dc.row, dc.side);
-    Frames got = EditorApp::since(n);
+    Frames got = EditorApp::since(app.engine(), n);
     auto it = std::find(dc.variants.begin(), dc.variants.end(), got);
     ASSERT_NE(it, dc.variants.end()) << "seed " << seed << ": " << frames_text(got);
     seen.insert(std::size_t(it - dc.variants.begin()));
-    EditorApp::expect_consistent(n + got.size());
+    EditorApp::expect_consistent(app.engine(), n + got.size());
   }
   EXPECT_EQ(seen.size(), dc.variants.size());
 }
@@ -150,7 +151,7 @@ TEST(AddFrame, FrameButtonsShowTheFrame) {
   EditorApp app;
   app.add(1, 'R');
   app.add(409, 'L');
-  ASSERT_EQ(EditorApp::frames(), (Frames{{1, -1}, {336, 1}, {409, 1}}));
+  ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, -1}, {336, 1}, {409, 1}}));
   for (std::size_t i = 0; i < 3; ++i) {
     scene::Object* b = SelectBt::DeleteMovs[i].get();
     EXPECT_EQ(b->name(), "movs" + std::to_string(i));
@@ -159,7 +160,7 @@ TEST(AddFrame, FrameButtonsShowTheFrame) {
     EXPECT_FLOAT_EQ(b->size().y, 50);
     EXPECT_NE(b->get_component<scene::Button>(), nullptr);
     scene::Object* t = b->find("TextFirst");
-    EXPECT_EQ(t->get_component<scene::TextLabel>()->text, catalogue::Videoclips::video_name_En_arr[SelectBt::Num_Arr[i]]);
+    EXPECT_EQ(t->get_component<scene::TextLabel>()->text, catalogue::Videoclips::video_name_En_arr[clips(app.engine())[i]]);
     EXPECT_FLOAT_EQ(t->get_component<scene::TextLabel>()->font_size, 15);
     EXPECT_FLOAT_EQ(t->local_position().y, -55);
   }
@@ -193,13 +194,13 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
   EditorApp app;
   app.add(6, 'L');  // apart from here on
   for (int i = 0; i < 86; ++i) app.add(6, 'L');
-  ASSERT_EQ(SelectBt::Num_Arr.size(), 87u);
+  ASSERT_EQ(clips(app.engine()).size(), 87u);
   ASSERT_EQ(CharPos::Lc_X, -2);
   // One place left: the attack goes in without its hit.
   app.add(1, 'L');
-  EXPECT_EQ(EditorApp::since(87), (Frames{{1, 1}}));
+  EXPECT_EQ(EditorApp::since(app.engine(), 87), (Frames{{1, 1}}));
   EXPECT_EQ(SelectBt::MaxMovie, 0);
-  EditorApp::expect_consistent(88);
+  EditorApp::expect_consistent(app.engine(), 88);
   // Full: the add buttons cannot be pressed any more, so nothing goes in and the side stays.
   for (auto [line, says] : {std::pair{"add 74 R", "the right add button of row 74 is disabled"},
                             std::pair{"add 409 L", "the left add button of row 409 is disabled"}}) {
@@ -208,7 +209,7 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
     EXPECT_NE(err.find(says), std::string::npos) << line << ": " << err;
   }
   EXPECT_EQ(SelectBt::LR_num, 1);
-  EditorApp::expect_consistent(88);
+  EditorApp::expect_consistent(app.engine(), 88);
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 87);
   scene::Object* w = app.object("InputFWin");
   ASSERT_NE(w, nullptr) << "the editor has no speech text window";
@@ -241,7 +242,7 @@ TEST(EditorCommands, RefuseWhatThePaletteDoesNotHave) {
     EXPECT_FALSE(app.try_run(c.line, err)) << c.line;
     EXPECT_NE(err.find(c.says), std::string::npos) << c.line << ": " << err;
   }
-  EditorApp::expect_consistent(0);
+  EditorApp::expect_consistent(app.engine(), 0);
   app.add(74, 'L');
   std::string err;
   EXPECT_FALSE(app.try_run("frame 1", err));
@@ -251,7 +252,7 @@ TEST(EditorCommands, RefuseWhatThePaletteDoesNotHave) {
 TEST(EditorCommands, AddOpensTheRowsTab) {
   EditorApp app;
   app.add(1, 'L');  // a "Long" row while tab 1 is shown
-  EXPECT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}}));
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}, {336, -1}}));
   EXPECT_TRUE(SelectBt::ActCont2->active_self());
   EXPECT_FALSE(SelectBt::ActCont1->active_self());
 }

@@ -1,6 +1,7 @@
 // Deleting frames: the current one, the last one, all of them through the confirmation window;
 // every deletion keeps the arrays and buttons together and renumbers the buttons.
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 
 namespace vantorel::testing {
 namespace {
@@ -16,7 +17,7 @@ void build_abcd(EditorApp& app) {
   app.add(409, 'L');
   app.press("InputFWin/NoBt1");  // the speech window opened for 409: closed without a text
   app.add(6, 'R');
-  ASSERT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}, {409, 1}, {6, -1}}));
+  ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}, {336, -1}, {409, 1}, {6, -1}}));
 }
 
 DelOneBt& del_one(EditorApp& app) { return *app.engine().find("DeleteOneButton")->get_component<DelOneBt>(); }
@@ -25,8 +26,8 @@ struct Stored {
   std::int8_t lx, ly, rx, ry, sc;
   bool operator==(const Stored&) const = default;
 };
-Stored stored(std::size_t i) {
-  return {CharPos::Lc_X_arr[i], CharPos::Lc_Y_arr[i], CharPos::Rc_X_arr[i], CharPos::Rc_Y_arr[i], SelectBt::Sc_X_arr[i]};
+Stored stored(EditorApp& app, std::size_t i) {
+  return {left_xs(app.engine())[i], left_ys(app.engine())[i], right_xs(app.engine())[i], right_ys(app.engine())[i], stage_offsets(app.engine())[i]};
 }
 
 class DeleteCurrent : public ::testing::TestWithParam<int> {};
@@ -35,32 +36,32 @@ TEST_P(DeleteCurrent, RemovesThatFrameAndRenumbers) {
   const int current = GetParam();
   EditorApp app;
   build_abcd(app);
-  Frames all = EditorApp::frames();
+  Frames all = EditorApp::frames(app.engine());
   std::vector<Stored> before;
   std::vector<scene::Object*> buttons;
   for (std::size_t i = 0; i < 4; ++i) {
-    before.push_back(stored(i));
+    before.push_back(stored(app, i));
     buttons.push_back(SelectBt::DeleteMovs[i].get());
   }
-  SelectBt::Input_Text_arr[3] = "hello";
+  change_frame(app.engine(), 3, [](editor::Frame& f) { f.text = "hello"; });
   SelectBt::Video_Cut_Num_Now = std::uint16_t(current);  // as closing that frame's preview leaves it
   app.press("DeleteOneButton");
 
   Frames left = all;
   left.erase(left.begin() + current);
-  EXPECT_EQ(EditorApp::frames(), left);
-  EditorApp::expect_consistent(3);
+  EXPECT_EQ(EditorApp::frames(app.engine()), left);
+  EditorApp::expect_consistent(app.engine(), 3);
   std::size_t k = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     if (int(i) == current) continue;
-    EXPECT_EQ(stored(k), before[i]) << "frame " << i << " keeps its stored positions";
+    EXPECT_EQ(stored(app, k), before[i]) << "frame " << i << " keeps its stored positions";
     EXPECT_EQ(SelectBt::DeleteMovs[k].get(), buttons[i]);
     ++k;
   }
-  EXPECT_EQ(SelectBt::Input_Text_arr.back(), std::optional<std::string>(current == 3 ? "" : "hello"));
+  EXPECT_EQ(texts(app.engine()).back(), std::optional<std::string>(current == 3 ? "" : "hello"));
   EXPECT_EQ(app.object("B_View_Text")->child_count(), 3);
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 2);
-  EXPECT_EQ((Stored{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y, SelectBt::Sc_X_arr[2]}), stored(2));
+  EXPECT_EQ((Stored{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y, stage_offsets(app.engine())[2]}), stored(app, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, DeleteCurrent, ::testing::Values(0, 2, 3));
@@ -69,21 +70,21 @@ TEST(DeleteFrames, DeletingTheLastFrameKeepsTheOthers) {
   EditorApp app;
   build_abcd(app);
   del_one(app).DeleteOneClick();
-  EXPECT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}, {409, 1}}));
-  EditorApp::expect_consistent(3);
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}, {336, -1}, {409, 1}}));
+  EditorApp::expect_consistent(app.engine(), 3);
   // The current frame (the one just removed) now points past the end: delete-current waits.
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 3);
   app.press("DeleteOneButton");
-  EditorApp::expect_consistent(3);
-  EXPECT_EQ(CharPos::Lc_X, CharPos::Lc_X_arr.back());
-  EXPECT_EQ(CharPos::Rc_X, CharPos::Rc_X_arr.back());
+  EditorApp::expect_consistent(app.engine(), 3);
+  EXPECT_EQ(CharPos::Lc_X, left_xs(app.engine()).back());
+  EXPECT_EQ(CharPos::Rc_X, right_xs(app.engine()).back());
 }
 
 TEST(DeleteFrames, NothingToDeleteOnAnEmptyTimeline) {
   EditorApp app;
   app.press("DeleteOneButton");
   del_one(app).DeleteOneClick();
-  EditorApp::expect_consistent(0);
+  EditorApp::expect_consistent(app.engine(), 0);
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 0);
 }
 
@@ -93,12 +94,12 @@ TEST(DeleteFrames, TheOnlyFrameByEitherOperation) {
     EditorApp app;
     app.add(1, 'L');
     del_one(app).DeleteOneClick();  // leaves frame 1 alone, apart
-    ASSERT_EQ(EditorApp::frames(), (Frames{{1, 1}}));
+    ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}}));
     SelectBt::Video_Cut_Num_Now = 0;
     Videoclips::Pos_Cha = "MM";
     if (current) app.press("DeleteOneButton");
     else del_one(app).DeleteOneClick();
-    EditorApp::expect_consistent(0);
+    EditorApp::expect_consistent(app.engine(), 0);
     EXPECT_EQ(SelectBt::MaxMovie, 88);
     EXPECT_EQ((std::vector<int>{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y}), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(Videoclips::Pos_Cha, std::nullopt);
@@ -117,11 +118,11 @@ TEST(DeleteFrames, DeleteAllThroughTheConfirmationWindow) {
   // Closing does not delete.
   app.press("DeleteWin/NoBt1");
   EXPECT_FLOAT_EQ(win->local_position().y, -2300);
-  EditorApp::expect_consistent(4);
+  EditorApp::expect_consistent(app.engine(), 4);
 
   app.press("DeleteButton");
   app.press("DeleteWin/YesBt1");
-  EditorApp::expect_consistent(0);
+  EditorApp::expect_consistent(app.engine(), 0);
   EXPECT_FLOAT_EQ(win->local_position().y, -2300);
   EXPECT_EQ(app.object("B_View_Text")->child_count(), 0);
   EXPECT_EQ(Videoclips::Pos_Cha, std::nullopt);
@@ -132,8 +133,8 @@ TEST(DeleteFrames, DeleteAllThroughTheConfirmationWindow) {
   // The next frame starts from the middle again: a punch needs no approach.
   app.add(74, 'L');
   app.add(74, 'L');
-  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}, {74, 1}}));
-  EditorApp::expect_consistent(2);
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}, {74, 1}}));
+  EditorApp::expect_consistent(app.engine(), 2);
   EXPECT_EQ(SelectBt::DeleteMovs[0]->name(), "movs0");
 }
 

@@ -1,6 +1,7 @@
 // What the editor shows a person about the timeline: the outlined frame that "Delete one" will
 // remove, and a full timeline (add buttons that cannot be pressed, a notice that says so).
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 #include "support/screen_pixels.h"
 
 namespace vantorel::testing {
@@ -40,7 +41,7 @@ void expect_marked(EditorApp& app, int current, const char* when, bool rebuilt =
     scene::Object* b = SelectBt::DeleteMovs[i].get();
     ASSERT_NE(b, nullptr);
     scene::Vec2 p = top_edge(app, i);
-    Rgb side = SelectBt::LR_arr[i] == -1 ? (rebuilt ? kRebuiltRightFrame : kRightFrame) : kLeftFrame;
+    Rgb side = sides(app.engine())[i] == -1 ? (rebuilt ? kRebuiltRightFrame : kRightFrame) : kLeftFrame;
     EXPECT_TRUE(looks_like(shot, int(p.x), int(p.y), int(i) == current ? kOutline : side, 2)) << "frame " << i;
     auto* label = b->find("TextFirst")->get_component<scene::TextLabel>();
     EXPECT_EQ(label->color, int(i) == current ? (scene::Color{255, 190, 60, 255}) : (scene::Color{236, 238, 242, 255}))
@@ -54,7 +55,7 @@ TEST(CurrentFrameMark, OutlinesTheFrameDeleteOneRemovesAndFollowsIt) {
   app.add(74, 'R');
   app.add(74, 'L');
   app.add(74, 'R');
-  ASSERT_EQ(EditorApp::frames(), (Frames{{74, 1}, {74, -1}, {74, 1}, {74, -1}}));
+  ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}, {74, -1}, {74, 1}, {74, -1}}));
   expect_marked(app, 3, "the newest frame after adding");
 
   app.run("frame 1");
@@ -65,7 +66,7 @@ TEST(CurrentFrameMark, OutlinesTheFrameDeleteOneRemovesAndFollowsIt) {
   expect_marked(app, 1, "after the preview of frame 1 closed");
 
   app.press("DeleteOneButton");
-  ASSERT_EQ(EditorApp::frames(), (Frames{{74, 1}, {74, 1}, {74, -1}}));
+  ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}, {74, 1}, {74, -1}}));
   expect_marked(app, 2, "the new last frame after Delete one");
 
   app.run("frame 0");
@@ -144,7 +145,7 @@ TEST_P(FullTimeline, AddButtonsTurnDisabledAndANoticeSaysSo) {
   };
   auto expect_full = [&](const char* when) {
     SCOPED_TRACE(when);
-    EXPECT_EQ(SelectBt::frame_count(), 88u);
+    EXPECT_EQ(editor::Movie::of(app.engine()).size(), 88u);
     EXPECT_FLOAT_EQ(notice()->local_position().x, -275);
     EXPECT_FLOAT_EQ(notice()->local_position().y, -216);
     scene::Image shot = screen(app);
@@ -155,7 +156,7 @@ TEST_P(FullTimeline, AddButtonsTurnDisabledAndANoticeSaysSo) {
     EXPECT_FALSE(add_button_pressable(74, "R-Act"));
     std::string err;
     EXPECT_FALSE(app.try_run("add 74 L", err));
-    EXPECT_EQ(SelectBt::frame_count(), 88u);
+    EXPECT_EQ(editor::Movie::of(app.engine()).size(), 88u);
     EXPECT_EQ(app.object("FrameCount")->get_component<scene::TextLabel>()->text, "88 / 88");
   };
 
@@ -165,7 +166,7 @@ TEST_P(FullTimeline, AddButtonsTurnDisabledAndANoticeSaysSo) {
   expect_full("88 frames");
 
   app.press("DeleteOneButton");
-  EXPECT_EQ(SelectBt::frame_count(), 87u);
+  EXPECT_EQ(editor::Movie::of(app.engine()).size(), 87u);
   expect_open("a frame deleted");
   app.add(74, 'R');
   expect_full("full again");

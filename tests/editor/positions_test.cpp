@@ -1,6 +1,7 @@
 // Stage positions: how one frame moves the figures, the clamp, the stage offset, and the
 // latest usable position code.
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 
 namespace vantorel::testing {
 namespace {
@@ -56,22 +57,22 @@ TEST(Positions, GroundBeamRecordsTheJumpAndNoClampOnY) {
   ASSERT_EQ(CharPos::Lc_X, -2);
   ASSERT_EQ(CharPos::Rc_X, 2);
   app.add(288, 'L');
-  ASSERT_EQ(EditorApp::since(1), (Frames{{286, 1}, {288, 1}, {289, -1}, {287, 1}}));
-  EXPECT_EQ(CharPos::Lc_Y_arr, (std::vector<std::int8_t>{0, 1, 1, 1, 0}));
-  EXPECT_EQ(CharPos::Lc_X_arr, (std::vector<std::int8_t>{-2, -2, -2, -2, -2}));
-  EXPECT_EQ(CharPos::Rc_X_arr, (std::vector<std::int8_t>{2, 2, 2, 2, 2}));
-  EXPECT_EQ(CharPos::Lc_Y, CharPos::Lc_Y_arr.back());
+  ASSERT_EQ(EditorApp::since(app.engine(), 1), (Frames{{286, 1}, {288, 1}, {289, -1}, {287, 1}}));
+  EXPECT_EQ(left_ys(app.engine()), (std::vector<std::int8_t>{0, 1, 1, 1, 0}));
+  EXPECT_EQ(left_xs(app.engine()), (std::vector<std::int8_t>{-2, -2, -2, -2, -2}));
+  EXPECT_EQ(right_xs(app.engine()), (std::vector<std::int8_t>{2, 2, 2, 2, 2}));
+  EXPECT_EQ(CharPos::Lc_Y, left_ys(app.engine()).back());
 }
 
 TEST(Positions, EveryFrameIsMovedFromTheSideOfThePress) {
   EditorApp app;
   app.add(1, 'R');  // the hit is played by the left figure but moved as the right one acts
-  EXPECT_EQ(EditorApp::frames(), (Frames{{1, -1}, {336, 1}}));
-  std::int8_t lx = CharPos::Lc_X_arr[0], rx = CharPos::Rc_X_arr[0];
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{1, -1}, {336, 1}}));
+  std::int8_t lx = left_xs(app.engine())[0], rx = right_xs(app.engine())[0];
   EXPECT_EQ(lx, -2);
   EXPECT_EQ(rx, 2);
   // The frame's stage offset is recorded with it.
-  EXPECT_EQ(SelectBt::Sc_X_arr, (std::vector<std::int8_t>{0, 0}));
+  EXPECT_EQ(stage_offsets(app.engine()), (std::vector<std::int8_t>{0, 0}));
 }
 
 struct CodeCase {
@@ -89,7 +90,13 @@ TEST(Positions, LatestUsablePositionCode) {
                             {std::nullopt, {"NN"}, std::nullopt}};
   for (auto& c : cases) {
     Videoclips::Pos_Cha = c.pos_cha;
-    EXPECT_EQ(CharPos::Check_Pos_Back(c.codes), c.expected) << c.codes.size() << " codes";
+    editor::Movie movie;
+    for (const auto& code : c.codes) {
+      editor::Frame f;
+      f.position = code;
+      movie.append(f);
+    }
+    EXPECT_EQ(CharPos::Check_Pos_Back(movie), c.expected) << c.codes.size() << " codes";
   }
   Videoclips::Pos_Cha.reset();
 }

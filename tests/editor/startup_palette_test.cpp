@@ -5,6 +5,7 @@
 #include <set>
 
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 #include "scene/scene_document.h"
 
 namespace vantorel::testing {
@@ -43,7 +44,7 @@ TEST(EditorStartup, FirstEntryKeepsOnePaletteInItsPlace) {
   EXPECT_EQ(root->get_component<scene::ScrollView>()->content.get(), SelectBt::ActCont1.get());
   EXPECT_NE(app.engine().find("PClick_Manager"), nullptr);
   // An empty timeline: nothing to rebuild.
-  EditorApp::expect_consistent(0);
+  EditorApp::expect_consistent(app.engine(), 0);
   auto d = app.dump();
   EXPECT_EQ(d["SelectBt"]["MaxMovie"], 88);
   EXPECT_TRUE(d["SelectBt"]["DeleteMovs"].empty());
@@ -125,9 +126,9 @@ TEST(Palette, OtherTabPutsFacesFirstAndUnlistedKindsAfter) {
 TEST(Palette, AddButtonsPassTheirRowAndSide) {
   EditorApp app;
   app.add(74, 'L');
-  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}}));
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}}));
   app.add(74, 'R');
-  EXPECT_EQ(EditorApp::since(1), (Frames{{74, -1}}));
+  EXPECT_EQ(EditorApp::since(app.engine(), 1), (Frames{{74, -1}}));
   EXPECT_EQ(SelectBt::LR_num, -1);
 }
 
@@ -158,7 +159,7 @@ TEST(Palette, JapaneseLabelsOnAJapaneseSystem) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->find("ActBtText")->get_component<scene::TextLabel>()->text, Videoclips::video_name_arr[74].value_or(""));
   app.add(74, 'L');
-  EXPECT_EQ(SelectBt::Cname_arr.back(), Videoclips::video_name_arr[74]);
+  EXPECT_EQ(labels(app.engine()).back(), Videoclips::video_name_arr[74]);
   EXPECT_EQ(SelectBt::DeleteMovs.back()->find("TextFirst")->get_component<scene::TextLabel>()->text,
             Videoclips::video_name_arr[74].value_or(""));
 }

@@ -3,10 +3,11 @@
 #include <random>
 
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 #include "support/saving_fixture.h"
 
 #include "editor/edit_history.h"
-#include "editor/timeline.h"
+#include "editor/movie.h"
 #include "settings/bg_color.h"
 #include "storage/save_system.h"
 
@@ -42,28 +43,28 @@ TEST(Undo, OneAddPressWithItsReactionIsOneStep) {
   EditorApp app;
   const nlohmann::json empty = editor_state(app.dump());
   app.add(1, 'L');  // an axe blow: the right figure's reaction comes with it
-  ASSERT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}}));
+  ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}, {336, -1}}));
   const nlohmann::json two = editor_state(app.dump());
   app.add(409, 'L');
   app.run("type Ouch");
   app.press("InputFWin/YesBt1");
-  ASSERT_EQ(SelectBt::Input_Text_arr, (std::vector<std::optional<std::string>>{"", "", "Ouch"}));
+  ASSERT_EQ(texts(app.engine()), (std::vector<std::optional<std::string>>{"", "", "Ouch"}));
   EXPECT_EQ(history(app).undo_steps(), 3u) << "two add presses and the confirmed text";
 
   app.press("UndoButton");
-  EXPECT_EQ(SelectBt::Input_Text_arr, (std::vector<std::optional<std::string>>{"", "", ""}));
+  EXPECT_EQ(texts(app.engine()), (std::vector<std::optional<std::string>>{"", "", ""}));
   app.press("UndoButton");
   EXPECT_EQ(editor_state(app.dump()), two);
   app.press("UndoButton");
-  EXPECT_EQ(EditorApp::frames(), Frames{});
+  EXPECT_EQ(EditorApp::frames(app.engine()), Frames{});
   EXPECT_EQ(editor_state(app.dump()), empty);
-  EditorApp::expect_consistent(0);
+  EditorApp::expect_consistent(app.engine(), 0);
   EXPECT_FALSE(history(app).can_undo());
 
   app.press("RedoButton");
-  EXPECT_EQ(EditorApp::frames(), (Frames{{1, 1}, {336, -1}}));
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}, {336, -1}}));
   EXPECT_EQ(editor_state(app.dump()), two);
-  EditorApp::expect_consistent(2);
+  EditorApp::expect_consistent(app.engine(), 2);
 }
 
 // A new edit after an undo drops the redo steps; the buttons say whether they can do anything.
@@ -76,17 +77,17 @@ TEST(Undo, ANewEditDropsTheRedoSteps) {
   app.add(6, 'R');
   EXPECT_TRUE(enabled("UndoButton"));
   app.run("key ctrl+z");
-  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}}));
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}}));
   EXPECT_TRUE(enabled("RedoButton"));
   app.add(45, 'R');
   EXPECT_FALSE(history(app).can_redo());
   EXPECT_FALSE(enabled("RedoButton"));
-  const Frames now = EditorApp::frames();
+  const Frames now = EditorApp::frames(app.engine());
   app.run("key ctrl+y");  // nothing to redo
-  EXPECT_EQ(EditorApp::frames(), now);
+  EXPECT_EQ(EditorApp::frames(app.engine()), now);
   app.run("key ctrl+z");
   app.run("key ctrl+shift+z");
-  EXPECT_EQ(EditorApp::frames(), now);
+  EXPECT_EQ(EditorApp::frames(app.engine()), now);
 }
 
 // At most 100 steps are kept: the oldest go first.
@@ -113,13 +114,13 @@ TEST(Undo, RandomEditsUndoAndRedoToTheSameStates) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     EditorApp app(editor_config("en", seed));
     // Two slots to load from, and one left empty.
-    sample_movie(5, 3).make_current();
+    sample_movie(5, 3).make_current(app.engine());
     app.engine().find("SaveManager")->get_component<storage::SaveSystem>()->SaveClick(1);
-    sample_movie(2, 8).make_current();
+    sample_movie(2, 8).make_current(app.engine());
     app.engine().find("SaveManager")->get_component<storage::SaveSystem>()->SaveClick(2);
     // Back to the empty timeline the editor opened with, without a step.
-    editor::Timeline::editor().clear();
-    SelectBt::BgmNum = -1;
+    editor::Movie::of(app.engine()).clear();
+    editor::Movie::of(app.engine()).set_music(-1);
     app.step(2);
     ASSERT_FALSE(history(app).can_undo());
 
@@ -187,7 +188,7 @@ TEST(Undo, RandomEditsUndoAndRedoToTheSameStates) {
       app.step();
       EXPECT_TRUE(same_state(editor_state(app.dump()), states[k])) << "redo of step " << k << ": " << done[k - 1];
     }
-    EditorApp::expect_consistent(SelectBt::Num_Arr.size());
+    EditorApp::expect_consistent(app.engine(), clips(app.engine()).size());
   }
 }
 
@@ -195,10 +196,10 @@ TEST(Undo, RandomEditsUndoAndRedoToTheSameStates) {
 // the music the load replaced.
 TEST(Undo, SettingsChosenAfterAnEditStayWhenItIsUndone) {
   SavingApp app;
-  sample_movie(2, 7).make_current();  // music 7
+  sample_movie(2, 7).make_current(app.engine());  // music 7
   app.save().SaveClick(1);
-  editor::Timeline::editor().clear();
-  SelectBt::BgmNum = -1;
+  editor::Movie::of(app.engine()).clear();
+  editor::Movie::of(app.engine()).set_music(-1);
   app.step();
   app.add(74, 'L');
   app.press("BgmBt");
@@ -208,19 +209,19 @@ TEST(Undo, SettingsChosenAfterAnEditStayWhenItIsUndone) {
   app.press("BgColor5");
   app.press("BgColorBt");
   app.press("UndoButton");
-  EXPECT_EQ(EditorApp::frames(), Frames{});
-  EXPECT_EQ(SelectBt::BgmNum, 3);
+  EXPECT_EQ(EditorApp::frames(app.engine()), Frames{});
+  EXPECT_EQ(editor::Movie::of(app.engine()).music(), 3);
   EXPECT_EQ(settings::BgColor::Bgcolor_Num, 5);
   app.press("RedoButton");
-  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}}));
-  EXPECT_EQ(SelectBt::BgmNum, 3);
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}}));
+  EXPECT_EQ(editor::Movie::of(app.engine()).music(), 3);
 
   app.load_slot(1);
   app.press("LoadWin/NoBt1");
-  EXPECT_EQ(SelectBt::BgmNum, 7);
+  EXPECT_EQ(editor::Movie::of(app.engine()).music(), 7);
   app.press("UndoButton");
-  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}}));
-  EXPECT_EQ(SelectBt::BgmNum, 3);
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}}));
+  EXPECT_EQ(editor::Movie::of(app.engine()).music(), 3);
   EXPECT_EQ(app.engine().find("BGMBt3")->get_component<scene::Button>()->normal_color, (scene::Color{60, 255, 255, 255}));
 }
 
@@ -251,9 +252,9 @@ TEST(Undo, TheHistorySurvivesPlayingTheMovie) {
   }
   EXPECT_EQ(history(app).undo_steps(), 2u);
   app.press("UndoButton");
-  EXPECT_EQ(EditorApp::frames(), (Frames{{74, 1}}));
+  EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}}));
   EXPECT_EQ(editor_state(app.dump())["SelectBt"]["Num_Arr"], one["SelectBt"]["Num_Arr"]);
-  EditorApp::expect_consistent(1);
+  EditorApp::expect_consistent(app.engine(), 1);
 }
 
 }  // namespace

@@ -70,12 +70,12 @@ std::string key(Reader& r) {
   std::uint8_t k = r.byte();
   int slot = int(r.byte() % 5);
   switch (k % 8) {
-    case 0: return SaveSystem::length_key(slot);
-    case 1: return SaveSystem::bgm_key(slot);
+    case 0: return storage::length_key(slot);
+    case 1: return storage::bgm_key(slot);
     case 7: return r.text();
     default: {
       int frame = int(r.byte()) - 20;  // frames -20..235: before the first, past the last
-      return SaveSystem::frame_key(slot, kFields[r.byte() % 10], frame);
+      return storage::frame_key(slot, kFields[r.byte() % 10], frame);
     }
   }
 }
@@ -87,11 +87,11 @@ app::App*& the_app() {
 
 void check_timeline(int slot) {
   const std::string at = "after loading slot " + std::to_string(slot) + ": ";
-  std::size_t n = SelectBt::Num_Arr.size();
+  std::size_t n = clips(app.engine()).size();
   fuzz::check(n <= std::size_t(kMaxFrames), at + std::to_string(n) + " frames");
-  for (std::size_t size : {SelectBt::LR_arr.size(), SelectBt::Cname_arr.size(), SelectBt::Input_Text_arr.size(),
-                           SelectBt::Chara_Pos_arr.size(), SelectBt::Sc_X_arr.size(), CharPos::Lc_X_arr.size(),
-                           CharPos::Lc_Y_arr.size(), CharPos::Rc_X_arr.size(), CharPos::Rc_Y_arr.size(),
+  for (std::size_t size : {sides(app.engine()).size(), labels(app.engine()).size(), texts(app.engine()).size(),
+                           positions(app.engine()).size(), stage_offsets(app.engine()).size(), left_xs(app.engine()).size(),
+                           left_ys(app.engine()).size(), right_xs(app.engine()).size(), right_ys(app.engine()).size(),
                            SelectBt::DeleteMovs.size()})
     fuzz::check(size == n, at + "a timeline array holds " + std::to_string(size) + " elements, the clips " + std::to_string(n));
   fuzz::check(SelectBt::movnum == n, at + "movnum " + std::to_string(SelectBt::movnum) + " for " + std::to_string(n) + " frames");
@@ -99,10 +99,10 @@ void check_timeline(int slot) {
   fuzz::check(SelectBt::MaxMovie + n == std::size_t(kMaxFrames),
               at + "MaxMovie " + std::to_string(SelectBt::MaxMovie) + " with " + std::to_string(n) + " frames");
   for (std::size_t i = 0; i < n; ++i) {
-    fuzz::check(SelectBt::Num_Arr[i] <= kMaxClip, at + "clip number " + std::to_string(SelectBt::Num_Arr[i]));
-    fuzz::check(SelectBt::LR_arr[i] == 1 || SelectBt::LR_arr[i] == -1, at + "side " + std::to_string(int(SelectBt::LR_arr[i])));
+    fuzz::check(clips(app.engine())[i] <= kMaxClip, at + "clip number " + std::to_string(clips(app.engine())[i]));
+    fuzz::check(sides(app.engine())[i] == 1 || sides(app.engine())[i] == -1, at + "side " + std::to_string(int(sides(app.engine())[i])));
   }
-  fuzz::check(SelectBt::BgmNum >= -1 && SelectBt::BgmNum <= 8, at + "music " + std::to_string(int(SelectBt::BgmNum)));
+  fuzz::check(editor::Movie::of(app.engine()).music() >= -1 && editor::Movie::of(app.engine()).music() <= 8, at + "music " + std::to_string(int(editor::Movie::of(app.engine()).music())));
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ static int one_input(const std::uint8_t* data, std::size_t size) {
   if (flags & 1) {
     app::ScriptRunner runner(*a);
     std::string error;
-    if (!SelectBt::Num_Arr.empty()) runner.run_line("frame " + std::to_string(flags % SelectBt::Num_Arr.size()), error);
+    if (!clips(app.engine()).empty()) runner.run_line("frame " + std::to_string(flags % clips(app.engine()).size()), error);
     a->step();
     a->render();
   }

@@ -22,6 +22,7 @@
 #include "player/video_play_sys_1.h"
 #include "scene/audio_mixer.h"
 #include "support/app_fixture.h"
+#include "support/movie_columns.h"
 
 namespace vantorel {
 namespace {
@@ -57,7 +58,7 @@ class MovieSound : public ::testing::Test {
   // Plays the timeline to its end with `music` (-1 none) and returns what was heard.
   Heard play(int music) {
     Heard h;
-    SelectBt::BgmNum = std::int8_t(music);
+    editor::Movie::of(app->engine()).set_music(std::int8_t(music));
     scene::Engine& e = app->engine();
     e.mixer().set_tap([&h, &e](const std::int16_t* s, int frames) {
       h.step_at.emplace(e.frame(), h.samples.size() / 2);

@@ -22,6 +22,7 @@
 #include "scene/ui_system.h"
 #include "scene/widgets.h"
 #include "support/app_fixture.h"
+#include "support/movie_columns.h"
 #include "video_sink_adapter.h"
 
 namespace vantorel {
@@ -199,7 +200,7 @@ TEST_F(Music, ADroppedFilePlaysInPlaceOfTheChosenTrack) {
     const std::string file = tone_file("steady.flac");
     app->run("drop " + file);
     EXPECT_EQ(SelectBt::BgmFile, file);
-    EXPECT_EQ(SelectBt::BgmNum, 3) << "the track stays chosen underneath";
+    EXPECT_EQ(editor::Movie::of(app->engine()).music(), 3) << "the track stays chosen underneath";
     EXPECT_EQ(app->engine().ui().screen_rect(*app->object("BGMWin/Panel/BGMFile")).w, 460) << "the window opened to show it";
     EXPECT_EQ(text("BGMWin/Panel/BGMFile/Text"), c.line);
     EXPECT_EQ(text("BGMWin/Panel/BGMFileOff/Text"), c.off_label);
@@ -249,7 +250,7 @@ TEST_F(Music, ABrokenOrMissingDropIsRefusedWithANotice) {
   EXPECT_EQ(text("BGMWin/Panel/BGMFile/Text"), "Your music: take #2.wav");
   app->press("BGMWin/Panel/BGMBt5");
   EXPECT_EQ(SelectBt::BgmFile, std::nullopt);
-  EXPECT_EQ(SelectBt::BgmNum, 5);
+  EXPECT_EQ(editor::Movie::of(app->engine()).music(), 5);
   EXPECT_EQ(text("BGMWin/Panel/BGMFile/Text"), "Own music: drop an audio file on the window");
 }
 
@@ -266,7 +267,7 @@ TEST_F(Music, AFileGoneOrSpoiledLaterPlaysTheMovieWithoutMusic) {
     start();
     // The clips' effects off: what would be heard is the music alone.
     app->engine().mixer().set_effects_on(false);
-    SelectBt::BgmNum = 2;
+    editor::Movie::of(app->engine()).set_music(2);
     const std::string file = tone_file(std::string(c.name) + ".wav");
     app->run("drop " + file);
     if (c.remove) fs::remove(file);

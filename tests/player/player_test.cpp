@@ -21,12 +21,17 @@
 #include "scene/widgets.h"
 #include "settings/bg_color.h"
 #include "support/app_fixture.h"
+#include "support/movie_columns.h"
 
 namespace vantorel {
 namespace {
 
 using editor::SelectBt;
 namespace fs = std::filesystem;
+using testing::change_frame;
+using testing::clips;
+using testing::sides;
+using testing::texts;
 
 struct LogLine {
   long step;
@@ -88,7 +93,7 @@ class Player : public ::testing::Test {
 // Rows with clips of different lengths and sides: punches, beams, a weapon, a speech line.
 const std::vector<std::pair<int, char>> kRows = {{1, 'L'}, {5, 'R'}, {213, 'L'}, {2, 'L'}, {3, 'R'}, {0, 'L'}, {214, 'L'}};
 
-void check_ring_and_continuity(const std::vector<LogLine>& log, int frames) {
+void check_ring_and_continuity(scene::Engine& engine, const std::vector<LogLine>& log, int frames) {
   ASSERT_FALSE(log.empty());
   int expected_frame = 0, last_picture = -1, repeats = 0;
   for (std::size_t i = 0; i < log.size(); ++i) {
@@ -110,7 +115,7 @@ void check_ring_and_continuity(const std::vector<LogLine>& log, int frames) {
       }
     }
     ASSERT_EQ(l.slot, l.frame % 4) << "frame " << l.frame << " plays from ring slot frame mod 4";
-    ASSERT_EQ(l.clip, SelectBt::Num_Arr[l.frame]);
+    ASSERT_EQ(l.clip, clips(engine)[std::size_t(l.frame)]);
     last_picture = l.picture;
   }
   EXPECT_EQ(expected_frame, frames - 1) << "every frame played";
@@ -121,8 +126,8 @@ TEST_F(Player, RingPlaysEveryFrameSeamlesslyAndReturnsToTheEditor) {
     SCOPED_TRACE(frames);
     start();
     for (int i = 0; i < frames; ++i) add(kRows[i % kRows.size()].first, kRows[i % kRows.size()].second);
-    auto timeline = SelectBt::Num_Arr;
-    auto sides = SelectBt::LR_arr;
+    auto timeline = clips(app->engine());
+    auto sides_before = sides(app->engine());
     int n = int(timeline.size());
     play();
     ASSERT_NE(movie(), nullptr);
@@ -130,10 +135,10 @@ TEST_F(Player, RingPlaysEveryFrameSeamlesslyAndReturnsToTheEditor) {
     EXPECT_EQ(movie()->Clips_Long, std::min(n, 4));
     EXPECT_EQ(movie()->Pre_Count, movie()->Clips_Long) << "every slot prepared before the first frame";
     play_to_end();
-    check_ring_and_continuity(read_log(log_path), n);
+    check_ring_and_continuity(app->engine(), read_log(log_path), n);
     app->step(2);
-    EXPECT_EQ(SelectBt::Num_Arr, timeline) << "the timeline comes back intact";
-    EXPECT_EQ(SelectBt::LR_arr, sides);
+    EXPECT_EQ(clips(app->engine()), timeline) << "the timeline comes back intact";
+    EXPECT_EQ(sides(app->engine()), sides_before);
     EXPECT_EQ(SelectBt::movnum, n) << "the frame buttons are rebuilt";
     EXPECT_EQ(SelectBt::MaxMovie, 88 - n);
     EXPECT_EQ(player::PlayBt::loaded_calls(app->engine()), 1);
@@ -159,7 +164,7 @@ TEST_F(Player, NoBlankOrHeldPictureBetweenClipsAtEveryResolution) {
     EXPECT_EQ(movie()->Textures[0]->target_width(), r.w);
     EXPECT_EQ(movie()->Textures[0]->target_height(), r.h);
     play_to_end();
-    check_ring_and_continuity(read_log(log_path), n);
+    check_ring_and_continuity(app->engine(), read_log(log_path), n);
     fs::remove(log_path);
   }
 }
@@ -171,7 +176,7 @@ TEST_F(Player, FullTimelineOf88FramesCyclesTheRing) {
   play();
   play_to_end(88 * 200);
   auto log = read_log(log_path);
-  check_ring_and_continuity(log, 88);
+  check_ring_and_continuity(app->engine(), log, 88);
 }
 
 // Each app of a process writes the movie log it was given. There used to be one log for the
@@ -191,7 +196,7 @@ TEST_F(Player, EachAppWritesItsOwnMovieLog) {
   ASSERT_EQ(other.engine().scene_name(), "PlayMovie");
   for (int i = 0; i < 20000 && other.engine().scene_name() != "SelectMovie"; ++i) other.step();
   ASSERT_EQ(other.engine().scene_name(), "SelectMovie");
-  check_ring_and_continuity(read_log(other_log), frames);
+  check_ring_and_continuity(other.engine(), read_log(other_log), frames);
   EXPECT_TRUE(read_log(log_path).empty()) << "nothing played in the first app";
 }
 
@@ -203,14 +208,15 @@ TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
   app->run("type やあ、元気？");
   app->run("key Return");
   int lines_frame = -1, text_frame = -1;
-  for (int i = 0; i < int(SelectBt::Num_Arr.size()); ++i) {
-    if (SelectBt::Num_Arr[i] == 213) lines_frame = i;
-    if (SelectBt::Num_Arr[i] == 409) text_frame = i;
+  for (int i = 0; i < int(clips(app->engine()).size()); ++i) {
+    if (clips(app->engine())[i] == 213) lines_frame = i;
+    if (clips(app->engine())[i] == 409) text_frame = i;
   }
   ASSERT_GE(lines_frame, 0);
   ASSERT_GE(text_frame, 0);
-  ASSERT_EQ(SelectBt::Input_Text_arr[text_frame], "やあ、元気？");
-  SelectBt::LR_arr[lines_frame] = -1;  // as a loaded slot may hold it: spoken by the right figure
+  ASSERT_EQ(texts(app->engine())[text_frame], "やあ、元気？");
+  // As a loaded slot may hold it: spoken by the right figure.
+  change_frame(app->engine(), std::size_t(lines_frame), [](editor::Frame& f) { f.side = -1; });
   play();
   bool saw_lines = false, saw_text = false, text_outside = false;
   while (app->engine().scene_name() == "PlayMovie") {
@@ -227,7 +233,7 @@ TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
         EXPECT_EQ(bubble->scale().x, -1) << "the bubble points at the right figure";
         EXPECT_EQ(bubble->local_position().x, 0);
       } else {
-        EXPECT_EQ(vp->scale().x, SelectBt::LR_arr[f]);
+        EXPECT_EQ(vp->scale().x, sides(app->engine())[f]);
         EXPECT_EQ(bubble->local_position().x, 5000);
       }
       if (f == text_frame) {
@@ -250,7 +256,8 @@ TEST_F(Player, EachFrameStandsWhereItsStageOffsetPutsIt) {
   start();
   for (int i = 0; i < 5; ++i) add(6, 'L');
   ASSERT_EQ(SelectBt::movnum, 5);
-  SelectBt::Sc_X_arr = {-1, 1, 0, 1, -1};
+  const std::int8_t offsets[] = {-1, 1, 0, 1, -1};
+  for (std::size_t i = 0; i < 5; ++i) change_frame(app->engine(), i, [&](editor::Frame& f) { f.stage_offset = offsets[i]; });
   const std::vector<float> want = {-260, 260, 0, 260, -260};
   play();
   std::map<int, std::set<float>> seen;  // frame -> the x positions it was shown at
@@ -282,7 +289,7 @@ TEST_F(Player, ColourPictureAndMusicDressTheStage) {
     add(1, 'L');
     settings::BgColor::Bgcolor_Num = c.colour;
     SelectBt::Bg_img_Num = c.picture;
-    SelectBt::BgmNum = c.bgm;
+    editor::Movie::of(app->engine()).set_music(c.bgm);
     play();
     app->step(2);
     auto* m = movie();
@@ -356,11 +363,11 @@ TEST_P(UnplayableClip, IsSkippedAndTheMovieEnds) {
   add(1, 'L');
   add(2, 'L');
   const std::vector<std::uint16_t> movie = {5, 297, 1, 336, 2, 339};
-  ASSERT_EQ(SelectBt::Num_Arr, movie);
+  ASSERT_EQ(testing::clips(app->engine()), movie);
   play();
   play_to_end(3000);  // the six clips play in well under 20 seconds
   app->step(2);
-  EXPECT_EQ(SelectBt::Num_Arr, movie) << "the editor comes back with the movie";
+  EXPECT_EQ(testing::clips(app->engine()), movie) << "the editor comes back with the movie";
 
   std::set<int> shown;
   for (auto& l : read_log(log_path))
@@ -396,7 +403,7 @@ TEST_F(Player, PlayHandOver) {
   EXPECT_EQ(app->engine().scene_name(), "SelectMovie") << "an empty timeline is never played";
   EXPECT_EQ(player::PlayBt::loaded_calls(app->engine()), 0);
   add(75, 'L');
-  SelectBt::BgmNum = -1;
+  editor::Movie::of(app->engine()).set_music(-1);
   play();
   app->step();
   EXPECT_EQ(app->engine().find_with_tag("SoundPlayM")->get_component<player::SoundPlay>()->BgmNum, -1) << "-1 stays -1, not 255";
@@ -414,17 +421,17 @@ TEST_F(Player, PlayHandOver) {
 TEST_F(Player, HiddenPaletteCannotAddFramesWhileTheMoviePlays) {
   start();
   add(0, 'L');
-  auto timeline = SelectBt::Num_Arr;
+  auto timeline = clips(app->engine());
   play();
   app->step(2);
   std::string error;
   EXPECT_FALSE(app->try_run("add 0 L", error)) << "the palette is not on screen in the player";
   EXPECT_NE(error.find("is in a hidden window (ActBts1_A)"), std::string::npos) << error;
-  EXPECT_EQ(SelectBt::Num_Arr, timeline);
+  EXPECT_EQ(clips(app->engine()), timeline);
   EXPECT_EQ(SelectBt::movnum, timeline.size()) << "the player keeps the count it took over";
   play_to_end();
   app->step(2);
-  EXPECT_EQ(SelectBt::Num_Arr, timeline) << "the timeline comes back as it was played";
+  EXPECT_EQ(clips(app->engine()), timeline) << "the timeline comes back as it was played";
   EXPECT_EQ(SelectBt::movnum, timeline.size());
 }
 

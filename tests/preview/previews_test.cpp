@@ -8,6 +8,7 @@
 #include "scene/video_player.h"
 #include "scene/widgets.h"
 #include "support/app_fixture.h"
+#include "support/movie_columns.h"
 #include "support/editor_fixture.h"
 #include "support/screen_pixels.h"
 
@@ -50,20 +51,23 @@ TEST_F(Previews, ClipPreviewShowsTheNewestFrameForItsSide) {
   EXPECT_FLOAT_EQ(area().scale().x, 1);
   EXPECT_TRUE(area_player().is_playing());
   ASSERT_TRUE(area_player().clip());
-  EXPECT_EQ(area_player().clip()->name(), *catalogue::Videoclips::video_filename_arr[editor::SelectBt::Num_Arr.back()]);
+  EXPECT_EQ(area_player().clip()->name(), *catalogue::Videoclips::video_filename_arr[clips(f.engine()).back()]);
   add(0, 'R');
-  EXPECT_FLOAT_EQ(area().scale().x, editor::SelectBt::LR_arr.back());
+  EXPECT_FLOAT_EQ(area().scale().x, sides(f.engine()).back());
   // Ready-made speech is never mirrored, even where the frame's side says so.
-  editor::SelectBt::LR_arr.back() = -1;
-  editor::SelectBt::Num_Arr.back() = kLinesRow;
+  change_frame(f.engine(), editor::Movie::of(f.engine()).size() - 1, [](editor::Frame& fr) {
+    fr.side = -1;
+    fr.clip = kLinesRow;
+  });
   scene::call_method(f.engine(), "PreMManager", "PreviewMain", "VideoPreClick");
   f.step(2);
   EXPECT_FLOAT_EQ(area().scale().x, 1);
   // Shifted by the newest frame's stage offset, 100 canvas units a step (offsets set as a loaded
   // slot may hold them).
-  editor::SelectBt::Num_Arr.back() = 0;
+  change_frame(f.engine(), editor::Movie::of(f.engine()).size() - 1, [](editor::Frame& fr) { fr.clip = 0; });
   for (auto [offset, x] : {std::pair{-1, -100.0f}, std::pair{1, 100.0f}, std::pair{0, 0.0f}}) {
-    editor::SelectBt::Sc_X_arr.back() = std::int8_t(offset);
+    change_frame(f.engine(), editor::Movie::of(f.engine()).size() - 1,
+                 [offset](editor::Frame& fr) { fr.stage_offset = std::int8_t(offset); });
     scene::call_method(f.engine(), "PreMManager", "PreviewMain", "VideoPreClick");
     f.step(2);
     EXPECT_FLOAT_EQ(area().local_position().x, x) << "offset " << offset;
@@ -85,7 +89,7 @@ TEST_F(Previews, ClipPreviewPlaysOnceAndBlanksForAnEmptyTimeline) {
   f.step();
   f.press("DeleteOneButton");
   f.step(3);
-  ASSERT_EQ(editor::SelectBt::frame_count(), 0u);
+  ASSERT_EQ(editor::Movie::of(f.engine()).size(), 0u);
   EXPECT_NE(area().get_component<scene::ImageView>()->texture, before);
   EXPECT_FALSE(area_player().clip());
 }
@@ -99,7 +103,7 @@ TEST_F(Previews, ClipPreviewWithoutItsAreaOnlyLogs) {
 
 TEST_F(Previews, FramePreviewOpensOnceAndClosingMakesItCurrent) {
   for (int i = 0; i < 6; ++i) add(0, i % 2 ? 'R' : 'L');
-  std::size_t n = editor::SelectBt::frame_count();
+  std::size_t n = editor::Movie::of(f.engine()).size();
   ASSERT_GE(n, 6u);
   f.run("frame 5");
   f.step(2);
@@ -107,7 +111,7 @@ TEST_F(Previews, FramePreviewOpensOnceAndClosingMakesItCurrent) {
   EXPECT_EQ(preview()->parent(), f.engine().find("Canvas"));
   EXPECT_EQ(preview()->sibling_index(), preview()->parent()->child_count() - 1);
   EXPECT_EQ(preview()->size(), (scene::Vec2{1280, 720}));
-  EXPECT_FLOAT_EQ(preview()->scale().x, editor::SelectBt::LR_arr[5]);
+  EXPECT_FLOAT_EQ(preview()->scale().x, sides(f.engine())[5]);
   auto* player = preview()->get_component<scene::VideoPlayer>();
   EXPECT_TRUE(player->is_playing());
   EXPECT_TRUE(player->is_looping);
@@ -136,7 +140,7 @@ TEST_F(Previews, FramePreviewShowsTheFramesSpeech) {
   f.run("type やあ！");
   f.press("InputFWin/YesBt1");
   f.step();
-  std::size_t last = editor::SelectBt::frame_count() - 1;
+  std::size_t last = editor::Movie::of(f.engine()).size() - 1;
   f.run("frame " + std::to_string(last));
   f.step(2);
   ASSERT_NE(preview(), nullptr);

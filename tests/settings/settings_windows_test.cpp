@@ -7,6 +7,7 @@
 #include "scene/widgets.h"
 #include "settings/bg_color.h"
 #include "support/app_fixture.h"
+#include "support/movie_columns.h"
 #include "support/screen_pixels.h"
 
 namespace vantorel::testing {
@@ -43,24 +44,24 @@ TEST_F(Editor, MusicHighlightFollowsTheChoice) {
   auto grey = [](int i) { return i % 2 == 0 ? Color{183, 183, 183, 255} : Color{140, 140, 140, 255}; };
   // A fresh start: no music, "BGMBtOff" marked, every other button grey.
   for (int i = 0; i < 10; ++i) EXPECT_EQ(button(names[i]).normal_color, i == 0 ? kChosen : grey(i)) << names[i];
-  EXPECT_EQ(editor::SelectBt::BgmNum, -1);
+  EXPECT_EQ(editor::Movie::of(f.engine()).music(), -1);
 
   f.press("BgmBt");
   f.press("BGMBt3");
   f.step();
-  EXPECT_EQ(editor::SelectBt::BgmNum, 3);
+  EXPECT_EQ(editor::Movie::of(f.engine()).music(), 3);
   EXPECT_EQ(button("BGMBt3").normal_color, kChosen);
   EXPECT_EQ(button("BGMBtOff").normal_color, grey(0));
   f.press("BGMBtOff");
   f.step();
-  EXPECT_EQ(editor::SelectBt::BgmNum, -1);
+  EXPECT_EQ(editor::Movie::of(f.engine()).music(), -1);
   EXPECT_EQ(button("BGMBt3").normal_color, grey(4));
   EXPECT_EQ(button("BGMBt3").selected_color, kChosen);  // only the normal colour goes back
 
   // The choice survives a new entry into the editor and is marked again.
   f.press("BGMBt5");
   reenter();
-  EXPECT_EQ(editor::SelectBt::BgmNum, 5);
+  EXPECT_EQ(editor::Movie::of(f.engine()).music(), 5);
   EXPECT_EQ(button("BGMBt5").normal_color, kChosen);
 }
 
@@ -243,15 +244,15 @@ TEST_F(SpeechWindow, TypedTextGoesToTheNewestFrame) {
   f.run("add 0 L");
   f.run("add " + std::to_string(kInputTextRow) + " L");
   f.step(2);
-  ASSERT_GE(editor::SelectBt::Input_Text_arr.size(), 2u);
+  ASSERT_GE(texts(f.engine()).size(), 2u);
   EXPECT_EQ(window(), (scene::Vec2{0, 0}));
   f.run("type こんにちは、元気？");
   f.step();
   EXPECT_EQ(f.object("InputFWin/MirrorText")->get_component<scene::TextLabel>()->text, "こんにちは、元気？");
   f.press("InputFWin/YesBt1");
   f.step();
-  EXPECT_EQ(editor::SelectBt::Input_Text_arr.back(), "こんにちは、元気？");
-  EXPECT_EQ(editor::SelectBt::Input_Text_arr.front(), "");
+  EXPECT_EQ(texts(f.engine()).back(), "こんにちは、元気？");
+  EXPECT_EQ(texts(f.engine()).front(), "");
   EXPECT_EQ(window(), (scene::Vec2{0, -2500}));
 }
 
@@ -261,7 +262,7 @@ TEST_F(SpeechWindow, TextIsCutToEighteenCharacters) {
   f.run("type あいうえおかきくけこさしすせそたちつてと");
   f.press("InputFWin/YesBt1");
   f.step();
-  EXPECT_EQ(editor::SelectBt::Input_Text_arr.back(), "あいうえおかきくけこさしすせそたちつ");
+  EXPECT_EQ(texts(f.engine()).back(), "あいうえおかきくけこさしすせそたちつ");
 }
 
 TEST_F(SpeechWindow, SavingWhenTheTimelineBecameEmptyOnlyCloses) {
@@ -272,10 +273,10 @@ TEST_F(SpeechWindow, SavingWhenTheTimelineBecameEmptyOnlyCloses) {
   // delete button), so the delete-all component is called directly.
   scene::call_method(f.engine(), "DelAllManager", "DelAllBt", "DeleteClick");
   f.step(2);
-  ASSERT_EQ(editor::SelectBt::frame_count(), 0u);
+  ASSERT_EQ(editor::Movie::of(f.engine()).size(), 0u);
   f.press("InputFWin/YesBt1");
   f.step();
-  EXPECT_TRUE(editor::SelectBt::Input_Text_arr.empty());
+  EXPECT_TRUE(texts(f.engine()).empty());
   EXPECT_EQ(window(), (scene::Vec2{0, -2500}));
 }
 

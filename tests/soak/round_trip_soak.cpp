@@ -65,9 +65,9 @@ struct Timeline {
   std::int8_t bgm = -1;
   bool operator==(const Timeline&) const = default;
   static Timeline now() {
-    return {SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Sc_X_arr, CharPos::Lc_X_arr, CharPos::Lc_Y_arr,
-            CharPos::Rc_X_arr, CharPos::Rc_Y_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr,
-            SelectBt::BgmNum};
+    return {clips(app.engine()), sides(app.engine()), stage_offsets(app.engine()), left_xs(app.engine()), left_ys(app.engine()),
+            right_xs(app.engine()), right_ys(app.engine()), labels(app.engine()), texts(app.engine()), positions(app.engine()),
+            editor::Movie::of(app.engine()).music()};
   }
 };
 
@@ -142,20 +142,20 @@ int main(int argc, char** argv) {
   long rss_tenth = 0, frames_played = 0, steps = 0;
   for (int trip = 1; trip <= trips; ++trip) {
     // A fresh random movie of 1..max_frames frames.
-    if (!SelectBt::Num_Arr.empty()) {
+    if (!clips(app.engine()).empty()) {
       run(*a, "click DeleteButton");
       run(*a, "click DeleteWin/YesBt1");
     }
-    if (!SelectBt::Num_Arr.empty()) die("trip " + std::to_string(trip) + ": deleting left frames");
+    if (!clips(app.engine()).empty()) die("trip " + std::to_string(trip) + ": deleting left frames");
     std::size_t want = std::uniform_int_distribution<std::size_t>(1, std::size_t(max_frames))(rng);
     int refused = 0;
-    while (SelectBt::Num_Arr.size() < want && refused < 20) {
+    while (clips(app.engine()).size() < want && refused < 20) {
       int row = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(rng)];
       std::string side = rng() % 2 ? "L" : "R";
-      std::size_t before = SelectBt::Num_Arr.size();
-      if (!try_run(*a, "add " + std::to_string(row) + " " + side) || SelectBt::Num_Arr.size() == before) ++refused;
+      std::size_t before = clips(app.engine()).size();
+      if (!try_run(*a, "add " + std::to_string(row) + " " + side) || clips(app.engine()).size() == before) ++refused;
     }
-    if (SelectBt::Num_Arr.empty()) die("trip " + std::to_string(trip) + ": no frame could be added");
+    if (clips(app.engine()).empty()) die("trip " + std::to_string(trip) + ": no frame could be added");
     const Timeline before = Timeline::now();
     const std::size_t n = before.num.size();
 

@@ -1,6 +1,7 @@
 // Entering the editor again with a timeline: the frame buttons are rebuilt from the arrays and
 // the kept palette comes back; a timeline that is not what the editor writes is repaired.
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 
 namespace vantorel::testing {
 namespace {
@@ -31,26 +32,26 @@ TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
   app.add(6, 'L');
   app.add(409, 'L');
   app.press("InputFWin/NoBt1");
-  Frames movie = EditorApp::frames();
+  Frames movie = EditorApp::frames(app.engine());
   ASSERT_EQ(movie.size(), 5u);
-  auto lc = CharPos::Lc_X_arr;
+  auto lc = left_xs(app.engine());
   int buttons = palette_buttons(app.palette());
   scene::Object* kept = app.palette();
 
   reenter(app, true);
   ASSERT_EQ(app.engine().scene_name(), "SelectMovie");
-  EXPECT_EQ(EditorApp::frames(), movie);
-  EXPECT_EQ(CharPos::Lc_X_arr, lc);
-  EditorApp::expect_consistent(5);
+  EXPECT_EQ(EditorApp::frames(app.engine()), movie);
+  EXPECT_EQ(left_xs(app.engine()), lc);
+  EditorApp::expect_consistent(app.engine(), 5);
   EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 4);
   for (std::size_t i = 0; i < 5; ++i) {
     scene::Object* b = SelectBt::DeleteMovs[i].get();
     EXPECT_EQ(b->name(), "movs" + std::to_string(i));
     EXPECT_FLOAT_EQ(b->local_position().y, 15);
-    scene::Color want = SelectBt::LR_arr[i] == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
+    scene::Color want = sides(app.engine())[i] == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
     EXPECT_EQ(b->get_component<scene::ImageView>()->color, want) << i;
     EXPECT_EQ(b->find("TextFirst")->get_component<scene::TextLabel>()->text,
-              catalogue::Videoclips::video_name_En_arr[SelectBt::Num_Arr[i]]);
+              catalogue::Videoclips::video_name_En_arr[clips(app.engine())[i]]);
   }
   // The same palette, not a second one.
   EXPECT_EQ(app.palette(), kept);
@@ -67,19 +68,19 @@ TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
   // Adding continues from where the movie ended (apart: a punch brings an approach first), and
   // the kept palette still adds.
   app.add(74, 'L');
-  EditorApp::expect_consistent(7);
-  EXPECT_EQ(SelectBt::Num_Arr.back(), 74);
+  EditorApp::expect_consistent(app.engine(), 7);
+  EXPECT_EQ(clips(app.engine()).back(), 74);
   EXPECT_EQ(SelectBt::DeleteMovs.back()->name(), "movs6");
 }
 
 TEST(Rebuild, LabelsFollowTheCatalogueNotTheStoredNames) {
   EditorApp app;
   app.add(74, 'L');
-  SelectBt::Cname_arr[0] = "something else";
+  change_frame(app.engine(), 0, [](editor::Frame& f) { f.label = "something else"; });
   reenter(app, true);
   EXPECT_EQ(SelectBt::DeleteMovs[0]->find("TextFirst")->get_component<scene::TextLabel>()->text,
             catalogue::Videoclips::video_name_En_arr[74]);
-  EXPECT_EQ(SelectBt::Cname_arr[0], std::optional<std::string>("something else"));
+  EXPECT_EQ(labels(app.engine())[0], std::optional<std::string>("something else"));
 }
 
 // Entering again without the palette carried over (a scene change that skipped the hand-over)
@@ -92,14 +93,13 @@ TEST(Rebuild, AMissingKeptPaletteIsBuiltAgain) {
   EXPECT_EQ(palette_buttons(app.palette()), buttons);
   EXPECT_EQ(app.palette()->sibling_index(), 3);
   app.add(74, 'L');
-  EditorApp::expect_consistent(1);
+  EditorApp::expect_consistent(app.engine(), 1);
 }
 
 struct BadTimeline {
   const char* name;
   std::size_t frames;
   int bad_clip_at;      // -1: none
-  bool short_position;  // one position array a frame short
   std::size_t expected;
 };
 
@@ -108,30 +108,27 @@ class RepairedTimeline : public ::testing::TestWithParam<BadTimeline> {};
 TEST_P(RepairedTimeline, RebuildsAConsistentTimeline) {
   const BadTimeline& bt = GetParam();
   EditorApp app;
+  editor::Movie& movie = editor::Movie::of(app.engine());
   for (std::size_t i = 0; i < bt.frames; ++i) {
-    SelectBt::Num_Arr.push_back(int(i) == bt.bad_clip_at ? 700 : 74);
-    SelectBt::LR_arr.push_back(i % 2 ? -1 : 1);
-    SelectBt::Cname_arr.push_back("x");
-    SelectBt::Input_Text_arr.push_back("");
-    SelectBt::Chara_Pos_arr.push_back(std::nullopt);
-    SelectBt::Sc_X_arr.push_back(0);
-    for (auto* a : {&CharPos::Lc_X_arr, &CharPos::Lc_Y_arr, &CharPos::Rc_X_arr, &CharPos::Rc_Y_arr}) a->push_back(0);
+    editor::Frame f;
+    f.clip = std::uint16_t(int(i) == bt.bad_clip_at ? 700 : 74);
+    f.side = i % 2 ? -1 : 1;
+    f.label = "x";
+    movie.append(f);
   }
-  if (bt.short_position) CharPos::Rc_Y_arr.pop_back();
   reenter(app, true);
-  EditorApp::expect_consistent(bt.expected);
-  for (auto c : SelectBt::Num_Arr) EXPECT_LT(c, 661);
+  EditorApp::expect_consistent(app.engine(), bt.expected);
+  for (auto c : clips(app.engine())) EXPECT_LT(c, 661);
   // And the editor goes on working: the timeline takes frames up to its limit only; a full
   // one has add buttons that cannot be pressed.
   std::string err;
   EXPECT_EQ(app.try_run("add 74 L", err), bt.expected < 88) << err;
-  EditorApp::expect_consistent(std::min<std::size_t>(bt.expected + 1, 88));
+  EditorApp::expect_consistent(app.engine(), std::min<std::size_t>(bt.expected + 1, 88));
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, RepairedTimeline,
-                         ::testing::Values(BadTimeline{"TooManyFrames", 95, -1, false, 88},
-                                           BadTimeline{"ClipOutsideTheCatalogue", 4, 2, false, 3},
-                                           BadTimeline{"UnevenArrays", 4, -1, true, 3}),
+                         ::testing::Values(BadTimeline{"TooManyFrames", 95, -1, 88},
+                                           BadTimeline{"ClipOutsideTheCatalogue", 4, 2, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

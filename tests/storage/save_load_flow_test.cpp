@@ -122,14 +122,14 @@ TEST(SaveFlow, TheNoticeGoesOneSecondAfterTheFirstOfTwoQuickSaves) {
   app.wait(0.55);
   EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -600);
   // An empty timeline still spends a reward and shows the notice, and the slot keeps its movie.
-  Movie slot1 = Movie::current();
+  Movie slot1 = Movie::current(app.engine());
   editor::DelAllBt::delete_all(app.engine());
   app.broker().Reward_point = 1;
   app.press("S1Bt1");
   EXPECT_EQ(app.broker().Reward_point, 0);
   EXPECT_FLOAT_EQ(app.y("NowSaveLog"), -265);
   app.load_slot(1);
-  EXPECT_EQ(Movie::current(), slot1);
+  EXPECT_EQ(Movie::current(app.engine()), slot1);
 }
 
 TEST(SaveFlow, SaveClickNeitherSpendsNorShows) {
@@ -153,7 +153,7 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
     m.num = {74, 6, 409};
     m.lr = {1, -1, 1};
     m.name = {"stored in the other language", "x", "y"};
-    m.make_current();
+    m.make_current(app.engine());
     app.save().SaveClick(1);
 
     for (int i = 0; i < 4; ++i) app.add(6, 'L');
@@ -164,7 +164,7 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
     app.load_slot(1);
     EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -265);
     EXPECT_FLOAT_EQ(app.y("LoadWin"), 0) << "the load window stays open";
-    EXPECT_EQ(Movie::current(), m);
+    EXPECT_EQ(Movie::current(app.engine()), m);
     ASSERT_EQ(SelectBt::DeleteMovs.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
       scene::Object* b = SelectBt::DeleteMovs[i].get();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/saving_fixture.h"
+#include "support/movie_columns.h"
 
 #include "settings/bg_color.h"
 
@@ -35,7 +36,7 @@ TEST(SaveSlots, AThreeFrameMovieLandsInTheFileUnderItsKeys) {
   m.rcx = {2, -3, 127};
   m.rcy = {-1, 0, -128};
   m.bgm = 3;
-  m.make_current();
+  m.make_current(app.engine());
   settings::BgColor::Bgcolor_Num = 6;
   editor::SelectBt::Bg_img_Num = 2;
   app.save().SaveClick(2);
@@ -69,12 +70,11 @@ TEST(SaveSlots, AThreeFrameMovieLandsInTheFileUnderItsKeys) {
 
   // Read back: the absent position codes (stored as "") come back absent, the absent name as "".
   editor::DelAllBt::delete_all(app.engine());
-  app.save().LoadOn_1(SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr,
-                      SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, 2);
+  app.save().LoadOn_1(2);
   Movie back = m;
   back.cpos = {"MM", std::nullopt, std::nullopt};
   back.name[2] = "";
-  EXPECT_EQ(Movie::current(), back);
+  EXPECT_EQ(Movie::current(app.engine()), back);
 }
 
 // A movie made with the palette, saved in the three slots, read back by a fresh app on the same
@@ -116,8 +116,8 @@ TEST(SaveSlots, MoviesComeBackAfterARestart) {
       run(*a, "click BGMBt" + std::to_string(slot + 2));
       run(*a, "click BgmBt");
       a->engine().find("SaveManager")->get_component<SaveSystem>()->SaveClick(slot);
-      saved.push_back(Movie::current());
-      ASSERT_EQ(SelectBt::BgmNum, slot + 2);
+      saved.push_back(Movie::current(a->engine()));
+      ASSERT_EQ(editor::Movie::of(a->engine()).music(), slot + 2);
     }
   }
   auto a = start();
@@ -126,7 +126,7 @@ TEST(SaveSlots, MoviesComeBackAfterARestart) {
   for (int slot = 1; slot <= 3; ++slot) {
     run(*a, "click LoadButton");
     run(*a, "click LoadWin/YesBt" + std::to_string(slot));
-    EXPECT_EQ(Movie::current(), saved[std::size_t(slot - 1)]) << "slot " << slot;
+    EXPECT_EQ(Movie::current(a->engine()), saved[std::size_t(slot - 1)]) << "slot " << slot;
     EXPECT_EQ(SelectBt::DeleteMovs.size(), saved[std::size_t(slot - 1)].size());
     EXPECT_EQ(a->engine().find("BGMBt" + std::to_string(slot + 2))->get_component<scene::Button>()->normal_color,
               (scene::Color{60, 255, 255, 255}));
@@ -165,9 +165,9 @@ TEST(SaveSlots, OldKeysStayAndLoadsStopAtTheFrameCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SavingApp app;
-    c.first.make_current();
+    c.first.make_current(app.engine());
     app.save().SaveClick(1);
-    c.second.make_current();
+    c.second.make_current(app.engine());
     app.save().SaveClick(1);
     StoreRows rows = app.store();
     for (std::size_t k = c.second.size() + 1; k <= c.first.size(); ++k)
@@ -175,16 +175,16 @@ TEST(SaveSlots, OldKeysStayAndLoadsStopAtTheFrameCount) {
     EXPECT_EQ(rows.count("clips_1_num_" + std::to_string(c.second.size() + c.old_frame_keys_left + 1)), 0u);
     editor::DelAllBt::delete_all(app.engine());
     app.load_slot(1);
-    EXPECT_EQ(Movie::current(), c.loaded);
+    EXPECT_EQ(Movie::current(app.engine()), c.loaded);
   }
 }
 
 TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCount) {
   SavingApp app;
   // Never written: the timeline stays as it is and the load notice says why.
-  sample_movie(4, 2).make_current();
+  sample_movie(4, 2).make_current(app.engine());
   app.load_slot(3);
-  EXPECT_EQ(Movie::current(), sample_movie(4, 2));
+  EXPECT_EQ(Movie::current(app.engine()), sample_movie(4, 2));
   EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -265);
   EXPECT_EQ(app.text("NowLoadLog/NowLoadTxt"), "This slot is empty");
   app.wait(2.1);
@@ -193,22 +193,21 @@ TEST(SaveSlots, SlotsThatHoldNothingOrAMinusOneCount) {
 
   // A count of -1 (not written by the app): the arrays stay, the music is still read.
   Movie kept = sample_movie(4, 2);
-  kept.make_current();
+  kept.make_current(app.engine());
   ASSERT_TRUE(app.prefs().set_int("clips_2_length", -1));
   ASSERT_TRUE(app.prefs().set_int("bgm_2_num_0", 7));
-  app.save().LoadOn_1(SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr,
-                      SelectBt::Chara_Pos_arr, SelectBt::Sc_X_arr, 2);
+  app.save().LoadOn_1(2);
   Movie want = kept;
   want.bgm = 7;
-  EXPECT_EQ(Movie::current(), want);
+  EXPECT_EQ(Movie::current(app.engine()), want);
 
   // Erasing every slot.
-  sample_movie(3).make_current();
+  sample_movie(3).make_current(app.engine());
   app.save().SaveClick(1);
   app.save().SaveDelete();
   EXPECT_TRUE(app.store().empty());
   app.load_slot(1);
-  EXPECT_EQ(Movie::current(), sample_movie(3)) << "an erased slot is empty: the timeline stays";
+  EXPECT_EQ(Movie::current(app.engine()), sample_movie(3)) << "an erased slot is empty: the timeline stays";
 }
 
 // A write refused anywhere in a save: the slot keeps its old movie whole, the reward stays, the
@@ -219,13 +218,13 @@ TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
   for (int ok_writes : {0, 1, 7, 35, writes - 1}) {
     SCOPED_TRACE("writes allowed before the refusal: " + std::to_string(ok_writes));
     SavingApp app;
-    old_movie.make_current();
+    old_movie.make_current(app.engine());
     app.save().SaveClick(1);
     StoreRows before = app.store();
     ASSERT_EQ(before.size(), 1u + 2 + 8 * 10 + 1 + 1);
     app.wait(1.1);  // the first save's notice end has run
 
-    new_movie.make_current();
+    new_movie.make_current(app.engine());
     app.broker().Reward_point = 1;
     app.press("SaveButton");
     app.press("S1Bt1");  // slot 1 holds a movie: asked first
@@ -245,10 +244,10 @@ TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
 
     editor::DelAllBt::delete_all(app.engine());
     app.load_slot(1);
-    EXPECT_EQ(Movie::current(), old_movie);
+    EXPECT_EQ(Movie::current(app.engine()), old_movie);
 
     // The kept reward pays for the next try.
-    new_movie.make_current();
+    new_movie.make_current(app.engine());
     app.press("LoadWin/NoBt1");
     app.press("SaveButton");
     app.press("S1Bt1");
@@ -256,7 +255,7 @@ TEST(SaveSlots, ARefusedWriteLeavesTheOldMovieWhole) {
     EXPECT_EQ(app.broker().Reward_point, 0);
     editor::DelAllBt::delete_all(app.engine());
     app.load_slot(1);
-    EXPECT_EQ(Movie::current(), new_movie);
+    EXPECT_EQ(Movie::current(app.engine()), new_movie);
   }
 }
 
@@ -290,14 +289,14 @@ TEST(SaveSlots, OutOfRangeSlotsAreRepaired) {
       p.set_int("clips_1_lr_" + std::to_string(k), c.side.count(k) ? c.side.at(k) : 1);
     }
     app.load_slot(1);
-    EXPECT_EQ(SelectBt::Num_Arr.size(), c.want_frames);
-    for (auto n : SelectBt::Num_Arr) EXPECT_EQ(n, 5);
-    for (auto s : SelectBt::LR_arr) EXPECT_EQ(s, 1);
+    EXPECT_EQ(clips(app.engine()).size(), c.want_frames);
+    for (auto n : clips(app.engine())) EXPECT_EQ(n, 5);
+    for (auto s : sides(app.engine())) EXPECT_EQ(s, 1);
     EXPECT_EQ(SelectBt::movnum, c.want_frames);
     EXPECT_EQ(SelectBt::MaxMovie, 88 - c.want_frames);
     EXPECT_EQ(SelectBt::DeleteMovs.size(), c.want_frames);
-    EXPECT_EQ(CharPos::Rc_Y_arr.size(), c.want_frames);
-    EXPECT_EQ(SelectBt::BgmNum, c.bgm == 40 ? -1 : c.bgm);
+    EXPECT_EQ(right_ys(app.engine()).size(), c.want_frames);
+    EXPECT_EQ(editor::Movie::of(app.engine()).music(), c.bgm == 40 ? -1 : c.bgm);
     for (auto& l : c.want_logs) EXPECT_TRUE(app.log_has(l)) << l;
   }
 }
@@ -360,7 +359,7 @@ TEST(SaveSlots, TheBackgroundGoesWithTheMovie) {
 TEST(SaveSlots, SavedateViewPrintsASlot) {
   SavingApp app;
   Movie m = sample_movie(2, 4);
-  m.make_current();
+  m.make_current(app.engine());
   app.save().SaveClick(3);
   app.save().Savedate_view(false, 3);
   EXPECT_FALSE(app.log_has("clips_3_num_1 = "));

@@ -75,7 +75,7 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
     EXPECT_TRUE(shown(app.engine(), c.reason));
     const std::string before = fs::is_regular_file(app.store_path()) ? file_bytes(app.store_path()) : "";
 
-    sample_movie(4, 2).make_current();
+    sample_movie(4, 2).make_current(app.engine());
     // With a reward to spend, and without one: no ad is asked for a save that cannot be kept.
     for (int reward : {1, 0}) {
       SCOPED_TRACE("rewards: " + std::to_string(reward));
@@ -107,9 +107,9 @@ TEST(StoreTrouble, ADamagedStoreGivesBackTheSlotsThatReadWhole) {
   std::string bytes;
   {
     SavingApp first;
-    damaged.make_current();
+    damaged.make_current(first.engine());
     first.save().SaveClick(1);
-    whole.make_current();
+    whole.make_current(first.engine());
     first.save().SaveClick(2);
     first.engine().set_preferences(nullptr);  // closed: the log is folded into the file
     bytes = file_bytes(first.store_path());
@@ -130,7 +130,7 @@ TEST(StoreTrouble, ADamagedStoreGivesBackTheSlotsThatReadWhole) {
   EXPECT_EQ(rows.count("clips_1_length"), 0u);
   for (auto& [key, v] : rows) EXPECT_NE(key.rfind("clips_1_", 0), 0u) << key << ": nothing of slot 1 comes across";
   app.load_slot(2);
-  EXPECT_EQ(Movie::current(), whole);
+  EXPECT_EQ(Movie::current(app.engine()), whole);
   EXPECT_TRUE(app.prefs().persistent());
   EXPECT_TRUE(app.prefs().untold_set_asides().empty()) << "told once, in the editor";
 }
@@ -141,7 +141,7 @@ TEST(StoreTrouble, ADamagedStoreGivesBackTheSlotsThatReadWhole) {
 TEST(StoreTrouble, DamageFoundByASaveIsToldAndTheSaveLands) {
   Movie earlier = sample_movie(3, 2), now = sample_movie(4, 5);
   SavingApp app;
-  earlier.make_current();
+  earlier.make_current(app.engine());
   app.save().SaveClick(2);
   ASSERT_EQ(app.prefs().get_int("clips_2_length"), 3);
   const std::string path = app.store_path();
@@ -163,7 +163,7 @@ TEST(StoreTrouble, DamageFoundByASaveIsToldAndTheSaveLands) {
             SQLITE_OK);
   sqlite3_close(other);
 
-  now.make_current();
+  now.make_current(app.engine());
   app.broker().Reward_point = 1;
   app.press("SaveButton");
   app.press("S1Bt1");
@@ -177,9 +177,9 @@ TEST(StoreTrouble, DamageFoundByASaveIsToldAndTheSaveLands) {
   EXPECT_TRUE(shown(app.engine(), "Movies rescued: data2"));
   EXPECT_TRUE(app.prefs().persistent());
   app.load_slot(1);
-  EXPECT_EQ(Movie::current(), now);
+  EXPECT_EQ(Movie::current(app.engine()), now);
   app.load_slot(2);
-  EXPECT_EQ(Movie::current(), earlier);
+  EXPECT_EQ(Movie::current(app.engine()), earlier);
 }
 
 // The disk fills up (or fails) while the editor is open, under the app's own store: a paid save
@@ -196,14 +196,14 @@ TEST(StoreTrouble, ADiskThatFailsMidRunFailsTheSaveAndKeepsTheFile) {
     Movie old_movie = sample_movie(5, 1), new_movie = sample_movie(7, 4);
     SavingApp app;
     ASSERT_TRUE(app.prefs().persistent());
-    old_movie.make_current();
+    old_movie.make_current(app.engine());
     app.save().SaveClick(1);
     app.wait(1.1);
     const StoreRows before = app.store();
 
     faults.writes_before_failing = faults.writes_seen;
     faults.write_error = error;
-    new_movie.make_current();
+    new_movie.make_current(app.engine());
     app.broker().Reward_point = 1;
     app.press("SaveButton");
     app.press("S1Bt1");
@@ -224,7 +224,7 @@ TEST(StoreTrouble, ADiskThatFailsMidRunFailsTheSaveAndKeepsTheFile) {
     EXPECT_EQ(app.broker().Reward_point, 0);
     EXPECT_EQ(app.text("NowSaveLog/NowSaveTxt"), "Saved to data1");
     app.load_slot(1);
-    EXPECT_EQ(Movie::current(), new_movie);
+    EXPECT_EQ(Movie::current(app.engine()), new_movie);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 #include "support/saving_fixture.h"
 
 #include "editor/edit_history.h"
@@ -69,14 +70,14 @@ TEST(WorkingCopy, EveryEditIsKeptAndTheNextStartOpensIt) {
     app.press("BgColorBt");
     app.press("BgColor6");
     app.press("BgColorBt");
-    made = Movie::current();
+    made = Movie::current(app.engine());
     ASSERT_EQ(made.num, (std::vector<std::uint16_t>{74, 74}));
     StoreRows rows = app.store();
     EXPECT_EQ(rows["clips_0_length"].int_value, 2);
     EXPECT_EQ(rows["clips_0_num_1"].int_value, 74);
     EXPECT_EQ(rows["clips_0_num_2"].int_value, 74);
     EXPECT_EQ(rows["clips_0_lr_2"].int_value, 1);
-    EXPECT_EQ(rows["bgm_0_num_0"].int_value, SelectBt::BgmNum);
+    EXPECT_EQ(rows["bgm_0_num_0"].int_value, editor::Movie::of(app.engine()).music());
     EXPECT_EQ(rows["bg_0_color"].int_value, 6);
     EXPECT_EQ(rows["bg_0_picture"].int_value, 0);
     for (int slot = 1; slot <= 3; ++slot) EXPECT_TRUE(slot_rows(rows, slot).empty()) << "slot " << slot;
@@ -84,8 +85,8 @@ TEST(WorkingCopy, EveryEditIsKeptAndTheNextStartOpensIt) {
   }
   {
     SavingApp app(dir.config());
-    EXPECT_EQ(Movie::current(), made);
-    EditorApp::expect_consistent(2);
+    EXPECT_EQ(Movie::current(app.engine()), made);
+    EditorApp::expect_consistent(app.engine(), 2);
     EXPECT_EQ(settings::BgColor::Bgcolor_Num, 6);
     EXPECT_EQ(app.engine().find_with_tag("VideoPre1")->get_component<scene::ImageView>()->color,
               (scene::Color{255, 0, 0, 255}));
@@ -99,8 +100,8 @@ TEST(WorkingCopy, EveryEditIsKeptAndTheNextStartOpensIt) {
   }
   {
     SavingApp app(dir.config());
-    EXPECT_EQ(SelectBt::Num_Arr.size(), 0u);
-    EditorApp::expect_consistent(0);
+    EXPECT_EQ(clips(app.engine()).size(), 0u);
+    EditorApp::expect_consistent(app.engine(), 0);
     EXPECT_EQ(title(app), "Vantorel — no frames");
   }
 }
@@ -118,7 +119,7 @@ TEST(WorkingCopy, ARefusedWriteLeavesTheLastWholeCopy) {
     app.prefs().fail_writes_after(-1);
     EXPECT_EQ(slot_rows(app.store(), 0), before);
     EXPECT_TRUE(app.log_has("the working copy could not be written"));
-    EXPECT_EQ(SelectBt::Num_Arr.size(), 2u) << "the edit itself stands";
+    EXPECT_EQ(clips(app.engine()).size(), 2u) << "the edit itself stands";
     app.add(74, 'L');  // the next edit writes the whole movie
     EXPECT_EQ(app.store()["clips_0_length"].int_value, 3);
   }
@@ -178,11 +179,11 @@ TEST(SlotLabels, TheButtonsSayWhatEachSlotHolds) {
     AppFixture::Config cfg;
     cfg.lang = c.lang;
     SavingApp app(cfg);
-    sample_movie(12).make_current();
+    sample_movie(12).make_current(app.engine());
     app.save().SaveClick(1);
     ASSERT_TRUE(app.prefs().set_string("saved_1_at", "2026-12-23T18:40:00Z"));
     // A slot saved before dates were kept.
-    sample_movie(1).make_current();
+    sample_movie(1).make_current(app.engine());
     app.save().SaveClick(2);
     ASSERT_TRUE(app.prefs().delete_key("saved_2_at"));
     app.press("SaveButton");
@@ -204,7 +205,7 @@ TEST(SlotLabels, TheButtonsSayWhatEachSlotHolds) {
 // saves. A slot that holds nothing is saved into at once.
 TEST(SlotLabels, SavingOverAMovieAsksFirst) {
   SavingApp app;
-  sample_movie(5, 2).make_current();
+  sample_movie(5, 2).make_current(app.engine());
   app.save().SaveClick(1);
   editor::DelAllBt::delete_all(app.engine());
   app.add(74, 'L');
@@ -264,24 +265,24 @@ TEST(SlotLabels, AnEmptySlotLeavesTheTimelineAndALoadCanBeUndone) {
     AppFixture::Config cfg;
     cfg.lang = lang;
     SavingApp app(cfg);
-    sample_movie(3, 1).make_current();
+    sample_movie(3, 1).make_current(app.engine());
     app.save().SaveClick(2);
     editor::DelAllBt::delete_all(app.engine());
     app.add(74, 'L');
     app.add(74, 'L');
-    const Movie mine = Movie::current();
+    const Movie mine = Movie::current(app.engine());
     const std::size_t steps = editor::EditHistory::of(app.engine()).undo_steps();
     app.load_slot(3);
-    EXPECT_EQ(Movie::current(), mine);
-    EditorApp::expect_consistent(2);
+    EXPECT_EQ(Movie::current(app.engine()), mine);
+    EditorApp::expect_consistent(app.engine(), 2);
     EXPECT_EQ(app.text("NowLoadLog/NowLoadTxt"), said);
     EXPECT_EQ(editor::EditHistory::of(app.engine()).undo_steps(), steps) << "no step for a load that changed nothing";
     app.load_slot(2);
-    EXPECT_EQ(Movie::current(), sample_movie(3, 1));
+    EXPECT_EQ(Movie::current(app.engine()), sample_movie(3, 1));
     app.press("LoadWin/NoBt1");
     app.press("UndoButton");
-    EXPECT_EQ(Movie::current(), mine);
-    EditorApp::expect_consistent(2);
+    EXPECT_EQ(Movie::current(app.engine()), mine);
+    EditorApp::expect_consistent(app.engine(), 2);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The editor scene in a headless app, after its first frame (palette built), with short ways to
-// read the timeline.
+// read the movie.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
+#include "editor/movie.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
@@ -35,29 +36,25 @@ class EditorApp : public AppFixture {
  public:
   explicit EditorApp(Config c = editor_config()) : AppFixture(std::move(c)) { step(2); }
 
-  static Frames frames() {
+  // The clip and side of each frame of `engine`'s movie.
+  static Frames frames(scene::Engine& engine) {
     Frames f;
-    for (std::size_t i = 0; i < editor::SelectBt::Num_Arr.size(); ++i)
-      f.emplace_back(editor::SelectBt::Num_Arr[i], editor::SelectBt::LR_arr[i]);
+    for (const editor::Frame& fr : editor::Movie::of(engine).frames()) f.emplace_back(fr.clip, fr.side);
     return f;
   }
   // Frames appended since `before` frames.
-  static Frames since(std::size_t before) {
-    Frames f = frames();
+  static Frames since(scene::Engine& engine, std::size_t before) {
+    Frames f = frames(engine);
     return Frames(f.begin() + long(std::min(before, f.size())), f.end());
   }
   void add(int row, char side) { run("add " + std::to_string(row) + " " + side); }
 
-  // Every parallel array, the button list and the counters agree with `n` frames.
-  static void expect_consistent(std::size_t n) {
-    using editor::CharPos;
+  // The movie, the button list and the counters agree with `n` frames.
+  static void expect_consistent(scene::Engine& engine, std::size_t n) {
     using editor::SelectBt;
-    EXPECT_EQ(SelectBt::Num_Arr.size(), n);
-    for (std::size_t s : {SelectBt::LR_arr.size(), SelectBt::Cname_arr.size(), SelectBt::Input_Text_arr.size(),
-                          SelectBt::Chara_Pos_arr.size(), SelectBt::Sc_X_arr.size(), CharPos::Lc_X_arr.size(),
-                          CharPos::Lc_Y_arr.size(), CharPos::Rc_X_arr.size(), CharPos::Rc_Y_arr.size(),
-                          SelectBt::DeleteMovs.size()})
-      EXPECT_EQ(s, n);
+    const editor::Movie& movie = editor::Movie::of(engine);
+    EXPECT_EQ(movie.size(), n);
+    EXPECT_EQ(SelectBt::DeleteMovs.size(), n);
     EXPECT_EQ(SelectBt::movnum, n);
     EXPECT_EQ(SelectBt::MaxMovie, SelectBt::MaxMovieReset - n);
     for (std::size_t i = 0; i < SelectBt::DeleteMovs.size(); ++i) {
@@ -66,8 +63,9 @@ class EditorApp : public AppFixture {
       auto* p = b->get_component<editor::PieceSc>();
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->video_Cut_Num, i);
-      EXPECT_EQ(p->video_Clip_Num, SelectBt::Num_Arr[i]);
-      EXPECT_EQ(p->video_Clip_LR_Num, SelectBt::LR_arr[i]);
+      ASSERT_LT(i, movie.size());
+      EXPECT_EQ(p->video_Clip_Num, movie[i].clip);
+      EXPECT_EQ(p->video_Clip_LR_Num, movie[i].side);
       EXPECT_EQ(b->parent() ? b->parent()->name() : "", "B_View_Text");
       EXPECT_FLOAT_EQ(b->local_position().x, 40 + 84 * float(i));
     }

@@ -13,6 +13,7 @@
 #include "ads/ad_broker.h"
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/ad_sdk.h"
 #include "scene/engine.h"
@@ -24,7 +25,7 @@
 
 namespace vantorel::testing {
 
-// Every timeline array and the music number: what a save slot holds.
+// The movie as columns, one element per frame, and the music number: what a save slot holds.
 struct Movie {
   std::vector<std::uint16_t> num;
   std::vector<std::int8_t> lr;
@@ -35,29 +36,28 @@ struct Movie {
   bool operator==(const Movie&) const = default;
   std::size_t size() const { return num.size(); }
 
-  static Movie current() {
-    using editor::CharPos;
-    using editor::SelectBt;
-    return {SelectBt::Num_Arr, SelectBt::LR_arr, SelectBt::Cname_arr, SelectBt::Input_Text_arr, SelectBt::Chara_Pos_arr,
-            SelectBt::Sc_X_arr, CharPos::Lc_X_arr, CharPos::Lc_Y_arr, CharPos::Rc_X_arr, CharPos::Rc_Y_arr,
-            SelectBt::BgmNum};
+  // `engine`'s movie.
+  static Movie current(scene::Engine& engine) {
+    Movie m;
+    const editor::Movie& movie = editor::Movie::of(engine);
+    for (const editor::Frame& f : movie.frames()) {
+      m.num.push_back(f.clip), m.lr.push_back(f.side), m.name.push_back(f.label), m.text.push_back(f.text);
+      m.cpos.push_back(f.position), m.scx.push_back(f.stage_offset), m.lcx.push_back(f.left_x);
+      m.lcy.push_back(f.left_y), m.rcx.push_back(f.right_x), m.rcy.push_back(f.right_y);
+    }
+    m.bgm = movie.music();
+    return m;
   }
-  // Puts the movie into the timeline arrays (no frame buttons).
-  void make_current() const {
-    using editor::CharPos;
-    using editor::SelectBt;
-    SelectBt::Num_Arr = num;
-    SelectBt::LR_arr = lr;
-    SelectBt::Cname_arr = name;
-    SelectBt::Input_Text_arr = text;
-    SelectBt::Chara_Pos_arr = cpos;
-    SelectBt::Sc_X_arr = scx;
-    CharPos::Lc_X_arr = lcx;
-    CharPos::Lc_Y_arr = lcy;
-    CharPos::Rc_X_arr = rcx;
-    CharPos::Rc_Y_arr = rcy;
-    SelectBt::BgmNum = bgm;
+  // The same as the editor's type (every column as long as `num`).
+  editor::Movie typed() const {
+    editor::Movie movie;
+    for (std::size_t i = 0; i < num.size(); ++i)
+      movie.append({num[i], lr[i], name[i], text[i], cpos[i], scx[i], lcx[i], lcy[i], rcx[i], rcy[i]});
+    movie.set_music(bgm);
+    return movie;
   }
+  // Becomes `engine`'s movie (no frame buttons).
+  void make_current(scene::Engine& engine) const { editor::Movie::of(engine).replace(typed()); }
   // The first `n` frames (music unchanged).
   Movie first(std::size_t n) const {
     Movie m = *this;
