@@ -4,6 +4,8 @@
 
 #include "app.h"
 #include "catalogue/table/catalogue_table.h"
+#include "editor/frame_strip.h"
+#include "editor/movie.h"
 #include "editor/act_bt.h"
 #include "editor/select_bt.h"
 #include "scene/widgets.h"
@@ -86,12 +88,12 @@ bool add_command(App& app, const std::string& args, std::string& err) {
 
 bool frame_command(App& app, const std::string& args, std::string& err) {
   long i = 0;
-  if (!parse_whole(args, 0, editor::SelectBt::MaxMovieReset - 1, i)) {
-    err = "frame needs a frame index from 0 to " + std::to_string(editor::SelectBt::MaxMovieReset - 1) +
+  if (!parse_whole(args, 0, std::uint16_t(editor::Movie::kMaxFrames) - 1, i)) {
+    err = "frame needs a frame index from 0 to " + std::to_string(std::uint16_t(editor::Movie::kMaxFrames) - 1) +
           ", for example: frame 0";
     return false;
   }
-  const auto& movs = editor::SelectBt::DeleteMovs;
+  const auto& movs = editor::FrameStrip::of(app.engine()).buttons;
   if (std::size_t(i) >= movs.size()) {
     err = "no frame " + std::to_string(i) + " (the timeline has " + std::to_string(movs.size()) + " frames)";
     return false;

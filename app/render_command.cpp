@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app.h"
+#include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
@@ -157,10 +158,10 @@ int build_movie(App& app, const RenderJob& job) {
   if (job.demo) {
     ScriptRunner runner(app);
     // Once through the demo, then again while more frames are wanted.
-    for (int pass = 0; pass == 0 || (editor::SelectBt::movnum < job.demo_frames && editor::SelectBt::MaxMovie > 0); ++pass)
+    for (int pass = 0; pass == 0 || (editor::FrameStrip::of(app.engine()).button_count < job.demo_frames && editor::FrameStrip::of(app.engine()).free_places > 0); ++pass)
       for (const char* line : kDemo) {
         if (stop_signal()) return stopped();
-        if (pass > 0 && (editor::SelectBt::movnum >= job.demo_frames || editor::SelectBt::MaxMovie == 0)) break;
+        if (pass > 0 && (editor::FrameStrip::of(app.engine()).button_count >= job.demo_frames || editor::FrameStrip::of(app.engine()).free_places == 0)) break;
         if (pass > 0 && std::string(line).rfind("add 409", 0) == 0) continue;  // one speech window is enough
         if (pass > 0 && (std::string(line).rfind("type ", 0) == 0 || std::string(line) == "key Return")) continue;
         if (!runner.run_line(line, error)) {
@@ -180,7 +181,7 @@ int build_movie(App& app, const RenderJob& job) {
     load->LoadClick(job.slot);
     for (int i = 0; i < 3; ++i) app.step();
     if (stop_signal()) return stopped();
-    if (editor::SelectBt::movnum == 0) {
+    if (editor::FrameStrip::of(app.engine()).button_count == 0) {
       std::fprintf(stderr, "vantorel render: slot %d holds no movie (data folder %s)\n", job.slot, app.data_dir().c_str());
       return 1;
     }
@@ -233,7 +234,7 @@ int start_with_movie(App& app, const RenderJob& job, bool silent = false) {
 int play(App& app, scene::FrameCapture& capture, const RenderJob* piece, bool quiet = false) {
   std::string error;
   scene::Engine& e = app.engine();
-  const int total = editor::SelectBt::movnum;
+  const int total = editor::FrameStrip::of(app.engine()).button_count;
   const int first = piece ? int(piece->first) : 0;
   const int end = piece ? int(piece->end) : total;
   bool keeping = first == 0;
@@ -543,7 +544,7 @@ int render_in_pieces(RenderJob job) {
   // Built without sound, so that the pieces start sooner: the editor's previews would make
   // each clip's sound on the way. The sound is made where it is used, in the listen below.
   if (int status = start_with_movie(*app, job, true)) return status;
-  const int frames = editor::SelectBt::movnum;
+  const int frames = editor::FrameStrip::of(app->engine()).button_count;
   const bool sound = has_sound(app->engine());
   const int n = int(std::clamp<long>(frames / kMinPieceFrames, 1, job.jobs));
   // The pieces play the very movie built here, from a slot of the copied data: it loads at once,

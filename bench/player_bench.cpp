@@ -10,6 +10,7 @@
 
 #include "app.h"
 #include "bench_app.h"
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "script_runner.h"
 #include "scene/engine.h"
@@ -77,7 +78,7 @@ void BM_DeleteFrame(benchmark::State& state) {
   std::string err;
   for (auto _ : state) {
     state.PauseTiming();
-    if (editor::SelectBt::movnum < 4)
+    if (editor::FrameStrip::of(a->engine()).button_count < 4)
       for (int i = 0; i < 10; ++i) runner.run_line("add 75 L", err);
     state.ResumeTiming();
     app::press_object(*a, "DeleteOneButton", err);

@@ -8,6 +8,7 @@
 #include "editor/char_pos.h"
 #include "editor/edit_history.h"
 #include "editor/editor_links.h"
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
 #include "editor/timeline_strip.h"
@@ -345,7 +346,7 @@ void ActBt::Set_Act_Piece(scene::Engine& engine) {
   Movie& movie = Movie::of(engine);
   scene::Object* tmpl = engine.find("MovPre");
   bool added = false;
-  for (int i = 1; i <= Index && SelectBt::MaxMovie != 0; ++i) {
+  for (int i = 1; i <= Index && FrameStrip::of(engine).free_places != 0; ++i) {
     std::uint16_t c = num_arr[i];
     std::int8_t v = lr_arr[i];
     std::string label = clip_label(engine, c);
@@ -361,16 +362,16 @@ void ActBt::Set_Act_Piece(scene::Engine& engine) {
     frame.right_x = CharPos::Rc_X;
     frame.right_y = CharPos::Rc_Y;
     movie.append(std::move(frame));
-    SelectBt::Video_Cut_Num_Now = std::uint16_t(movie.size() - 1);
+    FrameStrip::of(engine).current = std::uint16_t(movie.size() - 1);
 
     scene::Color tint = v == -1 ? scene::Color{221, 221, 221, 255} : scene::Color{255, 255, 255, 255};
-    scene::Object* b = make_frame_button(engine, tmpl, SelectBt::Video_Cut_Num_Now, c, v, label, tint);
-    if (b) b->set_name("movs" + std::to_string(SelectBt::movnum));
+    scene::Object* b = make_frame_button(engine, tmpl, FrameStrip::of(engine).current, c, v, label, tint);
+    if (b) b->set_name("movs" + std::to_string(FrameStrip::of(engine).button_count));
     // The list keeps its place for the frame even without a button, so it stays parallel.
-    SelectBt::DeleteMovs.resize(std::size_t(SelectBt::movnum) + 1);
-    SelectBt::DeleteMovs[SelectBt::movnum] = b;
-    SelectBt::movnum += 1;
-    SelectBt::MaxMovie -= 1;
+    FrameStrip::of(engine).buttons.resize(std::size_t(FrameStrip::of(engine).button_count) + 1);
+    FrameStrip::of(engine).buttons[FrameStrip::of(engine).button_count] = b;
+    FrameStrip::of(engine).button_count += 1;
+    FrameStrip::of(engine).free_places -= 1;
     added = true;
   }
   if (added) layout_strip(engine, true);

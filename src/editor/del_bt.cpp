@@ -4,6 +4,7 @@
 #include "editor/char_pos.h"
 #include "editor/edit_history.h"
 #include "editor/editor_links.h"
+#include "editor/frame_strip.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
@@ -46,11 +47,12 @@ void DelAllBt::DeleteClick() { delete_all(engine()); }
 
 void DelAllBt::delete_all(scene::Engine& engine) {
   EditStep step(engine);
-  for (auto& b : SelectBt::DeleteMovs)
+  FrameStrip& strip = FrameStrip::of(engine);
+  for (auto& b : strip.buttons)
     if (scene::Object* o = b.get()) engine.destroy(o);
-  SelectBt::movnum = 0;
-  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
-  SelectBt::DeleteMovs.clear();
+  strip.button_count = 0;
+  strip.free_places = std::uint16_t(Movie::kMaxFrames);
+  strip.buttons.clear();
   Movie::of(engine).clear();
   Videoclips::Pos_Cha.reset();
   CharPos::Lc_X = CharPos::Lc_Y = CharPos::Rc_X = CharPos::Rc_Y = 0;
@@ -64,14 +66,15 @@ void DelOneBt::Del_Ushort_Arr(std::vector<std::uint16_t>& a, std::uint16_t c) { 
 void DelOneBt::Del_Sbyte_Arr(std::vector<std::int8_t>& a, std::uint16_t c) { remove_at(a, c); }
 void DelOneBt::Del_String_Arr(std::vector<std::optional<std::string>>& a, std::uint16_t c) { remove_at(a, c); }
 
-void DelOneBt::Set_Piece_VideoCut_Num() {
-  for (std::size_t i = 0; i < SelectBt::DeleteMovs.size(); ++i)
-    if (scene::Object* b = SelectBt::DeleteMovs[i].get())
+void DelOneBt::Set_Piece_VideoCut_Num(scene::Engine& engine) {
+  const FrameStrip& strip = FrameStrip::of(engine);
+  for (std::size_t i = 0; i < strip.buttons.size(); ++i)
+    if (scene::Object* b = strip.buttons[i].get())
       if (auto* p = b->get_component<PieceSc>()) p->video_Cut_Num = std::uint16_t(i);
 }
 
 void DelOneBt::shrink_and_settle() {
-  shrink(SelectBt::DeleteMovs);
+  shrink(FrameStrip::of(engine()).buttons);
   Movie& movie = Movie::of(engine());
   Videoclips::Pos_Cha = CharPos::Check_Pos_Back(movie);
   if (!movie.empty()) {
@@ -93,32 +96,32 @@ void DelOneBt::shrink_and_settle() {
 
 void DelOneBt::DeleteOneClick2() {
   Movie& movie = Movie::of(engine());
-  if (movie.empty() || SelectBt::DeleteMovs.empty()) return;
-  const std::uint16_t c = SelectBt::Video_Cut_Num_Now;
-  if (c >= SelectBt::DeleteMovs.size()) return;
+  if (movie.empty() || FrameStrip::of(engine()).buttons.empty()) return;
+  const std::uint16_t c = FrameStrip::of(engine()).current;
+  if (c >= FrameStrip::of(engine()).buttons.size()) return;
   EditStep step(engine());
-  scene::ObjectRef gone = SelectBt::DeleteMovs[c];
-  SelectBt::movnum -= 1;
-  SelectBt::MaxMovie += 1;
-  Del_Piece_Arr(SelectBt::DeleteMovs, c);
+  scene::ObjectRef gone = FrameStrip::of(engine()).buttons[c];
+  FrameStrip::of(engine()).button_count -= 1;
+  FrameStrip::of(engine()).free_places += 1;
+  Del_Piece_Arr(FrameStrip::of(engine()).buttons, c);
   if (scene::Object* o = gone.get()) engine().destroy(o);
   // The frame goes; the last button's place goes in shrink_and_settle.
   movie.remove(c);
   shrink_and_settle();
-  SelectBt::Video_Cut_Num_Now = std::uint16_t(SelectBt::DeleteMovs.size() - 1);
-  Set_Piece_VideoCut_Num();
+  FrameStrip::of(engine()).current = std::uint16_t(FrameStrip::of(engine()).buttons.size() - 1);
+  Set_Piece_VideoCut_Num(engine());
   layout_strip(engine(), false);
   if (auto& preview = links(engine()).preview_current_frame) preview(engine());
 }
 
 void DelOneBt::DeleteOneClick() {
   Movie& movie = Movie::of(engine());
-  if (movie.empty() || SelectBt::DeleteMovs.empty()) return;
+  if (movie.empty() || FrameStrip::of(engine()).buttons.empty()) return;
   EditStep step(engine());
   movie.remove_last();
-  if (scene::Object* o = SelectBt::DeleteMovs.back().get()) engine().destroy(o);
-  SelectBt::movnum -= 1;
-  SelectBt::MaxMovie += 1;
+  if (scene::Object* o = FrameStrip::of(engine()).buttons.back().get()) engine().destroy(o);
+  FrameStrip::of(engine()).button_count -= 1;
+  FrameStrip::of(engine()).free_places += 1;
   shrink_and_settle();
   layout_strip(engine(), false);
   if (auto& preview = links(engine()).preview_current_frame) preview(engine());

@@ -34,7 +34,7 @@ class DelOneBt : public scene::Component {
   static void Del_Ushort_Arr(std::vector<std::uint16_t>& Change_Arr, std::uint16_t Video_Cut_Num);
   static void Del_Sbyte_Arr(std::vector<std::int8_t>& Change_Arr, std::uint16_t Video_Cut_Num);
   static void Del_String_Arr(std::vector<std::optional<std::string>>& Change_Arr, std::uint16_t Video_Cut_Num);
-  static void Set_Piece_VideoCut_Num();
+  static void Set_Piece_VideoCut_Num(scene::Engine& engine);
 
  private:
   // Steps shared by both deletions once the frame's elements are out: shrink, positions, and

@@ -6,6 +6,7 @@
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
 #include "editor/editor_links.h"
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
 #include "editor/timeline_strip.h"
@@ -35,7 +36,7 @@ void EditHistory::add_part(const std::string& name, std::function<nlohmann::json
 EditorState EditHistory::capture(scene::Engine& engine) const {
   EditorState s;
   s.movie = Movie::of(engine);
-  for (auto& ref : SelectBt::DeleteMovs) {
+  for (auto& ref : FrameStrip::of(engine).buttons) {
     scene::Object* b = ref.get();
     std::string label;
     scene::Color tint = scene::Color::white();
@@ -51,9 +52,9 @@ EditorState EditHistory::capture(scene::Engine& engine) const {
   }
   s.Lc_X = CharPos::Lc_X, s.Lc_Y = CharPos::Lc_Y, s.Rc_X = CharPos::Rc_X, s.Rc_Y = CharPos::Rc_Y;
   s.My_X = CharPos::My_X, s.My_Y = CharPos::My_Y, s.Tgt_X = CharPos::Tgt_X, s.Tgt_Y = CharPos::Tgt_Y;
-  s.movnum = SelectBt::movnum;
-  s.MaxMovie = SelectBt::MaxMovie;
-  s.Video_Cut_Num_Now = SelectBt::Video_Cut_Num_Now;
+  s.movnum = FrameStrip::of(engine).button_count;
+  s.MaxMovie = FrameStrip::of(engine).free_places;
+  s.Video_Cut_Num_Now = FrameStrip::of(engine).current;
   s.LR_num = SelectBt::LR_num;
   s.Bg_img_Num = SelectBt::Bg_img_Num;
   s.Sc_X = Videoclips::Sc_X;
@@ -71,9 +72,9 @@ EditorState EditHistory::capture(scene::Engine& engine) const {
 }
 
 void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
-  for (auto& b : SelectBt::DeleteMovs)
+  for (auto& b : FrameStrip::of(engine).buttons)
     if (scene::Object* o = b.get()) engine.destroy(o);
-  SelectBt::DeleteMovs.clear();
+  FrameStrip::of(engine).buttons.clear();
   Movie::of(engine).replace(s.movie);
   // The buttons as they were, with the labels and tints they had (not those of today's language).
   scene::Object* tmpl = engine.find("MovPre");
@@ -84,13 +85,13 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
       // The name it had: names repeat after a deletion, and an undo keeps them as they were.
       if (b) b->set_name(s.names[i]);
     }
-    SelectBt::DeleteMovs.push_back(b);
+    FrameStrip::of(engine).buttons.push_back(b);
   }
   CharPos::Lc_X = s.Lc_X, CharPos::Lc_Y = s.Lc_Y, CharPos::Rc_X = s.Rc_X, CharPos::Rc_Y = s.Rc_Y;
   CharPos::My_X = s.My_X, CharPos::My_Y = s.My_Y, CharPos::Tgt_X = s.Tgt_X, CharPos::Tgt_Y = s.Tgt_Y;
-  SelectBt::movnum = s.movnum;
-  SelectBt::MaxMovie = s.MaxMovie;
-  SelectBt::Video_Cut_Num_Now = s.Video_Cut_Num_Now;
+  FrameStrip::of(engine).button_count = s.movnum;
+  FrameStrip::of(engine).free_places = s.MaxMovie;
+  FrameStrip::of(engine).current = s.Video_Cut_Num_Now;
   SelectBt::LR_num = s.LR_num;
   SelectBt::Bg_img_Num = s.Bg_img_Num;
   Videoclips::Sc_X = s.Sc_X;

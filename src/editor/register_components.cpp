@@ -8,6 +8,7 @@
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
 #include "editor/edit_history.h"
+#include "editor/frame_strip.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
@@ -65,14 +66,14 @@ nlohmann::json select_bt_dump(scene::Engine& engine) {
   nlohmann::json j;
   const Movie& movie = Movie::of(engine);
   dump_columns(j, movie, SelectBt::kType);
-  j["MaxMovieReset"] = SelectBt::MaxMovieReset;
-  j["MaxMovie"] = SelectBt::MaxMovie;
-  j["Video_Cut_Num_Now"] = SelectBt::Video_Cut_Num_Now;
+  j["MaxMovieReset"] = std::uint16_t(Movie::kMaxFrames);
+  j["MaxMovie"] = FrameStrip::of(engine).free_places;
+  j["Video_Cut_Num_Now"] = FrameStrip::of(engine).current;
   j["LR_num"] = int(SelectBt::LR_num);
   j["Instant_Pos"] = {SelectBt::Instant_Pos.x, SelectBt::Instant_Pos.y};
-  j["movnum"] = SelectBt::movnum;
+  j["movnum"] = FrameStrip::of(engine).button_count;
   auto movs = nlohmann::json::array();
-  for (auto& m : SelectBt::DeleteMovs) movs.push_back(obj(m));
+  for (auto& m : FrameStrip::of(engine).buttons) movs.push_back(obj(m));
   j["DeleteMovs"] = std::move(movs);
   j["ActCont1"] = obj(SelectBt::ActCont1);
   j["ActCont2"] = obj(SelectBt::ActCont2);

@@ -12,11 +12,6 @@ namespace vantorel::editor {
 
 // Defined empty here; reset() gives every field its start value, once for the process start and
 // again for each fresh start in tests.
-std::vector<scene::ObjectRef> SelectBt::DeleteMovs;
-std::uint16_t SelectBt::movnum;
-std::uint16_t SelectBt::MaxMovieReset;
-std::uint16_t SelectBt::MaxMovie;
-std::uint16_t SelectBt::Video_Cut_Num_Now;
 std::int8_t SelectBt::LR_num;
 scene::Vec2 SelectBt::Instant_Pos;
 scene::ObjectRef SelectBt::ActCont1, SelectBt::ActCont2, SelectBt::ActCont3, SelectBt::ActCont4;
@@ -29,11 +24,6 @@ bool SelectBt::Oneload_Flg;
 std::optional<std::string> SelectBt::ActBts1_Name;
 
 void SelectBt::reset() {
-  DeleteMovs.clear();
-  movnum = 0;
-  MaxMovieReset = 88;
-  MaxMovie = 88;
-  Video_Cut_Num_Now = 0;
   LR_num = 1;
   Instant_Pos = {0, 0};
   ActCont1 = ActCont2 = ActCont3 = ActCont4 = scene::ObjectRef();

@@ -1,7 +1,7 @@
 #pragma once
-// The editor's process-wide state: the frame buttons and the editor-wide settings. They live in
-// static fields so they survive the change to the player scene and back (the movie itself is the
-// engine's: editor/movie.h). The component itself runs the editor's start-up.
+// The editor's process-wide settings. They live in static fields so they survive the change to
+// the player scene and back (the movie and its frame buttons are the engine's: editor/movie.h,
+// editor/frame_strip.h). The component itself runs the editor's start-up.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,9 +26,6 @@ class SelectBt : public scene::Component {
   static std::uint16_t movnum;                                  // number of frame buttons
 
   // ---- editor-wide settings and bookkeeping
-  static std::uint16_t MaxMovieReset;   // 88
-  static std::uint16_t MaxMovie;        // free places: 88 - N in the editor
-  static std::uint16_t Video_Cut_Num_Now;  // current frame; 65535 = none
   static std::int8_t LR_num;            // side of the action being added
   static scene::Vec2 Instant_Pos;
   static scene::ObjectRef ActCont1, ActCont2, ActCont3, ActCont4;  // the palette's tab containers

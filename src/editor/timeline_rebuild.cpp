@@ -2,6 +2,7 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
 #include "editor/timeline_strip.h"
@@ -32,10 +33,10 @@ void repair_timeline(scene::Engine& e) {
     e.log().write("timeline: dropping " + std::to_string(dropped) + " frames whose clip is not in the catalogue");
     movie.keep(keep);
   }
-  if (movie.size() > SelectBt::MaxMovieReset) {
+  if (movie.size() > std::uint16_t(Movie::kMaxFrames)) {
     e.log().write("timeline: the timeline holds " + std::to_string(movie.size()) + " frames; keeping the first " +
-                  std::to_string(SelectBt::MaxMovieReset));
-    movie.keep_first(SelectBt::MaxMovieReset);
+                  std::to_string(std::uint16_t(Movie::kMaxFrames)));
+    movie.keep_first(std::uint16_t(Movie::kMaxFrames));
   }
   // A side is +1 or -1; anything else plays for the left figure.
   for (std::size_t i = 0; i < movie.size(); ++i)
@@ -45,11 +46,11 @@ void repair_timeline(scene::Engine& e) {
 }  // namespace
 
 void rebuild_frame_buttons(scene::Engine& e, scene::Object* frame_template) {
-  for (auto& b : SelectBt::DeleteMovs)
+  for (auto& b : FrameStrip::of(e).buttons)
     if (scene::Object* o = b.get()) e.destroy(o);
-  SelectBt::movnum = 0;
-  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
-  SelectBt::DeleteMovs.clear();
+  FrameStrip::of(e).button_count = 0;
+  FrameStrip::of(e).free_places = std::uint16_t(Movie::kMaxFrames);
+  FrameStrip::of(e).buttons.clear();
   add_frame_buttons(e, frame_template);
 }
 
@@ -63,15 +64,15 @@ void add_frame_buttons(scene::Engine& e, scene::Object* frame_template) {
     return;
   }
   for (std::size_t i = 0; i < n; ++i) {
-    SelectBt::Video_Cut_Num_Now = std::uint16_t(i);
+    FrameStrip::of(e).current = std::uint16_t(i);
     std::int8_t side = movie[i].side;
     scene::Color tint = side == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
     std::uint16_t clip = movie[i].clip;
     scene::Object* b = make_frame_button(e, frame_template, std::uint16_t(i), clip, side, clip_label(e, clip), tint);
     if (b) b->set_name("movs" + std::to_string(i));
-    SelectBt::DeleteMovs.push_back(b);
-    SelectBt::movnum += 1;
-    SelectBt::MaxMovie -= 1;
+    FrameStrip::of(e).buttons.push_back(b);
+    FrameStrip::of(e).button_count += 1;
+    FrameStrip::of(e).free_places -= 1;
   }
   layout_strip(e, true);
 }

@@ -4,6 +4,7 @@
 
 #include "catalogue/videoclips.h"
 #include "editor/editor_links.h"
+#include "editor/frame_strip.h"
 #include "editor/piece_sc.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
@@ -62,7 +63,7 @@ scene::Object* make_frame_button(scene::Engine& engine, scene::Object* tmpl, std
 void layout_strip(scene::Engine& engine, bool show_last) {
   scene::Object* strip = engine.find("B_View_Text");
   if (!strip) return;
-  const auto& movs = SelectBt::DeleteMovs;
+  const auto& movs = FrameStrip::of(engine).buttons;
   for (std::size_t i = 0; i < movs.size(); ++i) {
     scene::Object* b = movs[i].get();
     if (!b) continue;
@@ -78,7 +79,7 @@ void layout_strip(scene::Engine& engine, bool show_last) {
   scene::Object* view = strip->parent();
   float view_w = view ? view->size().x : strip->size().x;
   strip->set_size({std::max(view_w, kFrameFirstX * 2 + kFrameStep * float(movs.size())), strip->size().y});
-  mark_current_frame();
+  mark_current_frame(engine);
   show_capacity(engine);
   auto* sv = view ? view->get_component<scene::ScrollView>() : nullptr;
   if (!sv) return;
@@ -87,12 +88,12 @@ void layout_strip(scene::Engine& engine, bool show_last) {
     if (scene::Object* last = movs.back().get()) sv->scroll_into_view(*last);
 }
 
-void mark_current_frame() {
-  const auto& movs = SelectBt::DeleteMovs;
+void mark_current_frame(scene::Engine& engine) {
+  const auto& movs = FrameStrip::of(engine).buttons;
   for (std::size_t i = 0; i < movs.size(); ++i) {
     scene::Object* b = movs[i].get();
     if (!b) continue;
-    const bool current = i == SelectBt::Video_Cut_Num_Now;
+    const bool current = i == FrameStrip::of(engine).current;
     if (scene::Object* mark = b->find("CurrentMark")) mark->set_active(current);
     if (scene::Object* t = b->find("TextFirst"))
       if (auto* label = t->get_component<scene::TextLabel>()) label->color = current ? kCurrentLabel : kOtherLabel;
@@ -100,10 +101,10 @@ void mark_current_frame() {
 }
 
 void show_capacity(scene::Engine& engine) {
-  const bool full = SelectBt::MaxMovie == 0;
+  const bool full = FrameStrip::of(engine).free_places == 0;
   if (scene::Object* count = engine.find("FrameCount"))
     if (auto* t = count->get_component<scene::TextLabel>())
-      t->text = std::to_string(SelectBt::DeleteMovs.size()) + " / " + std::to_string(SelectBt::MaxMovieReset);
+      t->text = std::to_string(FrameStrip::of(engine).buttons.size()) + " / " + std::to_string(std::uint16_t(Movie::kMaxFrames));
   if (scene::Object* notice = engine.find("FullNotice"))
     notice->set_local_position({kFullNoticeX, full ? kFullNoticeShownY : kFullNoticeHiddenY, notice->local_position().z});
   // The add buttons of the kept palette, wherever it is at the moment.

@@ -32,7 +32,7 @@ void layout_strip(scene::Engine& engine, bool show_last);
 
 // Outlines the button of the current frame (the one "Delete one" removes) and colours its name;
 // no button is marked when there is no current frame.
-void mark_current_frame();
+void mark_current_frame(scene::Engine& engine);
 
 // The frame count, and with the timeline full the notice that says so and add buttons that
 // cannot be pressed.

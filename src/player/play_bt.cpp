@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalogue/videoclips.h"
+#include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "player/sound_play.h"
@@ -34,8 +35,8 @@ HandOver& hand_over(scene::Engine& e) {
 int PlayBt::loaded_calls(scene::Engine& engine) { return hand_over(engine).loaded_calls; }
 
 void PlayBt::PlayClick() {
-  if (SelectBt::movnum == 0) return;
-  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
+  if (editor::FrameStrip::of(engine()).button_count == 0) return;
+  editor::FrameStrip::of(engine()).free_places = std::uint16_t(editor::Movie::kMaxFrames);
   scene::Engine& e = engine();
   scene::Object* vc = e.find_with_tag("VcManager");
   auto* clips = vc ? vc->get_component<catalogue::Videoclips>() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "ads/ad_broker.h"
 #include "catalogue/videoclips.h"
+#include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "player/play_bt.h"
@@ -83,7 +84,7 @@ void VideoPlay_Sys_1::on_destroyed() {
 void VideoPlay_Sys_1::vpload_1() {
   Pre_Count = 0;
   Videoclips::Pos_Cha = "MM";
-  int movnum = SelectBt::movnum;
+  int movnum = editor::FrameStrip::of(engine()).button_count;
   if (movnum <= 0 || editor::Movie::of(engine()).empty()) {
     // Nothing to play (the play button never sends an empty timeline): straight back.
     engine().log().write("player: the timeline is empty");
@@ -240,7 +241,7 @@ void VideoPlay_Sys_1::on_update() {
 
 double VideoPlay_Sys_1::seconds_to_end() const {
   if (!started_ || finished_ || playing_slot_ < 0) return -1;
-  const int current = int(Play_Count1) - 1, movnum = SelectBt::movnum;
+  const int current = int(Play_Count1) - 1, movnum = editor::FrameStrip::of(engine()).button_count;
   double left = 0;
   int known = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -278,7 +279,7 @@ void VideoPlay_Sys_1::EndReached2(scene::VideoPlayer&) {
   RawImage01->texture.reset();
   Fukidasi_hide();
   Input_Text_hide();
-  int movnum = SelectBt::movnum;
+  int movnum = editor::FrameStrip::of(engine()).button_count;
   if (Clip_count1 < movnum) load_slot(s, Clip_count1);
   if (Play_Count1 < movnum) {
     s = s + 1 == 4 ? 0 : s + 1;
@@ -306,7 +307,7 @@ void VideoPlay_Sys_1::end_movie() {
     music_fading_ = true;
     sp->BgmStop();
   }
-  SelectBt::movnum = 0;
+  editor::FrameStrip::of(engine()).button_count = 0;
   for (std::size_t i = 0; i < Vp_Component.size(); ++i) {
     if (Textures[i]) Textures[i]->release();
     Textures[i].reset();

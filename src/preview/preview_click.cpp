@@ -2,6 +2,7 @@
 
 #include "ads/banner_ads.h"
 #include "catalogue/videoclips.h"
+#include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
@@ -153,8 +154,8 @@ void PreviewClick::Preview_Close() {
   drop_player();
   if (target_) target_->release();
   target_.reset();
-  editor::SelectBt::Video_Cut_Num_Now = Video_Cut_Num;
-  editor::mark_current_frame();
+  editor::FrameStrip::of(engine()).current = Video_Cut_Num;
+  editor::mark_current_frame(engine());
   if (auto* b = banner(engine())) b->HideBannerAd();
   if (scene::Object* g = Preview_G.get()) engine().destroy(g);
   Preview_G = {};

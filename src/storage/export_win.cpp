@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/audio_mixer.h"
@@ -124,7 +125,7 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
     error = ja() ? "書き出し中です" : "An export is already running";
     return false;
   }
-  if (editor::SelectBt::movnum == 0) {
+  if (editor::FrameStrip::of(engine_).button_count == 0) {
     error = ja() ? "書き出すコマがありません。先にコマを追加してください" : "There is nothing to export yet: add a frame first";
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
@@ -28,7 +29,7 @@ TEST(KeyboardShortcuts, TheDesktopKeysDoWhatTheirButtonsDo) {
       {"Escape closes the frame preview, which makes that frame current", {"add 74 L", "add 74 L", "frame 0", "frames 2", "key Escape"},
        [](SavingApp& a) {
          EXPECT_EQ(a.engine().find("Preview"), nullptr);
-         EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 0);
+         EXPECT_EQ(editor::FrameStrip::of(a.engine()).current, 0);
        }},
       {"Escape closes only the topmost window", {"click SaveButton", "click S1Bt1", "key Escape"},
        [](SavingApp& a) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "media/audio_file.h"
 #include "media/ffmpeg_decoder.h"
@@ -506,7 +507,7 @@ TEST_F(Export, TheEditorGoesOnMeanwhileAndTheWindowComesBackWithTheFile) {
   app.press("ExportWin/CloseBt");
   EXPECT_EQ(app.object("ExportWin")->anchored_position(), (scene::Vec2{0, 5000}));
   app.run("add 146 R");
-  const int frames_now = editor::SelectBt::movnum;
+  const int frames_now = editor::FrameStrip::of(app.engine()).button_count;
   EXPECT_GE(frames_now, 2) << "the editor took the new frames while the export ran";
   wait_for(app, *job);
   ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
@@ -515,7 +516,7 @@ TEST_F(Export, TheEditorGoesOnMeanwhileAndTheWindowComesBackWithTheFile) {
   app.step();
   EXPECT_EQ(app.object("ExportWin")->anchored_position(), (scene::Vec2{0, 0})) << "back with the news";
   EXPECT_EQ(label(app, "ExportWin/ExportStatus"), "Saved: " + file);
-  EXPECT_EQ(editor::SelectBt::movnum, frames_now) << "the editor's movie is its own";
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).button_count, frames_now) << "the editor's movie is its own";
 
   // One clip of the axe: the frames added later are not in it.
   media::ProbeResult probe;
@@ -758,7 +759,7 @@ TEST_F(Export, PiecesKeepTheSlotsBackgroundAndOwnMusic) {
     app.step(2);
     for (int round = 0; round < 3; ++round)
       for (const char* line : {"add 75 L", "add 78 R", "add 213 L"}) app.run(line);
-    ASSERT_EQ(editor::SelectBt::movnum, 9);
+    ASSERT_EQ(editor::FrameStrip::of(app.engine()).button_count, 9);
     for (const char* b : {"BgColorBt", "BgColor4", "BgColorBt"}) app.press(b);
     app.run("drop " + music);
     app.object("SaveManager")->get_component<storage::SaveSystem>()->SaveClick(1);

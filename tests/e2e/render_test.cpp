@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "scene/clip_media.h"
 #include "media/ffmpeg_decoder.h"
@@ -133,7 +134,7 @@ TEST_F(Render, SavedSlotRendersItsMovie) {
     vantorel::testing::AppFixture app(c);
     app.step(2);
     for (const char* line : {"add 75 L", "add 78 R", "add 213 L"}) app.run(line);
-    frames = vantorel::editor::SelectBt::movnum;
+    frames = vantorel::editor::FrameStrip::of(app.engine()).button_count;
     scene_save(app);
     app.step(2);
     for (const char* f : {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
@@ -297,7 +298,7 @@ TEST_F(Render, MiddlePicturesShowTheBackgroundAndTheFiguresWhereTheirFrameStands
     vantorel::testing::AppFixture app(c);
     app.step(2);
     for (int i = 0; i < 3; ++i) app.run("add 6 L");
-    ASSERT_EQ(vantorel::editor::SelectBt::movnum, 3);
+    ASSERT_EQ(vantorel::editor::FrameStrip::of(app.engine()).button_count, 3);
     // Stage offsets as a loaded slot may hold them.
     const std::int8_t offsets[] = {0, 1, -1};
     for (std::size_t i = 0; i < 3; ++i)

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "editor/frame_strip.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -30,7 +31,7 @@ TEST_P(SinglePress, AppendsTheFramesAroundTheAction) {
   app.add(pc.row, pc.side);
   EXPECT_EQ(EditorApp::since(app.engine(), n), pc.appended) << frames_text(EditorApp::since(app.engine(), n));
   EditorApp::expect_consistent(app.engine(), n + pc.appended.size());
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, clips(app.engine()).size() - 1);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, clips(app.engine()).size() - 1);
   for (std::size_t i = n; i < clips(app.engine()).size(); ++i) {
     EXPECT_EQ(texts(app.engine())[i], std::optional<std::string>(""));
     EXPECT_EQ(positions(app.engine())[i], std::nullopt);
@@ -153,7 +154,7 @@ TEST(AddFrame, FrameButtonsShowTheFrame) {
   app.add(409, 'L');
   ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, -1}, {336, 1}, {409, 1}}));
   for (std::size_t i = 0; i < 3; ++i) {
-    scene::Object* b = SelectBt::DeleteMovs[i].get();
+    scene::Object* b = editor::FrameStrip::of(app.engine()).buttons[i].get();
     EXPECT_EQ(b->name(), "movs" + std::to_string(i));
     EXPECT_TRUE(b->active_self());
     EXPECT_FLOAT_EQ(b->size().x, 80);
@@ -164,7 +165,7 @@ TEST(AddFrame, FrameButtonsShowTheFrame) {
     EXPECT_FLOAT_EQ(t->get_component<scene::TextLabel>()->font_size, 15);
     EXPECT_FLOAT_EQ(t->local_position().y, -55);
   }
-  auto tint = [](int i) { return SelectBt::DeleteMovs[i]->get_component<scene::ImageView>()->color; };
+  auto tint = [&app](int i) { return editor::FrameStrip::of(app.engine()).buttons[i]->get_component<scene::ImageView>()->color; };
   EXPECT_EQ(tint(0), (scene::Color{221, 221, 221, 255}));  // the right figure's attack
   EXPECT_EQ(tint(1), (scene::Color{255, 255, 255, 255}));  // the hit, played by the left figure
   EXPECT_EQ(tint(2), (scene::Color{255, 255, 255, 255}));
@@ -183,7 +184,7 @@ TEST(AddFrame, TheNewestFrameStaysInViewOnAFullStrip) {
   for (int i = 0; i < 88; ++i) app.add(74, 'L');
   scene::Object* view = app.engine().find("B_View");
   auto& ui = app.engine().ui();
-  auto last = ui.screen_quad(*SelectBt::DeleteMovs.back().get());
+  auto last = ui.screen_quad(*editor::FrameStrip::of(app.engine()).buttons.back().get());
   auto strip = ui.screen_quad(*view);
   float right = last.cx + last.w / 2, strip_right = strip.cx + strip.w / 2;
   EXPECT_LE(right, strip_right + 0.5f);
@@ -199,7 +200,7 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
   // One place left: the attack goes in without its hit.
   app.add(1, 'L');
   EXPECT_EQ(EditorApp::since(app.engine(), 87), (Frames{{1, 1}}));
-  EXPECT_EQ(SelectBt::MaxMovie, 0);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).free_places, 0);
   EditorApp::expect_consistent(app.engine(), 88);
   // Full: the add buttons cannot be pressed any more, so nothing goes in and the side stays.
   for (auto [line, says] : {std::pair{"add 74 R", "the right add button of row 74 is disabled"},
@@ -210,7 +211,7 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
   }
   EXPECT_EQ(SelectBt::LR_num, 1);
   EditorApp::expect_consistent(app.engine(), 88);
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 87);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 87);
   scene::Object* w = app.object("InputFWin");
   ASSERT_NE(w, nullptr) << "the editor has no speech text window";
   EXPECT_NE(w->local_position().y, 0) << "no frame takes the text";
@@ -270,7 +271,7 @@ TEST(AddFrame, FrameLabelsKeepToTheirBoxesInBothLanguages) {
     ASSERT_NE(r, nullptr);
     app.app().render();
     const scene::Image shot = r->read_pixels();
-    for (const auto& ref : SelectBt::DeleteMovs) {
+    for (const auto& ref : editor::FrameStrip::of(app.engine()).buttons) {
       scene::Object* t = ref->find("TextFirst");
       auto* label = t->get_component<scene::TextLabel>();
       const scene::DrawQuad q = app.engine().ui().screen_quad(*t);

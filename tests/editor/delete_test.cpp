@@ -1,5 +1,6 @@
 // Deleting frames: the current one, the last one, all of them through the confirmation window;
 // every deletion keeps the arrays and buttons together and renumbers the buttons.
+#include "editor/frame_strip.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -41,10 +42,10 @@ TEST_P(DeleteCurrent, RemovesThatFrameAndRenumbers) {
   std::vector<scene::Object*> buttons;
   for (std::size_t i = 0; i < 4; ++i) {
     before.push_back(stored(app, i));
-    buttons.push_back(SelectBt::DeleteMovs[i].get());
+    buttons.push_back(editor::FrameStrip::of(app.engine()).buttons[i].get());
   }
   change_frame(app.engine(), 3, [](editor::Frame& f) { f.text = "hello"; });
-  SelectBt::Video_Cut_Num_Now = std::uint16_t(current);  // as closing that frame's preview leaves it
+  editor::FrameStrip::of(app.engine()).current = std::uint16_t(current);  // as closing that frame's preview leaves it
   app.press("DeleteOneButton");
 
   Frames left = all;
@@ -55,12 +56,12 @@ TEST_P(DeleteCurrent, RemovesThatFrameAndRenumbers) {
   for (std::size_t i = 0; i < 4; ++i) {
     if (int(i) == current) continue;
     EXPECT_EQ(stored(app, k), before[i]) << "frame " << i << " keeps its stored positions";
-    EXPECT_EQ(SelectBt::DeleteMovs[k].get(), buttons[i]);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).buttons[k].get(), buttons[i]);
     ++k;
   }
   EXPECT_EQ(texts(app.engine()).back(), std::optional<std::string>(current == 3 ? "" : "hello"));
   EXPECT_EQ(app.object("B_View_Text")->child_count(), 3);
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 2);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 2);
   EXPECT_EQ((Stored{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y, stage_offsets(app.engine())[2]}), stored(app, 2));
 }
 
@@ -73,7 +74,7 @@ TEST(DeleteFrames, DeletingTheLastFrameKeepsTheOthers) {
   EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}, {336, -1}, {409, 1}}));
   EditorApp::expect_consistent(app.engine(), 3);
   // The current frame (the one just removed) now points past the end: delete-current waits.
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 3);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 3);
   app.press("DeleteOneButton");
   EditorApp::expect_consistent(app.engine(), 3);
   EXPECT_EQ(CharPos::Lc_X, left_xs(app.engine()).back());
@@ -85,7 +86,7 @@ TEST(DeleteFrames, NothingToDeleteOnAnEmptyTimeline) {
   app.press("DeleteOneButton");
   del_one(app).DeleteOneClick();
   EditorApp::expect_consistent(app.engine(), 0);
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 0);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 0);
 }
 
 // Removing the only frame leaves the state of a cleared timeline.
@@ -95,15 +96,15 @@ TEST(DeleteFrames, TheOnlyFrameByEitherOperation) {
     app.add(1, 'L');
     del_one(app).DeleteOneClick();  // leaves frame 1 alone, apart
     ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}}));
-    SelectBt::Video_Cut_Num_Now = 0;
+    editor::FrameStrip::of(app.engine()).current = 0;
     Videoclips::Pos_Cha = "MM";
     if (current) app.press("DeleteOneButton");
     else del_one(app).DeleteOneClick();
     EditorApp::expect_consistent(app.engine(), 0);
-    EXPECT_EQ(SelectBt::MaxMovie, 88);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).free_places, 88);
     EXPECT_EQ((std::vector<int>{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y}), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(Videoclips::Pos_Cha, std::nullopt);
-    EXPECT_EQ(SelectBt::Video_Cut_Num_Now, current ? 65535 : 0);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, current ? 65535 : 0);
     EXPECT_EQ(app.object("B_View_Text")->child_count(), 0);
   }
 }
@@ -126,7 +127,7 @@ TEST(DeleteFrames, DeleteAllThroughTheConfirmationWindow) {
   EXPECT_FLOAT_EQ(win->local_position().y, -2300);
   EXPECT_EQ(app.object("B_View_Text")->child_count(), 0);
   EXPECT_EQ(Videoclips::Pos_Cha, std::nullopt);
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 3);  // left as it was
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 3);  // left as it was
   EXPECT_EQ(SelectBt::LR_num, -1);
   EXPECT_EQ((std::vector<int>{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y}), (std::vector<int>{0, 0, 0, 0}));
 
@@ -135,7 +136,7 @@ TEST(DeleteFrames, DeleteAllThroughTheConfirmationWindow) {
   app.add(74, 'L');
   EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}, {74, 1}}));
   EditorApp::expect_consistent(app.engine(), 2);
-  EXPECT_EQ(SelectBt::DeleteMovs[0]->name(), "movs0");
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).buttons[0]->name(), "movs0");
 }
 
 TEST(DeleteFrames, RemovalStepLeavesTheLengthAndIgnoresBadIndexes) {

@@ -1,5 +1,6 @@
 // What the editor shows a person about the timeline: the outlined frame that "Delete one" will
 // remove, and a full timeline (add buttons that cannot be pressed, a notice that says so).
+#include "editor/frame_strip.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 #include "support/screen_pixels.h"
@@ -14,7 +15,7 @@ constexpr Rgb kLeftFrame{255, 255, 255}, kRightFrame{221, 221, 221}, kRebuiltRig
 
 // A point on the top edge of frame button i, where its outline is drawn.
 scene::Vec2 top_edge(EditorApp& app, std::size_t i) {
-  scene::DrawQuad q = app.engine().ui().screen_quad(*SelectBt::DeleteMovs[i].get());
+  scene::DrawQuad q = app.engine().ui().screen_quad(*editor::FrameStrip::of(app.engine()).buttons[i].get());
   return {q.cx, q.cy - q.h / 2 + 2};
 }
 
@@ -37,8 +38,8 @@ void play_and_return(EditorApp& app) {
 void expect_marked(EditorApp& app, int current, const char* when, bool rebuilt = false) {
   SCOPED_TRACE(when);
   scene::Image shot = screen(app);
-  for (std::size_t i = 0; i < SelectBt::DeleteMovs.size(); ++i) {
-    scene::Object* b = SelectBt::DeleteMovs[i].get();
+  for (std::size_t i = 0; i < editor::FrameStrip::of(app.engine()).buttons.size(); ++i) {
+    scene::Object* b = editor::FrameStrip::of(app.engine()).buttons[i].get();
     ASSERT_NE(b, nullptr);
     scene::Vec2 p = top_edge(app, i);
     Rgb side = sides(app.engine())[i] == -1 ? (rebuilt ? kRebuiltRightFrame : kRightFrame) : kLeftFrame;
@@ -62,7 +63,7 @@ TEST(CurrentFrameMark, OutlinesTheFrameDeleteOneRemovesAndFollowsIt) {
   app.step(2);
   app.press("Preview");
   app.step();
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 1);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 1);
   expect_marked(app, 1, "after the preview of frame 1 closed");
 
   app.press("DeleteOneButton");
@@ -77,7 +78,7 @@ TEST(CurrentFrameMark, OutlinesTheFrameDeleteOneRemovesAndFollowsIt) {
   expect_marked(app, 3, "a new frame becomes the current one");
 
   play_and_return(app);
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 3);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 3);
   expect_marked(app, 3, "rebuilt on the return from the player", true);
 
   // Deleting the last frame with the last-frame operation leaves no frame for "Delete one".

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "editor/frame_strip.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 #include "scene/scene_document.h"
@@ -160,7 +161,7 @@ TEST(Palette, JapaneseLabelsOnAJapaneseSystem) {
   EXPECT_EQ(b->find("ActBtText")->get_component<scene::TextLabel>()->text, Videoclips::video_name_arr[74].value_or(""));
   app.add(74, 'L');
   EXPECT_EQ(labels(app.engine()).back(), Videoclips::video_name_arr[74]);
-  EXPECT_EQ(SelectBt::DeleteMovs.back()->find("TextFirst")->get_component<scene::TextLabel>()->text,
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).buttons.back()->find("TextFirst")->get_component<scene::TextLabel>()->text,
             Videoclips::video_name_arr[74].value_or(""));
 }
 

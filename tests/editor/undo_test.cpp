@@ -6,6 +6,7 @@
 #include "support/movie_columns.h"
 #include "support/saving_fixture.h"
 
+#include "editor/frame_strip.h"
 #include "editor/edit_history.h"
 #include "editor/movie.h"
 #include "settings/bg_color.h"
@@ -151,10 +152,10 @@ TEST(Undo, RandomEditsUndoAndRedoToTheSameStates) {
           what = "the text of line " + std::to_string(i);
         }
       } else if (pick < 7) {
-        if (!SelectBt::DeleteMovs.empty()) {
+        if (!editor::FrameStrip::of(app.engine()).buttons.empty()) {
           // Closing a frame's preview makes it the current frame: no step, but the state the
           // deletion starts from.
-          app.run("frame " + std::to_string(rng() % SelectBt::DeleteMovs.size()));
+          app.run("frame " + std::to_string(rng() % editor::FrameStrip::of(app.engine()).buttons.size()));
           app.press("Preview");
           app.step();
           states.back() = editor_state(app.dump());

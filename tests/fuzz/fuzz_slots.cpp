@@ -12,6 +12,8 @@
 #include <string>
 
 #include "editor/char_pos.h"
+#include "editor/frame_strip.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "fuzz_app.h"
 #include "scene/engine.h"
@@ -85,24 +87,23 @@ app::App*& the_app() {
   return a;
 }
 
-void check_timeline(int slot) {
+void check_timeline(scene::Engine& engine, int slot) {
   const std::string at = "after loading slot " + std::to_string(slot) + ": ";
-  std::size_t n = clips(app.engine()).size();
+  const editor::Movie& movie = editor::Movie::of(engine);
+  const editor::FrameStrip& strip = editor::FrameStrip::of(engine);
+  std::size_t n = movie.size();
   fuzz::check(n <= std::size_t(kMaxFrames), at + std::to_string(n) + " frames");
-  for (std::size_t size : {sides(app.engine()).size(), labels(app.engine()).size(), texts(app.engine()).size(),
-                           positions(app.engine()).size(), stage_offsets(app.engine()).size(), left_xs(app.engine()).size(),
-                           left_ys(app.engine()).size(), right_xs(app.engine()).size(), right_ys(app.engine()).size(),
-                           SelectBt::DeleteMovs.size()})
-    fuzz::check(size == n, at + "a timeline array holds " + std::to_string(size) + " elements, the clips " + std::to_string(n));
-  fuzz::check(SelectBt::movnum == n, at + "movnum " + std::to_string(SelectBt::movnum) + " for " + std::to_string(n) + " frames");
-  fuzz::check(SelectBt::MaxMovie <= kMaxFrames, at + "MaxMovie " + std::to_string(SelectBt::MaxMovie));
-  fuzz::check(SelectBt::MaxMovie + n == std::size_t(kMaxFrames),
-              at + "MaxMovie " + std::to_string(SelectBt::MaxMovie) + " with " + std::to_string(n) + " frames");
-  for (std::size_t i = 0; i < n; ++i) {
-    fuzz::check(clips(app.engine())[i] <= kMaxClip, at + "clip number " + std::to_string(clips(app.engine())[i]));
-    fuzz::check(sides(app.engine())[i] == 1 || sides(app.engine())[i] == -1, at + "side " + std::to_string(int(sides(app.engine())[i])));
+  fuzz::check(strip.buttons.size() == n,
+              at + "the strip holds " + std::to_string(strip.buttons.size()) + " buttons, the movie " + std::to_string(n) + " frames");
+  fuzz::check(strip.button_count == n, at + "movnum " + std::to_string(strip.button_count) + " for " + std::to_string(n) + " frames");
+  fuzz::check(strip.free_places <= kMaxFrames, at + "MaxMovie " + std::to_string(strip.free_places));
+  fuzz::check(strip.free_places + n == std::size_t(kMaxFrames),
+              at + "MaxMovie " + std::to_string(strip.free_places) + " with " + std::to_string(n) + " frames");
+  for (const editor::Frame& f : movie.frames()) {
+    fuzz::check(f.clip <= kMaxClip, at + "clip number " + std::to_string(f.clip));
+    fuzz::check(f.side == 1 || f.side == -1, at + "side " + std::to_string(int(f.side)));
   }
-  fuzz::check(editor::Movie::of(app.engine()).music() >= -1 && editor::Movie::of(app.engine()).music() <= 8, at + "music " + std::to_string(int(editor::Movie::of(app.engine()).music())));
+  fuzz::check(movie.music() >= -1 && movie.music() <= 8, at + "music " + std::to_string(int(movie.music())));
 }
 
 }  // namespace
@@ -134,15 +135,16 @@ static int one_input(const std::uint8_t* data, std::size_t size) {
   // Load each slot in turn, as the load window's buttons do, and let the editor run a little.
   for (int slot = 1; slot <= 3; ++slot) {
     fuzz::check(scene::call_method(e, "LoadManager", "LoadBt", "LoadClick", slot), "there is no LoadManager to load with");
-    check_timeline(slot);
+    check_timeline(a->engine(), slot);
     a->step();
-    check_timeline(slot);
+    check_timeline(a->engine(), slot);
   }
   // Sometimes show a frame and draw the screen, so loaded texts and clips are laid out too.
   if (flags & 1) {
     app::ScriptRunner runner(*a);
     std::string error;
-    if (!clips(app.engine()).empty()) runner.run_line("frame " + std::to_string(flags % clips(app.engine()).size()), error);
+    const std::size_t n = editor::Movie::of(a->engine()).size();
+    if (n) runner.run_line("frame " + std::to_string(flags % n), error);
     a->step();
     a->render();
   }

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "media/mp4_writer.h"
 #include "media/music.h"
@@ -128,8 +129,8 @@ TEST_F(MovieSound, AWholeMovieOfLoudClipsUnderTheMusicNeverClips) {
   start();
   // Bombs, guns, beams and blows, again and again, to the last of the 88 frames.
   const int loud[] = {50, 40, 288, 75, 51, 5};
-  for (int i = 0; SelectBt::movnum < 88 && i < 200; ++i) add(loud[i % 6], i % 2 ? 'R' : 'L');
-  ASSERT_EQ(SelectBt::movnum, 88);
+  for (int i = 0; editor::FrameStrip::of(app->engine()).button_count < 88 && i < 200; ++i) add(loud[i % 6], i % 2 ? 'R' : 'L');
+  ASSERT_EQ(editor::FrameStrip::of(app->engine()).button_count, 88);
   const Heard with_music = play(0);
   ASSERT_GT(with_music.samples.size(), std::size_t(48000) * 2 * 100) << "more than 100 seconds of sound";
   EXPECT_LT(with_music.peak(), 32767) << "the sum is limited below full scale";

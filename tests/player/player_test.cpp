@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "catalogue/videoclips.h"
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "media/builtin_clips.h"
 #include "media/music.h"
@@ -139,8 +140,8 @@ TEST_F(Player, RingPlaysEveryFrameSeamlesslyAndReturnsToTheEditor) {
     app->step(2);
     EXPECT_EQ(clips(app->engine()), timeline) << "the timeline comes back intact";
     EXPECT_EQ(sides(app->engine()), sides_before);
-    EXPECT_EQ(SelectBt::movnum, n) << "the frame buttons are rebuilt";
-    EXPECT_EQ(SelectBt::MaxMovie, 88 - n);
+    EXPECT_EQ(editor::FrameStrip::of(app->engine()).button_count, n) << "the frame buttons are rebuilt";
+    EXPECT_EQ(editor::FrameStrip::of(app->engine()).free_places, 88 - n);
     EXPECT_EQ(player::PlayBt::loaded_calls(app->engine()), 1);
     fs::remove(log_path);
   }
@@ -156,7 +157,7 @@ TEST_F(Player, NoBlankOrHeldPictureBetweenClipsAtEveryResolution) {
     for (int i = 0; i < 6; ++i) add(kRows[i].first, kRows[i].second);
     SelectBt::TexWidth_Num = r.w;  // as the resolution window leaves it
     SelectBt::TexHeight_Num = r.h;
-    int n = SelectBt::movnum;
+    int n = editor::FrameStrip::of(app->engine()).button_count;
     play();
     app->step();
     ASSERT_NE(movie(), nullptr);
@@ -171,8 +172,8 @@ TEST_F(Player, NoBlankOrHeldPictureBetweenClipsAtEveryResolution) {
 
 TEST_F(Player, FullTimelineOf88FramesCyclesTheRing) {
   start();
-  while (SelectBt::movnum < 88) add(1, SelectBt::movnum % 2 ? 'R' : 'L');
-  ASSERT_EQ(SelectBt::movnum, 88);
+  while (editor::FrameStrip::of(app->engine()).button_count < 88) add(1, editor::FrameStrip::of(app->engine()).button_count % 2 ? 'R' : 'L');
+  ASSERT_EQ(editor::FrameStrip::of(app->engine()).button_count, 88);
   play();
   play_to_end(88 * 200);
   auto log = read_log(log_path);
@@ -191,7 +192,7 @@ TEST_F(Player, EachAppWritesItsOwnMovieLog) {
   player::VideoPlay_Sys_1::set_playback_log(app->engine(), log_path);
   other.step(2);
   other.run("add 1 L");
-  const int frames = SelectBt::movnum;
+  const int frames = editor::FrameStrip::of(other.engine()).button_count;
   other.press("PlayButton");
   ASSERT_EQ(other.engine().scene_name(), "PlayMovie");
   for (int i = 0; i < 20000 && other.engine().scene_name() != "SelectMovie"; ++i) other.step();
@@ -255,7 +256,7 @@ TEST_F(Player, SpeechLinesAreNotMirroredButTheirBubbleIs) {
 TEST_F(Player, EachFrameStandsWhereItsStageOffsetPutsIt) {
   start();
   for (int i = 0; i < 5; ++i) add(6, 'L');
-  ASSERT_EQ(SelectBt::movnum, 5);
+  ASSERT_EQ(editor::FrameStrip::of(app->engine()).button_count, 5);
   const std::int8_t offsets[] = {-1, 1, 0, 1, -1};
   for (std::size_t i = 0; i < 5; ++i) change_frame(app->engine(), i, [&](editor::Frame& f) { f.stage_offset = offsets[i]; });
   const std::vector<float> want = {-260, 260, 0, 260, -260};
@@ -407,7 +408,7 @@ TEST_F(Player, PlayHandOver) {
   play();
   app->step();
   EXPECT_EQ(app->engine().find_with_tag("SoundPlayM")->get_component<player::SoundPlay>()->BgmNum, -1) << "-1 stays -1, not 255";
-  EXPECT_EQ(SelectBt::MaxMovie, 88) << "capacity counted again on return";
+  EXPECT_EQ(editor::FrameStrip::of(app->engine()).free_places, 88) << "capacity counted again on return";
   play_to_end();
   app->step(2);
   play();
@@ -428,17 +429,17 @@ TEST_F(Player, HiddenPaletteCannotAddFramesWhileTheMoviePlays) {
   EXPECT_FALSE(app->try_run("add 0 L", error)) << "the palette is not on screen in the player";
   EXPECT_NE(error.find("is in a hidden window (ActBts1_A)"), std::string::npos) << error;
   EXPECT_EQ(clips(app->engine()), timeline);
-  EXPECT_EQ(SelectBt::movnum, timeline.size()) << "the player keeps the count it took over";
+  EXPECT_EQ(editor::FrameStrip::of(app->engine()).button_count, timeline.size()) << "the player keeps the count it took over";
   play_to_end();
   app->step(2);
   EXPECT_EQ(clips(app->engine()), timeline) << "the timeline comes back as it was played";
-  EXPECT_EQ(SelectBt::movnum, timeline.size());
+  EXPECT_EQ(editor::FrameStrip::of(app->engine()).button_count, timeline.size());
 }
 
 TEST_F(Player, EscapeEndsThePlaybackEarlyAndThePaletteIsKept) {
   start();
   for (int i = 0; i < 6; ++i) add(1, 'L');
-  int frames = SelectBt::movnum;
+  int frames = editor::FrameStrip::of(app->engine()).button_count;
   scene::Object* palette = app->engine().find("ActBts1_A");
   ASSERT_NE(palette, nullptr);
   scene::ObjectRef kept(palette);
@@ -457,7 +458,7 @@ TEST_F(Player, EscapeEndsThePlaybackEarlyAndThePaletteIsKept) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->parent(), app->engine().find("Canvas")) << "re-attached to the editor's canvas";
   EXPECT_EQ(kept->find("ActBts1Cont")->child_count(), buttons) << "not rebuilt";
-  EXPECT_EQ(SelectBt::movnum, frames);
+  EXPECT_EQ(editor::FrameStrip::of(app->engine()).button_count, frames);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/videoclips.h"
+#include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "scene/banner_sdk.h"
 #include "scene/invoke.h"
@@ -131,7 +132,7 @@ TEST_F(Previews, FramePreviewOpensOnceAndClosingMakesItCurrent) {
   f.press("Preview");
   f.step();
   EXPECT_EQ(preview(), nullptr);
-  EXPECT_EQ(editor::SelectBt::Video_Cut_Num_Now, 5);
+  EXPECT_EQ(editor::FrameStrip::of(f.engine()).current, 5);
   EXPECT_FALSE(banner().banner_visible());
 }
 
@@ -189,7 +190,7 @@ TEST_F(Previews, OfflineBannersFailAndChangeNothingElse) {
   EXPECT_TRUE(preview()->get_component<scene::VideoPlayer>()->is_playing());
   f.press("Preview");
   f.step();
-  EXPECT_EQ(editor::SelectBt::Video_Cut_Num_Now, 0);
+  EXPECT_EQ(editor::FrameStrip::of(f.engine()).current, 0);
 }
 
 TEST_F(Previews, FullScreenAdHidesTheBannerWhenItComesUp) {

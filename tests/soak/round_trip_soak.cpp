@@ -19,6 +19,8 @@
 #include "catalogue/videoclips.h"
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
+#include "editor/frame_strip.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/clip_media.h"
 #include "scene/engine.h"
@@ -64,10 +66,16 @@ struct Timeline {
   std::vector<std::optional<std::string>> name, text, cpos;
   std::int8_t bgm = -1;
   bool operator==(const Timeline&) const = default;
-  static Timeline now() {
-    return {clips(app.engine()), sides(app.engine()), stage_offsets(app.engine()), left_xs(app.engine()), left_ys(app.engine()),
-            right_xs(app.engine()), right_ys(app.engine()), labels(app.engine()), texts(app.engine()), positions(app.engine()),
-            editor::Movie::of(app.engine()).music()};
+  static Timeline now(scene::Engine& engine) {
+    Timeline t;
+    const editor::Movie& movie = editor::Movie::of(engine);
+    for (const editor::Frame& f : movie.frames()) {
+      t.num.push_back(f.clip), t.lr.push_back(f.side), t.scx.push_back(f.stage_offset);
+      t.lcx.push_back(f.left_x), t.lcy.push_back(f.left_y), t.rcx.push_back(f.right_x), t.rcy.push_back(f.right_y);
+      t.name.push_back(f.label), t.text.push_back(f.text), t.cpos.push_back(f.position);
+    }
+    t.bgm = movie.music();
+    return t;
   }
 };
 
@@ -142,21 +150,21 @@ int main(int argc, char** argv) {
   long rss_tenth = 0, frames_played = 0, steps = 0;
   for (int trip = 1; trip <= trips; ++trip) {
     // A fresh random movie of 1..max_frames frames.
-    if (!clips(app.engine()).empty()) {
+    if (!editor::Movie::of(a->engine()).empty()) {
       run(*a, "click DeleteButton");
       run(*a, "click DeleteWin/YesBt1");
     }
-    if (!clips(app.engine()).empty()) die("trip " + std::to_string(trip) + ": deleting left frames");
+    if (!editor::Movie::of(a->engine()).empty()) die("trip " + std::to_string(trip) + ": deleting left frames");
     std::size_t want = std::uniform_int_distribution<std::size_t>(1, std::size_t(max_frames))(rng);
     int refused = 0;
-    while (clips(app.engine()).size() < want && refused < 20) {
+    while (editor::Movie::of(a->engine()).size() < want && refused < 20) {
       int row = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(rng)];
       std::string side = rng() % 2 ? "L" : "R";
-      std::size_t before = clips(app.engine()).size();
-      if (!try_run(*a, "add " + std::to_string(row) + " " + side) || clips(app.engine()).size() == before) ++refused;
+      std::size_t before = editor::Movie::of(a->engine()).size();
+      if (!try_run(*a, "add " + std::to_string(row) + " " + side) || editor::Movie::of(a->engine()).size() == before) ++refused;
     }
-    if (clips(app.engine()).empty()) die("trip " + std::to_string(trip) + ": no frame could be added");
-    const Timeline before = Timeline::now();
+    if (editor::Movie::of(a->engine()).empty()) die("trip " + std::to_string(trip) + ": no frame could be added");
+    const Timeline before = Timeline::now(a->engine());
     const std::size_t n = before.num.size();
 
     run(*a, "click PlayButton");
@@ -173,14 +181,14 @@ int main(int argc, char** argv) {
     steps += s;
     frames_played += long(n);
 
-    const Timeline after = Timeline::now();
+    const Timeline after = Timeline::now(a->engine());
     if (!(after == before)) die("trip " + std::to_string(trip) + ": the timeline of " + std::to_string(n) + " frames came back changed");
-    if (SelectBt::movnum != n || SelectBt::MaxMovie != 88 - n || SelectBt::DeleteMovs.size() != n)
-      die("trip " + std::to_string(trip) + ": movnum " + std::to_string(SelectBt::movnum) + ", MaxMovie " +
-          std::to_string(SelectBt::MaxMovie) + ", " + std::to_string(SelectBt::DeleteMovs.size()) + " frame buttons for " +
+    if (editor::FrameStrip::of(a->engine()).button_count != n || editor::FrameStrip::of(a->engine()).free_places != 88 - n || editor::FrameStrip::of(a->engine()).buttons.size() != n)
+      die("trip " + std::to_string(trip) + ": movnum " + std::to_string(editor::FrameStrip::of(a->engine()).button_count) + ", MaxMovie " +
+          std::to_string(editor::FrameStrip::of(a->engine()).free_places) + ", " + std::to_string(editor::FrameStrip::of(a->engine()).buttons.size()) + " frame buttons for " +
           std::to_string(n) + " frames");
     for (std::size_t i = 0; i < n; ++i)
-      if (!SelectBt::DeleteMovs[i]) die("trip " + std::to_string(trip) + ": frame button " + std::to_string(i) + " is gone");
+      if (!editor::FrameStrip::of(a->engine()).buttons[i]) die("trip " + std::to_string(trip) + ": frame button " + std::to_string(i) + " is gone");
 
     long rss = resident_kb();
     if (trip == 10) rss_tenth = rss;

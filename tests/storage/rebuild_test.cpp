@@ -1,5 +1,6 @@
 // Entering the editor again with a timeline: the frame buttons are rebuilt from the arrays and
 // the kept palette comes back; a timeline that is not what the editor writes is repaired.
+#include "editor/frame_strip.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -18,8 +19,8 @@ int palette_buttons(scene::Object* root) {
 // What the play hand-over and the player leave behind, then the editor loaded again.
 void reenter(EditorApp& app, bool keep_palette) {
   if (keep_palette) app.engine().keep_across_loads(app.palette());
-  SelectBt::MaxMovie = SelectBt::MaxMovieReset;
-  SelectBt::movnum = 0;
+  editor::FrameStrip::of(app.engine()).free_places = editor::Movie::kMaxFrames;
+  editor::FrameStrip::of(app.engine()).button_count = 0;
   app.engine().load_scene("SelectMovie");
   app.step(3);
 }
@@ -43,9 +44,9 @@ TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
   EXPECT_EQ(EditorApp::frames(app.engine()), movie);
   EXPECT_EQ(left_xs(app.engine()), lc);
   EditorApp::expect_consistent(app.engine(), 5);
-  EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 4);
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 4);
   for (std::size_t i = 0; i < 5; ++i) {
-    scene::Object* b = SelectBt::DeleteMovs[i].get();
+    scene::Object* b = editor::FrameStrip::of(app.engine()).buttons[i].get();
     EXPECT_EQ(b->name(), "movs" + std::to_string(i));
     EXPECT_FLOAT_EQ(b->local_position().y, 15);
     scene::Color want = sides(app.engine())[i] == -1 ? scene::Color{219, 219, 219, 255} : scene::Color{255, 255, 255, 255};
@@ -70,7 +71,7 @@ TEST(Rebuild, ReturningToTheEditorRebuildsTheStrip) {
   app.add(74, 'L');
   EditorApp::expect_consistent(app.engine(), 7);
   EXPECT_EQ(clips(app.engine()).back(), 74);
-  EXPECT_EQ(SelectBt::DeleteMovs.back()->name(), "movs6");
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).buttons.back()->name(), "movs6");
 }
 
 TEST(Rebuild, LabelsFollowTheCatalogueNotTheStoredNames) {
@@ -78,7 +79,7 @@ TEST(Rebuild, LabelsFollowTheCatalogueNotTheStoredNames) {
   app.add(74, 'L');
   change_frame(app.engine(), 0, [](editor::Frame& f) { f.label = "something else"; });
   reenter(app, true);
-  EXPECT_EQ(SelectBt::DeleteMovs[0]->find("TextFirst")->get_component<scene::TextLabel>()->text,
+  EXPECT_EQ(editor::FrameStrip::of(app.engine()).buttons[0]->find("TextFirst")->get_component<scene::TextLabel>()->text,
             catalogue::Videoclips::video_name_En_arr[74]);
   EXPECT_EQ(labels(app.engine())[0], std::optional<std::string>("something else"));
 }

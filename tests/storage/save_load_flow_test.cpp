@@ -3,6 +3,7 @@
 #include "support/screen_pixels.h"
 
 #include "catalogue/videoclips.h"
+#include "editor/frame_strip.h"
 #include "editor/piece_sc.h"
 
 namespace vantorel::testing {
@@ -157,7 +158,7 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
     app.save().SaveClick(1);
 
     for (int i = 0; i < 4; ++i) app.add(6, 'L');
-    std::vector<scene::ObjectRef> old_buttons = SelectBt::DeleteMovs;
+    std::vector<scene::ObjectRef> old_buttons = editor::FrameStrip::of(app.engine()).buttons;
     ASSERT_GT(old_buttons.size(), 3u);
     CharPos::Lc_X = 2;
 
@@ -165,9 +166,9 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
     EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -265);
     EXPECT_FLOAT_EQ(app.y("LoadWin"), 0) << "the load window stays open";
     EXPECT_EQ(Movie::current(app.engine()), m);
-    ASSERT_EQ(SelectBt::DeleteMovs.size(), 3u);
+    ASSERT_EQ(editor::FrameStrip::of(app.engine()).buttons.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-      scene::Object* b = SelectBt::DeleteMovs[i].get();
+      scene::Object* b = editor::FrameStrip::of(app.engine()).buttons[i].get();
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->name(), "movs" + std::to_string(i));
       EXPECT_FLOAT_EQ(b->local_position().x, 40 + 84 * float(i));
@@ -178,9 +179,9 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
       EXPECT_EQ(b->find("TextFirst")->get_component<scene::TextLabel>()->text, names[m.num[i]].value_or(""));
     }
     for (auto& old : old_buttons) EXPECT_FALSE(old) << "an old frame button survived the load";
-    EXPECT_EQ(SelectBt::movnum, 3);
-    EXPECT_EQ(SelectBt::MaxMovie, 85);
-    EXPECT_EQ(SelectBt::Video_Cut_Num_Now, 2);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).button_count, 3);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).free_places, 85);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 2);
     EXPECT_EQ(CharPos::Lc_X, 0);
     EXPECT_FALSE(catalogue::Videoclips::Pos_Cha.has_value());
     app.wait(1.05);

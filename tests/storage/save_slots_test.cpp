@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "editor/frame_strip.h"
 #include "support/saving_fixture.h"
 #include "support/movie_columns.h"
 
@@ -127,7 +128,7 @@ TEST(SaveSlots, MoviesComeBackAfterARestart) {
     run(*a, "click LoadButton");
     run(*a, "click LoadWin/YesBt" + std::to_string(slot));
     EXPECT_EQ(Movie::current(a->engine()), saved[std::size_t(slot - 1)]) << "slot " << slot;
-    EXPECT_EQ(SelectBt::DeleteMovs.size(), saved[std::size_t(slot - 1)].size());
+    EXPECT_EQ(editor::FrameStrip::of(a->engine()).buttons.size(), saved[std::size_t(slot - 1)].size());
     EXPECT_EQ(a->engine().find("BGMBt" + std::to_string(slot + 2))->get_component<scene::Button>()->normal_color,
               (scene::Color{60, 255, 255, 255}));
     run(*a, "click LoadWin/NoBt1");
@@ -292,9 +293,9 @@ TEST(SaveSlots, OutOfRangeSlotsAreRepaired) {
     EXPECT_EQ(clips(app.engine()).size(), c.want_frames);
     for (auto n : clips(app.engine())) EXPECT_EQ(n, 5);
     for (auto s : sides(app.engine())) EXPECT_EQ(s, 1);
-    EXPECT_EQ(SelectBt::movnum, c.want_frames);
-    EXPECT_EQ(SelectBt::MaxMovie, 88 - c.want_frames);
-    EXPECT_EQ(SelectBt::DeleteMovs.size(), c.want_frames);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).button_count, c.want_frames);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).free_places, 88 - c.want_frames);
+    EXPECT_EQ(editor::FrameStrip::of(app.engine()).buttons.size(), c.want_frames);
     EXPECT_EQ(right_ys(app.engine()).size(), c.want_frames);
     EXPECT_EQ(editor::Movie::of(app.engine()).music(), c.bgm == 40 ? -1 : c.bgm);
     for (auto& l : c.want_logs) EXPECT_TRUE(app.log_has(l)) << l;

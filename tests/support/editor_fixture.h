@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/videoclips.h"
+#include "editor/frame_strip.h"
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
@@ -54,11 +55,11 @@ class EditorApp : public AppFixture {
     using editor::SelectBt;
     const editor::Movie& movie = editor::Movie::of(engine);
     EXPECT_EQ(movie.size(), n);
-    EXPECT_EQ(SelectBt::DeleteMovs.size(), n);
-    EXPECT_EQ(SelectBt::movnum, n);
-    EXPECT_EQ(SelectBt::MaxMovie, SelectBt::MaxMovieReset - n);
-    for (std::size_t i = 0; i < SelectBt::DeleteMovs.size(); ++i) {
-      scene::Object* b = SelectBt::DeleteMovs[i].get();
+    EXPECT_EQ(editor::FrameStrip::of(engine).buttons.size(), n);
+    EXPECT_EQ(editor::FrameStrip::of(engine).button_count, n);
+    EXPECT_EQ(editor::FrameStrip::of(engine).free_places, editor::Movie::kMaxFrames - n);
+    for (std::size_t i = 0; i < editor::FrameStrip::of(engine).buttons.size(); ++i) {
+      scene::Object* b = editor::FrameStrip::of(engine).buttons[i].get();
       ASSERT_NE(b, nullptr) << "frame " << i << " has no button";
       auto* p = b->get_component<editor::PieceSc>();
       ASSERT_NE(p, nullptr);
