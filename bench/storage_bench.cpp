@@ -12,7 +12,6 @@
 #include <memory>
 #include <random>
 
-#include "editor/char_pos.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-using vantorel::editor::CharPos;
 using vantorel::editor::SelectBt;
 using vantorel::storage::SaveSystem;
 using vantorel::storage::bgm_key;
@@ -48,7 +46,6 @@ struct Bench {
     o->attach_component(engine->registry().create("SaveSystem"));
     save = o->get_component<SaveSystem>();
     SelectBt::reset();
-    CharPos::reset();
     vantorel::editor::Movie& movie = vantorel::editor::Movie::of(*engine);
     for (int i = 0; i < 88; ++i)
       movie.append({std::uint16_t(i * 7 % 661), std::int8_t(i % 2 ? -1 : 1), "punch Low", "",

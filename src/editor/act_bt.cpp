@@ -8,6 +8,7 @@
 #include "editor/char_pos.h"
 #include "editor/edit_history.h"
 #include "editor/editor_links.h"
+#include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
@@ -298,7 +299,7 @@ void ActBt::Act_Change(scene::Engine& engine, int num1) {
   const Movie& movie = Movie::of(engine);
   const std::size_t N = movie.size();
   const auto& range = Videoclips::video_range_arr;
-  const int lc_x = CharPos::Lc_X;
+  const int lc_x = FigurePositions::of(engine).left_x;
 
   // Stage 1: a distance change in front when the figures stand wrong for the action.
   if (N >= 1) {
@@ -351,16 +352,16 @@ void ActBt::Set_Act_Piece(scene::Engine& engine) {
     std::int8_t v = lr_arr[i];
     std::string label = clip_label(engine, c);
 
-    Check_Act_Position2(c);
+    Check_Act_Position2(engine, c);
     Frame frame;
     frame.clip = c;
     frame.side = v;
     frame.label = label;
     frame.stage_offset = Videoclips::Sc_X;
-    frame.left_x = CharPos::Lc_X;
-    frame.left_y = CharPos::Lc_Y;
-    frame.right_x = CharPos::Rc_X;
-    frame.right_y = CharPos::Rc_Y;
+    frame.left_x = FigurePositions::of(engine).left_x;
+    frame.left_y = FigurePositions::of(engine).left_y;
+    frame.right_x = FigurePositions::of(engine).right_x;
+    frame.right_y = FigurePositions::of(engine).right_y;
     movie.append(std::move(frame));
     FrameStrip::of(engine).current = std::uint16_t(movie.size() - 1);
 
@@ -389,27 +390,28 @@ void ActBt::Open_Input_Text(scene::Engine& engine, int Video_num) {
   if (scene::Object* field = win->find("InputField")) engine.ui().focus(*field);
 }
 
-void ActBt::Check_Act_Position2(int num1) {
+void ActBt::Check_Act_Position2(scene::Engine& engine, int num1) {
+  FigurePositions& at = FigurePositions::of(engine);
   const std::int8_t s = SelectBt::LR_num;
   const std::int8_t ax = shift(Videoclips::video_My_x_arr, num1), ay = shift(Videoclips::video_My_y_arr, num1);
   const std::int8_t tx = shift(Videoclips::video_Tgt_x_arr, num1), ty = shift(Videoclips::video_Tgt_y_arr, num1);
   auto add = [](std::int8_t& v, int d) { v = std::int8_t(std::uint8_t(v + d)); };  // 8-bit wrap
   if (s == 1) {
-    add(CharPos::Lc_X, ax);
-    add(CharPos::Lc_Y, ay);
-    add(CharPos::Rc_X, tx);
-    add(CharPos::Rc_Y, ty);
+    add(at.left_x, ax);
+    add(at.left_y, ay);
+    add(at.right_x, tx);
+    add(at.right_y, ty);
   } else if (s == -1) {
-    add(CharPos::Lc_X, -tx);
-    add(CharPos::Lc_Y, ty);
-    add(CharPos::Rc_X, -ax);
-    add(CharPos::Rc_Y, ay);
+    add(at.left_x, -tx);
+    add(at.left_y, ty);
+    add(at.right_x, -ax);
+    add(at.right_y, ay);
   }
-  if (CharPos::Rc_X >= 3 || CharPos::Lc_X <= -3) {
-    CharPos::Rc_X = 2;
-    CharPos::Lc_X = -2;
+  if (at.right_x >= 3 || at.left_x <= -3) {
+    at.right_x = 2;
+    at.left_x = -2;
   }
-  const int lx = CharPos::Lc_X, rx = CharPos::Rc_X;
+  const int lx = at.left_x, rx = at.right_x;
   std::int8_t& sc = Videoclips::Sc_X;
   if (lx == 2 || lx == -2 || rx == 2 || rx == -2) sc = 0;
   else if (lx == 0 && rx == 0) sc = 0;

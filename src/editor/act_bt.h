@@ -47,7 +47,7 @@ class ActBt : public scene::Component {
   static void Set_Act_Info(scene::Engine& engine, std::uint16_t Arr_Ele_num1, std::int8_t Index_Plus, bool LR_num_Bef, std::int8_t LR);
   static void Set_Act_Piece(scene::Engine& engine);
   static void Open_Input_Text(scene::Engine& engine, int Video_num);
-  static void Check_Act_Position2(int num1);
+  static void Check_Act_Position2(scene::Engine& engine, int num1);
 
   // The reaction played by the target after row `num1`, or -1.
   static int reaction_of(int num1);

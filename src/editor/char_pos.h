@@ -1,6 +1,6 @@
 #pragma once
-// The two figures' grid positions: the current ones, from which the next added frame continues
-// (each frame of the movie records where it left them).
+// The figures' position code: the latest usable one among the movie's frames. Where the figures
+// stand now is the engine's (editor/figure_positions.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,13 +15,9 @@ class CharPos : public scene::Component {
  public:
   static constexpr const char* kType = "CharPos";
 
-  static std::int8_t Lc_X, Lc_Y, Rc_X, Rc_Y;
-  static std::int8_t My_X, My_Y, Tgt_X, Tgt_Y;
-
   // The latest usable position code among the movie's frames, or none.
   static std::optional<std::string> Check_Pos_Back(const Movie& movie);
 
-  static void reset();
 };
 
 }  // namespace vantorel::editor

@@ -4,6 +4,7 @@
 #include "editor/char_pos.h"
 #include "editor/edit_history.h"
 #include "editor/editor_links.h"
+#include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
@@ -55,7 +56,7 @@ void DelAllBt::delete_all(scene::Engine& engine) {
   strip.buttons.clear();
   Movie::of(engine).clear();
   Videoclips::Pos_Cha.reset();
-  CharPos::Lc_X = CharPos::Lc_Y = CharPos::Rc_X = CharPos::Rc_Y = 0;
+  FigurePositions::of(engine).left_x = FigurePositions::of(engine).left_y = FigurePositions::of(engine).right_x = FigurePositions::of(engine).right_y = 0;
   layout_strip(engine, false);
 }
 
@@ -78,10 +79,10 @@ void DelOneBt::shrink_and_settle() {
   Movie& movie = Movie::of(engine());
   Videoclips::Pos_Cha = CharPos::Check_Pos_Back(movie);
   if (!movie.empty()) {
-    CharPos::Lc_X = movie.back().left_x;
-    CharPos::Lc_Y = movie.back().left_y;
-    CharPos::Rc_X = movie.back().right_x;
-    CharPos::Rc_Y = movie.back().right_y;
+    FigurePositions::of(engine()).left_x = movie.back().left_x;
+    FigurePositions::of(engine()).left_y = movie.back().left_y;
+    FigurePositions::of(engine()).right_x = movie.back().right_x;
+    FigurePositions::of(engine()).right_y = movie.back().right_y;
   } else {
     scene::Object* m = engine().find("DelAllManager");
     DelAllBt* all = m ? m->get_component<DelAllBt>() : nullptr;

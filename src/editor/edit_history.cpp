@@ -6,6 +6,7 @@
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
 #include "editor/editor_links.h"
+#include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
@@ -50,8 +51,8 @@ EditorState EditHistory::capture(scene::Engine& engine) const {
     s.labels.push_back(std::move(label));
     s.tints.push_back(tint);
   }
-  s.Lc_X = CharPos::Lc_X, s.Lc_Y = CharPos::Lc_Y, s.Rc_X = CharPos::Rc_X, s.Rc_Y = CharPos::Rc_Y;
-  s.My_X = CharPos::My_X, s.My_Y = CharPos::My_Y, s.Tgt_X = CharPos::Tgt_X, s.Tgt_Y = CharPos::Tgt_Y;
+  s.Lc_X = FigurePositions::of(engine).left_x, s.Lc_Y = FigurePositions::of(engine).left_y, s.Rc_X = FigurePositions::of(engine).right_x, s.Rc_Y = FigurePositions::of(engine).right_y;
+  s.My_X = FigurePositions::of(engine).actor_x, s.My_Y = FigurePositions::of(engine).actor_y, s.Tgt_X = FigurePositions::of(engine).target_x, s.Tgt_Y = FigurePositions::of(engine).target_y;
   s.movnum = FrameStrip::of(engine).button_count;
   s.MaxMovie = FrameStrip::of(engine).free_places;
   s.Video_Cut_Num_Now = FrameStrip::of(engine).current;
@@ -87,8 +88,8 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
     }
     FrameStrip::of(engine).buttons.push_back(b);
   }
-  CharPos::Lc_X = s.Lc_X, CharPos::Lc_Y = s.Lc_Y, CharPos::Rc_X = s.Rc_X, CharPos::Rc_Y = s.Rc_Y;
-  CharPos::My_X = s.My_X, CharPos::My_Y = s.My_Y, CharPos::Tgt_X = s.Tgt_X, CharPos::Tgt_Y = s.Tgt_Y;
+  FigurePositions::of(engine).left_x = s.Lc_X, FigurePositions::of(engine).left_y = s.Lc_Y, FigurePositions::of(engine).right_x = s.Rc_X, FigurePositions::of(engine).right_y = s.Rc_Y;
+  FigurePositions::of(engine).actor_x = s.My_X, FigurePositions::of(engine).actor_y = s.My_Y, FigurePositions::of(engine).target_x = s.Tgt_X, FigurePositions::of(engine).target_y = s.Tgt_Y;
   FrameStrip::of(engine).button_count = s.movnum;
   FrameStrip::of(engine).free_places = s.MaxMovie;
   FrameStrip::of(engine).current = s.Video_Cut_Num_Now;

@@ -8,6 +8,7 @@
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
 #include "editor/edit_history.h"
+#include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
@@ -94,14 +95,14 @@ nlohmann::json select_bt_dump(scene::Engine& engine) {
 nlohmann::json char_pos_dump(scene::Engine& engine) {
   nlohmann::json j;
   dump_columns(j, Movie::of(engine), CharPos::kType);
-  j["Lc_X"] = int(CharPos::Lc_X);
-  j["Lc_Y"] = int(CharPos::Lc_Y);
-  j["Rc_X"] = int(CharPos::Rc_X);
-  j["Rc_Y"] = int(CharPos::Rc_Y);
-  j["My_X"] = int(CharPos::My_X);
-  j["My_Y"] = int(CharPos::My_Y);
-  j["Tgt_X"] = int(CharPos::Tgt_X);
-  j["Tgt_Y"] = int(CharPos::Tgt_Y);
+  j["Lc_X"] = int(FigurePositions::of(engine).left_x);
+  j["Lc_Y"] = int(FigurePositions::of(engine).left_y);
+  j["Rc_X"] = int(FigurePositions::of(engine).right_x);
+  j["Rc_Y"] = int(FigurePositions::of(engine).right_y);
+  j["My_X"] = int(FigurePositions::of(engine).actor_x);
+  j["My_Y"] = int(FigurePositions::of(engine).actor_y);
+  j["Tgt_X"] = int(FigurePositions::of(engine).target_x);
+  j["Tgt_Y"] = int(FigurePositions::of(engine).target_y);
   return j;
 }
 
@@ -145,7 +146,6 @@ void register_components(scene::Engine& engine) {
   reg.add_static_dump("CharPos", scene::ComponentRegistry::StaticDump(char_pos_dump));
   reg.add_static_dump("ActBt", act_bt_dump);
   reg.add_static_reset(&SelectBt::reset);
-  reg.add_static_reset(&CharPos::reset);
   reg.add_static_reset(&ActBt::reset);
 }
 

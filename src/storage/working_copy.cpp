@@ -6,6 +6,7 @@
 
 #include "editor/char_pos.h"
 #include "editor/edit_history.h"
+#include "editor/figure_positions.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
@@ -69,10 +70,10 @@ void open_working_copy(scene::Engine& e) {
   if (m && !m->empty()) {
     movie.replace(std::move(*m));
     // The next frame continues from where the last one left the figures.
-    CharPos::Lc_X = movie.back().left_x;
-    CharPos::Lc_Y = movie.back().left_y;
-    CharPos::Rc_X = movie.back().right_x;
-    CharPos::Rc_Y = movie.back().right_y;
+    editor::FigurePositions::of(e).left_x = movie.back().left_x;
+    editor::FigurePositions::of(e).left_y = movie.back().left_y;
+    editor::FigurePositions::of(e).right_x = movie.back().right_x;
+    editor::FigurePositions::of(e).right_y = movie.back().right_y;
     // The background goes with it; the editor's start applies it. Values the app never writes
     // leave the background as it is.
     if (scene::Preferences* p = e.preferences()) {

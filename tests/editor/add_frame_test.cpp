@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
@@ -196,7 +197,7 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
   app.add(6, 'L');  // apart from here on
   for (int i = 0; i < 86; ++i) app.add(6, 'L');
   ASSERT_EQ(clips(app.engine()).size(), 87u);
-  ASSERT_EQ(CharPos::Lc_X, -2);
+  ASSERT_EQ(editor::FigurePositions::of(app.engine()).left_x, -2);
   // One place left: the attack goes in without its hit.
   app.add(1, 'L');
   EXPECT_EQ(EditorApp::since(app.engine(), 87), (Frames{{1, 1}}));

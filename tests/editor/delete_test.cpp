@@ -1,5 +1,6 @@
 // Deleting frames: the current one, the last one, all of them through the confirmation window;
 // every deletion keeps the arrays and buttons together and renumbers the buttons.
+#include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
@@ -62,7 +63,7 @@ TEST_P(DeleteCurrent, RemovesThatFrameAndRenumbers) {
   EXPECT_EQ(texts(app.engine()).back(), std::optional<std::string>(current == 3 ? "" : "hello"));
   EXPECT_EQ(app.object("B_View_Text")->child_count(), 3);
   EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 2);
-  EXPECT_EQ((Stored{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y, stage_offsets(app.engine())[2]}), stored(app, 2));
+  EXPECT_EQ((Stored{editor::FigurePositions::of(app.engine()).left_x, editor::FigurePositions::of(app.engine()).left_y, editor::FigurePositions::of(app.engine()).right_x, editor::FigurePositions::of(app.engine()).right_y, stage_offsets(app.engine())[2]}), stored(app, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, DeleteCurrent, ::testing::Values(0, 2, 3));
@@ -77,8 +78,8 @@ TEST(DeleteFrames, DeletingTheLastFrameKeepsTheOthers) {
   EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 3);
   app.press("DeleteOneButton");
   EditorApp::expect_consistent(app.engine(), 3);
-  EXPECT_EQ(CharPos::Lc_X, left_xs(app.engine()).back());
-  EXPECT_EQ(CharPos::Rc_X, right_xs(app.engine()).back());
+  EXPECT_EQ(editor::FigurePositions::of(app.engine()).left_x, left_xs(app.engine()).back());
+  EXPECT_EQ(editor::FigurePositions::of(app.engine()).right_x, right_xs(app.engine()).back());
 }
 
 TEST(DeleteFrames, NothingToDeleteOnAnEmptyTimeline) {
@@ -102,7 +103,7 @@ TEST(DeleteFrames, TheOnlyFrameByEitherOperation) {
     else del_one(app).DeleteOneClick();
     EditorApp::expect_consistent(app.engine(), 0);
     EXPECT_EQ(editor::FrameStrip::of(app.engine()).free_places, 88);
-    EXPECT_EQ((std::vector<int>{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y}), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int>{editor::FigurePositions::of(app.engine()).left_x, editor::FigurePositions::of(app.engine()).left_y, editor::FigurePositions::of(app.engine()).right_x, editor::FigurePositions::of(app.engine()).right_y}), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(Videoclips::Pos_Cha, std::nullopt);
     EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, current ? 65535 : 0);
     EXPECT_EQ(app.object("B_View_Text")->child_count(), 0);
@@ -129,7 +130,7 @@ TEST(DeleteFrames, DeleteAllThroughTheConfirmationWindow) {
   EXPECT_EQ(Videoclips::Pos_Cha, std::nullopt);
   EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 3);  // left as it was
   EXPECT_EQ(SelectBt::LR_num, -1);
-  EXPECT_EQ((std::vector<int>{CharPos::Lc_X, CharPos::Lc_Y, CharPos::Rc_X, CharPos::Rc_Y}), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ((std::vector<int>{editor::FigurePositions::of(app.engine()).left_x, editor::FigurePositions::of(app.engine()).left_y, editor::FigurePositions::of(app.engine()).right_x, editor::FigurePositions::of(app.engine()).right_y}), (std::vector<int>{0, 0, 0, 0}));
 
   // The next frame starts from the middle again: a punch needs no approach.
   app.add(74, 'L');

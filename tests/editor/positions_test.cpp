@@ -1,5 +1,6 @@
 // Stage positions: how one frame moves the figures, the clamp, the stage offset, and the
 // latest usable position code.
+#include "editor/figure_positions.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -24,13 +25,13 @@ class PositionUpdate : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(PositionUpdate, MovesClampsAndOffsets) {
   const MoveCase& mc = GetParam();
   EditorApp app;  // the catalogue is filled
-  CharPos::Lc_X = std::int8_t(mc.lc_x);
-  CharPos::Rc_X = std::int8_t(mc.rc_x);
+  editor::FigurePositions::of(app.engine()).left_x = std::int8_t(mc.lc_x);
+  editor::FigurePositions::of(app.engine()).right_x = std::int8_t(mc.rc_x);
   SelectBt::LR_num = std::int8_t(mc.side);
   Videoclips::Sc_X = std::int8_t(mc.sc_before);
-  ActBt::Check_Act_Position2(mc.row);
-  EXPECT_EQ(CharPos::Lc_X, mc.lc_x_after);
-  EXPECT_EQ(CharPos::Rc_X, mc.rc_x_after);
+  ActBt::Check_Act_Position2(app.engine(), mc.row);
+  EXPECT_EQ(editor::FigurePositions::of(app.engine()).left_x, mc.lc_x_after);
+  EXPECT_EQ(editor::FigurePositions::of(app.engine()).right_x, mc.rc_x_after);
   EXPECT_EQ(Videoclips::Sc_X, mc.sc_after);
 }
 
@@ -54,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Positions, GroundBeamRecordsTheJumpAndNoClampOnY) {
   EditorApp app;
   app.add(6, 'L');
-  ASSERT_EQ(CharPos::Lc_X, -2);
-  ASSERT_EQ(CharPos::Rc_X, 2);
+  ASSERT_EQ(editor::FigurePositions::of(app.engine()).left_x, -2);
+  ASSERT_EQ(editor::FigurePositions::of(app.engine()).right_x, 2);
   app.add(288, 'L');
   ASSERT_EQ(EditorApp::since(app.engine(), 1), (Frames{{286, 1}, {288, 1}, {289, -1}, {287, 1}}));
   EXPECT_EQ(left_ys(app.engine()), (std::vector<std::int8_t>{0, 1, 1, 1, 0}));
   EXPECT_EQ(left_xs(app.engine()), (std::vector<std::int8_t>{-2, -2, -2, -2, -2}));
   EXPECT_EQ(right_xs(app.engine()), (std::vector<std::int8_t>{2, 2, 2, 2, 2}));
-  EXPECT_EQ(CharPos::Lc_Y, left_ys(app.engine()).back());
+  EXPECT_EQ(editor::FigurePositions::of(app.engine()).left_y, left_ys(app.engine()).back());
 }
 
 TEST(Positions, EveryFrameIsMovedFromTheSideOfThePress) {

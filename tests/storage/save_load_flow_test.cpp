@@ -1,4 +1,5 @@
 // The save window with its reward gate and notices, and the load window's rebuild of the strip.
+#include "editor/figure_positions.h"
 #include "support/saving_fixture.h"
 #include "support/screen_pixels.h"
 
@@ -160,7 +161,7 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
     for (int i = 0; i < 4; ++i) app.add(6, 'L');
     std::vector<scene::ObjectRef> old_buttons = editor::FrameStrip::of(app.engine()).buttons;
     ASSERT_GT(old_buttons.size(), 3u);
-    CharPos::Lc_X = 2;
+    editor::FigurePositions::of(app.engine()).left_x = 2;
 
     app.load_slot(1);
     EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -265);
@@ -182,7 +183,7 @@ TEST(LoadFlow, LoadingRebuildsTheStripFromTheSlot) {
     EXPECT_EQ(editor::FrameStrip::of(app.engine()).button_count, 3);
     EXPECT_EQ(editor::FrameStrip::of(app.engine()).free_places, 85);
     EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 2);
-    EXPECT_EQ(CharPos::Lc_X, 0);
+    EXPECT_EQ(editor::FigurePositions::of(app.engine()).left_x, 0);
     EXPECT_FALSE(catalogue::Videoclips::Pos_Cha.has_value());
     app.wait(1.05);
     EXPECT_FLOAT_EQ(app.y("NowLoadLog"), -600);

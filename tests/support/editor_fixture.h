@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/videoclips.h"
+#include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
@@ -73,9 +74,9 @@ class EditorApp : public AppFixture {
   }
 
   // Sets the figures' current positions, as frames before would have left them.
-  static void place(int lc_x, int rc_x) {
-    editor::CharPos::Lc_X = std::int8_t(lc_x);
-    editor::CharPos::Rc_X = std::int8_t(rc_x);
+  void place(int lc_x, int rc_x) {
+    editor::FigurePositions::of(engine()).left_x = std::int8_t(lc_x);
+    editor::FigurePositions::of(engine()).right_x = std::int8_t(rc_x);
   }
 
   scene::Object* palette() { return engine().find("ActBts1_A"); }
