@@ -5,6 +5,7 @@
 #include "app.h"
 #include "catalogue/table/catalogue_table.h"
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "editor/movie.h"
 #include "editor/act_bt.h"
 #include "editor/select_bt.h"
@@ -19,7 +20,7 @@ namespace {
 // The palette's action button for catalogue row `row`, or null.
 scene::Object* action_button(scene::Engine& e, int row) {
   using editor::SelectBt;
-  scene::Object* root = SelectBt::ActBts1_Name ? e.find(*SelectBt::ActBts1_Name) : nullptr;
+  scene::Object* root = editor::Palette::of(e).kept_name ? e.find(*editor::Palette::of(e).kept_name) : nullptr;
   if (!root) root = e.find("ActBts1");
   if (!root) return nullptr;
   for (auto& cont : root->children())

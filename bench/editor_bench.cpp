@@ -12,6 +12,7 @@
 #include "editor/act_bt.h"
 #include "editor/del_bt.h"
 #include "editor/movie.h"
+#include "editor/palette.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/ui_system.h"
@@ -36,9 +37,9 @@ void BM_EnterEditor(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     if (build) {
-      editor::SelectBt::Oneload_Flg = false;
-      editor::SelectBt::ActBts1_Name.reset();
-    } else if (scene::Object* palette = editor::SelectBt::ActBts1_Name ? e.find(*editor::SelectBt::ActBts1_Name) : nullptr) {
+      editor::Palette::of(e).built = false;
+      editor::Palette::of(e).kept_name.reset();
+    } else if (scene::Object* palette = editor::Palette::of(e).kept_name ? e.find(*editor::Palette::of(e).kept_name) : nullptr) {
       // Kept across the load as the play button keeps it on the way to the player.
       palette->set_parent(nullptr, false);
       palette->set_hidden_as_root(true);

@@ -11,6 +11,7 @@
 #include "app.h"
 #include "bench_app.h"
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "editor/select_bt.h"
 #include "script_runner.h"
 #include "scene/engine.h"
@@ -95,7 +96,7 @@ void BM_StartupToEditor(benchmark::State& state) {
       return;
     }
     a->step();
-    benchmark::DoNotOptimize(editor::SelectBt::Oneload_Flg);
+    benchmark::DoNotOptimize(editor::Palette::of(a->engine()).built);
     state.PauseTiming();
     a.reset();
     state.ResumeTiming();

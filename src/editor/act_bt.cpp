@@ -10,6 +10,7 @@
 #include "editor/editor_links.h"
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
 #include "editor/timeline_strip.h"
@@ -210,30 +211,30 @@ void ActBt::ShotActs(int row, const std::string& Range_Str2, const std::string& 
 
 void ActBt::ABts_Active() {
   scene::Engine& e = engine();
-  scene::Object* root = SelectBt::ActBts1_Name ? e.find(*SelectBt::ActBts1_Name) : nullptr;
+  scene::Object* root = Palette::of(engine()).kept_name ? e.find(*Palette::of(engine()).kept_name) : nullptr;
   if (!root) {
     e.log().write("ActBt: no palette root to show");
     return;
   }
-  SelectBt::ActCont1 = root->find("ActBts1Cont");
-  SelectBt::ActCont2 = root->find("ActBts1Cont2");
-  SelectBt::ActCont3 = root->find("ActBts1Cont3");
-  SelectBt::ActCont4 = root->find("ActBts1Cont4");
-  if (auto* c = SelectBt::ActCont1.get()) c->set_active(true);
-  for (auto* r : {&SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4})
+  Palette::of(engine()).tabs[0] = root->find("ActBts1Cont");
+  Palette::of(engine()).tabs[1] = root->find("ActBts1Cont2");
+  Palette::of(engine()).tabs[2] = root->find("ActBts1Cont3");
+  Palette::of(engine()).tabs[3] = root->find("ActBts1Cont4");
+  if (auto* c = Palette::of(engine()).tabs[0].get()) c->set_active(true);
+  for (auto* r : {&Palette::of(engine()).tabs[1], &Palette::of(engine()).tabs[2], &Palette::of(engine()).tabs[3]})
     if (auto* c = r->get()) c->set_active(false);
   mark_tab(e, 0);
 }
 
 void ActBt::ActBt_Select(const std::string& Cont_Name3) {
   static const char* const names[] = {"ActBts1Cont", "ActBts1Cont2", "ActBts1Cont3", "ActBts1Cont4"};
-  scene::ObjectRef* conts[] = {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4};
+  scene::ObjectRef* conts[] = {&Palette::of(engine()).tabs[0], &Palette::of(engine()).tabs[1], &Palette::of(engine()).tabs[2], &Palette::of(engine()).tabs[3]};
   int pick = -1;
   for (int i = 0; i < 4; ++i)
     if (Cont_Name3 == names[i]) pick = i;
   if (pick < 0) return;
   scene::Engine& e = engine();
-  scene::Object* root = SelectBt::ActBts1_Name ? e.find(*SelectBt::ActBts1_Name) : nullptr;
+  scene::Object* root = Palette::of(engine()).kept_name ? e.find(*Palette::of(engine()).kept_name) : nullptr;
   scene::Object* chosen = conts[pick]->get();
   if (!root || !chosen) {
     e.log().write("ActBt: the palette or its tab \"" + Cont_Name3 + "\" is missing");
@@ -250,7 +251,7 @@ void ActBt::ActBt_Select(const std::string& Cont_Name3) {
 }
 
 void ActBt::refresh_tab_marks() {
-  scene::ObjectRef* conts[] = {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4};
+  scene::ObjectRef* conts[] = {&Palette::of(engine()).tabs[0], &Palette::of(engine()).tabs[1], &Palette::of(engine()).tabs[2], &Palette::of(engine()).tabs[3]};
   for (int i = 0; i < 4; ++i)
     if (auto* c = conts[i]->get(); c && c->active_self()) {
       mark_tab(engine(), i);

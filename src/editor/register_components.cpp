@@ -10,6 +10,7 @@
 #include "editor/edit_history.h"
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
 #include "editor/movie.h"
@@ -76,19 +77,19 @@ nlohmann::json select_bt_dump(scene::Engine& engine) {
   auto movs = nlohmann::json::array();
   for (auto& m : FrameStrip::of(engine).buttons) movs.push_back(obj(m));
   j["DeleteMovs"] = std::move(movs);
-  j["ActCont1"] = obj(SelectBt::ActCont1);
-  j["ActCont2"] = obj(SelectBt::ActCont2);
-  j["ActCont3"] = obj(SelectBt::ActCont3);
-  j["ActCont4"] = obj(SelectBt::ActCont4);
-  auto* vc = SelectBt::VideoClips_Obj.get();
+  j["ActCont1"] = obj(Palette::of(engine).tabs[0]);
+  j["ActCont2"] = obj(Palette::of(engine).tabs[1]);
+  j["ActCont3"] = obj(Palette::of(engine).tabs[2]);
+  j["ActCont4"] = obj(Palette::of(engine).tabs[3]);
+  auto* vc = Palette::of(engine).clips.get();
   j["VideoClips_Obj"] = vc ? nlohmann::json(vc->object().path()) : nlohmann::json();
   j["TexWidth_Num"] = SelectBt::TexWidth_Num;
   j["TexHeight_Num"] = SelectBt::TexHeight_Num;
   j["Bg_img_Num"] = SelectBt::Bg_img_Num;
   j["BgmNum"] = int(movie.music());
   j["BgmFile"] = SelectBt::BgmFile ? nlohmann::json(*SelectBt::BgmFile) : nlohmann::json(nullptr);
-  j["Oneload_Flg"] = SelectBt::Oneload_Flg;
-  j["ActBts1_Name"] = str(SelectBt::ActBts1_Name);
+  j["Oneload_Flg"] = Palette::of(engine).built;
+  j["ActBts1_Name"] = str(Palette::of(engine).kept_name);
   return j;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/videoclips.h"
 #include "editor/act_bt.h"
 #include "editor/editor_links.h"
+#include "editor/palette.h"
 #include "editor/timeline_rebuild.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
@@ -14,26 +15,18 @@ namespace vantorel::editor {
 // again for each fresh start in tests.
 std::int8_t SelectBt::LR_num;
 scene::Vec2 SelectBt::Instant_Pos;
-scene::ObjectRef SelectBt::ActCont1, SelectBt::ActCont2, SelectBt::ActCont3, SelectBt::ActCont4;
-scene::ComponentRef<catalogue::Videoclips> SelectBt::VideoClips_Obj;
 std::uint16_t SelectBt::TexWidth_Num;
 std::uint16_t SelectBt::TexHeight_Num;
 std::uint8_t SelectBt::Bg_img_Num;
 std::optional<std::string> SelectBt::BgmFile;
-bool SelectBt::Oneload_Flg;
-std::optional<std::string> SelectBt::ActBts1_Name;
 
 void SelectBt::reset() {
   LR_num = 1;
   Instant_Pos = {0, 0};
-  ActCont1 = ActCont2 = ActCont3 = ActCont4 = scene::ObjectRef();
-  VideoClips_Obj = scene::ComponentRef<catalogue::Videoclips>();
   TexWidth_Num = 320;
   TexHeight_Num = 180;
   Bg_img_Num = 0;
   BgmFile.reset();
-  Oneload_Flg = false;
-  ActBts1_Name.reset();
 }
 
 namespace {
@@ -68,12 +61,13 @@ const std::pair<const char*, const char*> kTabs[] = {
 
 void SelectBt::build_palette() {
   scene::Engine& e = engine();
+  Palette& palette = Palette::of(e);
   for (auto& [range, cont] : kTabs)
     if (ActBt* a = palette_manager(e)) a->ABts_Set(range, cont);
-  Oneload_Flg = true;
+  palette.built = true;
   if (scene::Object* root = e.find("ActBts1")) {
-    ActBts1_Name = "ActBts1_A";
-    root->set_name(*ActBts1_Name);
+    palette.kept_name = "ActBts1_A";
+    root->set_name(*palette.kept_name);
   } else {
     e.log().write("SelectBt: no \"ActBts1\" to keep as the palette");
   }
@@ -82,17 +76,18 @@ void SelectBt::build_palette() {
 
 void SelectBt::on_update() {
   scene::Engine& e = engine();
-  if (!Oneload_Flg) build_palette();
+  const Palette& palette = Palette::of(e);
+  if (!palette.built) build_palette();
   if (ActBts1_Flg) return;
 
-  scene::Object* kept = ActBts1_Name ? e.find(*ActBts1_Name) : nullptr;
+  scene::Object* kept = palette.kept_name ? e.find(*palette.kept_name) : nullptr;
   scene::Object* fresh = e.find("ActBts1");
   if (!kept && fresh) {
     // The kept palette did not come across (the scene was entered without the play hand-over):
     // build it again into this scene's palette rather than leave the editor without one.
     e.log().write("SelectBt: the kept palette is gone; building it again");
     build_palette();
-    kept = ActBts1_Name ? e.find(*ActBts1_Name) : nullptr;
+    kept = palette.kept_name ? e.find(*palette.kept_name) : nullptr;
     fresh = nullptr;
   }
   if (fresh) e.destroy(fresh);

@@ -28,14 +28,10 @@ class SelectBt : public scene::Component {
   // ---- editor-wide settings and bookkeeping
   static std::int8_t LR_num;            // side of the action being added
   static scene::Vec2 Instant_Pos;
-  static scene::ObjectRef ActCont1, ActCont2, ActCont3, ActCont4;  // the palette's tab containers
-  static scene::ComponentRef<catalogue::Videoclips> VideoClips_Obj;
   static std::uint16_t TexWidth_Num;    // player render-target size: 320x180, 640x360, 1280x720
   static std::uint16_t TexHeight_Num;
   static std::uint8_t Bg_img_Num;       // background image 0 (none) .. 6
   static std::optional<std::string> BgmFile;  // the user's own music file, played instead of the movie's track
-  static bool Oneload_Flg;              // the palette has been built (once per process)
-  static std::optional<std::string> ActBts1_Name;  // "ActBts1_A" once built
 
   // ---- instance fields
   scene::ObjectRef Movs, Canv, selectedObj, P_Click_Manager;
@@ -44,7 +40,8 @@ class SelectBt : public scene::Component {
   void on_start() override;
   void on_update() override;
 
-  // Builds the four palette tabs into the scene's "ActBts1" and keeps it as "ActBts1_A".
+  // Builds the four palette tabs into the scene's "ActBts1" and keeps it as "ActBts1_A" (once per
+  // engine: editor/palette.h).
   void build_palette();
 
   // Class set-up values (a fresh process).

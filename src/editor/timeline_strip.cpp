@@ -5,6 +5,7 @@
 #include "catalogue/videoclips.h"
 #include "editor/editor_links.h"
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "editor/piece_sc.h"
 #include "editor/movie.h"
 #include "editor/select_bt.h"
@@ -108,7 +109,7 @@ void show_capacity(scene::Engine& engine) {
   if (scene::Object* notice = engine.find("FullNotice"))
     notice->set_local_position({kFullNoticeX, full ? kFullNoticeShownY : kFullNoticeHiddenY, notice->local_position().z});
   // The add buttons of the kept palette, wherever it is at the moment.
-  scene::Object* palette = SelectBt::ActBts1_Name ? engine.find(*SelectBt::ActBts1_Name) : nullptr;
+  scene::Object* palette = Palette::of(engine).kept_name ? engine.find(*Palette::of(engine).kept_name) : nullptr;
   if (!palette) palette = engine.find("ActBts1");
   if (!palette) return;
   for (auto& tab : palette->children())

@@ -5,6 +5,7 @@
 #include "catalogue/videoclips.h"
 #include "editor/frame_strip.h"
 #include "editor/movie.h"
+#include "editor/palette.h"
 #include "editor/select_bt.h"
 #include "player/sound_play.h"
 #include "player/video_play_sys_1.h"
@@ -40,11 +41,11 @@ void PlayBt::PlayClick() {
   scene::Engine& e = engine();
   scene::Object* vc = e.find_with_tag("VcManager");
   auto* clips = vc ? vc->get_component<catalogue::Videoclips>() : nullptr;
-  SelectBt::VideoClips_Obj = clips;
+  editor::Palette::of(e).clips = clips;
   HandOver& h = hand_over(e);
   h.clips = clips ? clips->video_arr2 : std::vector<scene::ClipMediaPtr>{};
-  if (SelectBt::ActBts1_Name)
-    if (scene::Object* palette = e.find(*SelectBt::ActBts1_Name)) {
+  if (editor::Palette::of(e).kept_name)
+    if (scene::Object* palette = e.find(*editor::Palette::of(e).kept_name)) {
       palette->set_parent(nullptr, false);
       palette->set_hidden_as_root(true);
       e.keep_across_loads(palette);

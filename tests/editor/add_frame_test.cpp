@@ -5,6 +5,7 @@
 
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -255,8 +256,8 @@ TEST(EditorCommands, AddOpensTheRowsTab) {
   EditorApp app;
   app.add(1, 'L');  // a "Long" row while tab 1 is shown
   EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{1, 1}, {336, -1}}));
-  EXPECT_TRUE(SelectBt::ActCont2->active_self());
-  EXPECT_FALSE(SelectBt::ActCont1->active_self());
+  EXPECT_TRUE(editor::Palette::of(app.engine()).tabs[1]->active_self());
+  EXPECT_FALSE(editor::Palette::of(app.engine()).tabs[0]->active_self());
 }
 
 // Long names under the timeline: words stay whole, a label keeps to its box and two lines, and

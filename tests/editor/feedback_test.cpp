@@ -1,6 +1,9 @@
 // What the editor shows a person about the timeline: the outlined frame that "Delete one" will
 // remove, and a full timeline (add buttons that cannot be pressed, a notice that says so).
+#include <array>
+
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 #include "support/screen_pixels.h"
@@ -91,11 +94,17 @@ TEST(CurrentFrameMark, OutlinesTheFrameDeleteOneRemovesAndFollowsIt) {
   expect_marked(app, 0, "the first frame of a new timeline");
 }
 
+// The palette's four tabs.
+std::array<scene::ObjectRef*, 4> tabs_of(EditorApp& app) {
+  auto& tabs = editor::Palette::of(app.engine()).tabs;
+  return {&tabs[0], &tabs[1], &tabs[2], &tabs[3]};
+}
+
 // A left add button that the palette shows whole: the first one of the tab that is open.
 scene::Object* shown_left_add(EditorApp& app) {
   auto& ui = app.engine().ui();
   scene::DrawQuad view = ui.screen_quad(*app.palette());
-  for (auto* tab : {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4}) {
+  for (auto* tab : tabs_of(app)) {
     scene::Object* t = tab->get();
     if (!t || !t->active_self()) continue;
     for (auto& action : t->children()) {
@@ -107,8 +116,8 @@ scene::Object* shown_left_add(EditorApp& app) {
   return nullptr;
 }
 
-bool add_button_pressable(int row, const char* side) {
-  for (auto* tab : {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3, &SelectBt::ActCont4})
+bool add_button_pressable(EditorApp& app, int row, const char* side) {
+  for (auto* tab : tabs_of(app))
     for (auto& b : tab->get()->children())
       if (b->get_component<editor::ActBt>()->arr_num == row) return b->find(side)->get_component<scene::Button>()->interactable;
   ADD_FAILURE() << "no action button for row " << row;
@@ -142,7 +151,7 @@ TEST_P(FullTimeline, AddButtonsTurnDisabledAndANoticeSaysSo) {
     EXPECT_TRUE(looks_like(shot, notice_x, notice_y, kCanvas));
     scene::DrawQuad q = app.engine().ui().screen_quad(*shown_left_add(app));
     EXPECT_TRUE(looks_like(shot, int(q.cx), int(q.cy - q.h / 2 + 3), kEnabled));
-    for (int row : {74, 1, 213}) EXPECT_TRUE(add_button_pressable(row, "L-Act")) << row;
+    for (int row : {74, 1, 213}) EXPECT_TRUE(add_button_pressable(app, row, "L-Act")) << row;
   };
   auto expect_full = [&](const char* when) {
     SCOPED_TRACE(when);
@@ -153,8 +162,8 @@ TEST_P(FullTimeline, AddButtonsTurnDisabledAndANoticeSaysSo) {
     EXPECT_TRUE(looks_like(shot, notice_x, notice_y, kNotice));
     scene::DrawQuad q = app.engine().ui().screen_quad(*shown_left_add(app));
     EXPECT_TRUE(looks_like(shot, int(q.cx), int(q.cy - q.h / 2 + 3), kDisabled)) << "the add button looks disabled";
-    for (int row : {74, 1, 213}) EXPECT_FALSE(add_button_pressable(row, "L-Act")) << row;
-    EXPECT_FALSE(add_button_pressable(74, "R-Act"));
+    for (int row : {74, 1, 213}) EXPECT_FALSE(add_button_pressable(app, row, "L-Act")) << row;
+    EXPECT_FALSE(add_button_pressable(app, 74, "R-Act"));
     std::string err;
     EXPECT_FALSE(app.try_run("add 74 L", err));
     EXPECT_EQ(editor::Movie::of(app.engine()).size(), 88u);

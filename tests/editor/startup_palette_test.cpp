@@ -5,6 +5,7 @@
 #include <set>
 
 #include "editor/frame_strip.h"
+#include "editor/palette.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 #include "scene/scene_document.h"
@@ -35,14 +36,14 @@ TEST(EditorStartup, FirstEntryKeepsOnePaletteInItsPlace) {
   EXPECT_FLOAT_EQ(root->size().y, 415);
   EXPECT_FLOAT_EQ(root->local_position().x, -318);
   EXPECT_FLOAT_EQ(root->local_position().y, 20);
-  EXPECT_TRUE(SelectBt::Oneload_Flg);
-  EXPECT_EQ(SelectBt::ActBts1_Name, std::optional<std::string>("ActBts1_A"));
+  EXPECT_TRUE(editor::Palette::of(app.engine()).built);
+  EXPECT_EQ(editor::Palette::of(app.engine()).kept_name, std::optional<std::string>("ActBts1_A"));
   // Tab 1 is shown and is the scroll content.
-  EXPECT_TRUE(SelectBt::ActCont1->active_self());
-  EXPECT_FALSE(SelectBt::ActCont2->active_self());
-  EXPECT_FALSE(SelectBt::ActCont3->active_self());
-  EXPECT_FALSE(SelectBt::ActCont4->active_self());
-  EXPECT_EQ(root->get_component<scene::ScrollView>()->content.get(), SelectBt::ActCont1.get());
+  EXPECT_TRUE(editor::Palette::of(app.engine()).tabs[0]->active_self());
+  EXPECT_FALSE(editor::Palette::of(app.engine()).tabs[1]->active_self());
+  EXPECT_FALSE(editor::Palette::of(app.engine()).tabs[2]->active_self());
+  EXPECT_FALSE(editor::Palette::of(app.engine()).tabs[3]->active_self());
+  EXPECT_EQ(root->get_component<scene::ScrollView>()->content.get(), editor::Palette::of(app.engine()).tabs[0].get());
   EXPECT_NE(app.engine().find("PClick_Manager"), nullptr);
   // An empty timeline: nothing to rebuild.
   EditorApp::expect_consistent(app.engine(), 0);
@@ -137,19 +138,19 @@ TEST(Palette, TabButtonsShowOneTabAtATime) {
   EditorApp app;
   auto* sv = app.palette()->get_component<scene::ScrollView>();
   app.press("TextBt");
-  EXPECT_EQ(sv->content.get(), SelectBt::ActCont4.get());
-  EXPECT_TRUE(SelectBt::ActCont4->active_self());
-  for (auto* c : {&SelectBt::ActCont1, &SelectBt::ActCont2, &SelectBt::ActCont3}) EXPECT_FALSE((*c)->active_self());
+  EXPECT_EQ(sv->content.get(), editor::Palette::of(app.engine()).tabs[3].get());
+  EXPECT_TRUE(editor::Palette::of(app.engine()).tabs[3]->active_self());
+  for (auto* c : {&editor::Palette::of(app.engine()).tabs[0], &editor::Palette::of(app.engine()).tabs[1], &editor::Palette::of(app.engine()).tabs[2]}) EXPECT_FALSE((*c)->active_self());
 
   // A name that is no container changes nothing.
   app.engine().find("ActBtsManager")->get_component<ActBt>()->ActBt_Select("ActBts1Cont5");
-  EXPECT_EQ(sv->content.get(), SelectBt::ActCont4.get());
-  EXPECT_TRUE(SelectBt::ActCont4->active_self());
+  EXPECT_EQ(sv->content.get(), editor::Palette::of(app.engine()).tabs[3].get());
+  EXPECT_TRUE(editor::Palette::of(app.engine()).tabs[3]->active_self());
 
   app.press("FarBt");
-  EXPECT_EQ(sv->content.get(), SelectBt::ActCont2.get());
-  EXPECT_TRUE(SelectBt::ActCont2->active_self());
-  EXPECT_FALSE(SelectBt::ActCont4->active_self());
+  EXPECT_EQ(sv->content.get(), editor::Palette::of(app.engine()).tabs[1].get());
+  EXPECT_TRUE(editor::Palette::of(app.engine()).tabs[1]->active_self());
+  EXPECT_FALSE(editor::Palette::of(app.engine()).tabs[3]->active_self());
 }
 
 TEST(Palette, JapaneseLabelsOnAJapaneseSystem) {

@@ -21,6 +21,7 @@
 #include "editor/char_pos.h"
 #include "editor/frame_strip.h"
 #include "editor/movie.h"
+#include "editor/palette.h"
 #include "editor/select_bt.h"
 #include "scene/clip_media.h"
 #include "scene/engine.h"
@@ -82,7 +83,7 @@ struct Timeline {
 // Palette rows whose clips are shortest (in pictures at the player's size), shortest first.
 std::vector<int> short_rows(app::App& a, std::size_t count) {
   scene::Engine& e = a.engine();
-  scene::Object* root = SelectBt::ActBts1_Name ? e.find(*SelectBt::ActBts1_Name) : nullptr;
+  scene::Object* root = editor::Palette::of(e).kept_name ? e.find(*editor::Palette::of(e).kept_name) : nullptr;
   if (!root) die("the editor has no palette");
   std::vector<std::pair<double, int>> rows;
   for (auto& cont : root->children())
