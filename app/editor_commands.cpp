@@ -4,10 +4,10 @@
 
 #include "app.h"
 #include "catalogue/table/catalogue_table.h"
-#include "editor/frame_strip.h"
-#include "editor/palette.h"
-#include "editor/movie.h"
 #include "editor/act_bt.h"
+#include "editor/frame_strip.h"
+#include "editor/movie.h"
+#include "editor/palette.h"
 #include "editor/select_bt.h"
 #include "scene/widgets.h"
 #include "script_runner.h"

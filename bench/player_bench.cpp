@@ -13,8 +13,8 @@
 #include "editor/frame_strip.h"
 #include "editor/palette.h"
 #include "editor/select_bt.h"
-#include "script_runner.h"
 #include "scene/engine.h"
+#include "script_runner.h"
 
 namespace {
 

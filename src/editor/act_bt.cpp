@@ -10,9 +10,10 @@
 #include "editor/editor_links.h"
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
-#include "editor/palette.h"
-#include "editor/select_bt.h"
 #include "editor/movie.h"
+#include "editor/palette.h"
+#include "editor/pending_press.h"
+#include "editor/select_bt.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 #include "scene/ui_system.h"
@@ -22,24 +23,7 @@ namespace vantorel::editor {
 
 using catalogue::Videoclips;
 
-// Start values come from reset(), run once at process start.
-std::vector<std::uint16_t> ActBt::num_arr;
-std::vector<std::int8_t> ActBt::lr_arr;
-std::int8_t ActBt::Index;
-
-void ActBt::reset() {
-  num_arr.assign(7, 0);
-  lr_arr.assign(7, 0);
-  Index = 0;
-}
-
 namespace {
-[[maybe_unused]] const bool kStartValues = (ActBt::reset(), true);
-}
-
-namespace {
-
-constexpr int kSlots = 7;
 
 // Attack -> the target's reaction.
 const std::unordered_map<int, int>& reactions() {
@@ -265,7 +249,7 @@ void ActBt::Act_Click(int video_num, std::int8_t lr_num) {
   scene::Engine& e = engine();
   // One press is one step, with every frame it appends.
   EditStep step(e);
-  SelectBt::LR_num = lr_num;
+  PendingPress::of(e).side = lr_num;
   const Movie& movie = Movie::of(e);
   std::size_t before = movie.size();
   Put_arrf(e, video_num);
@@ -275,28 +259,31 @@ void ActBt::Act_Click(int video_num, std::int8_t lr_num) {
 }
 
 void ActBt::Put_arrf(scene::Engine& engine, int num1) {
-  num_arr.assign(kSlots, 0);
-  lr_arr.assign(kSlots, 0);
-  num_arr[1] = std::uint16_t(num1);
-  lr_arr[1] = SelectBt::LR_num;
-  Index = 0;
+  PendingPress& press = PendingPress::of(engine);
+  press.clips.assign(PendingPress::kSlots, 0);
+  press.sides.assign(PendingPress::kSlots, 0);
+  press.clips[1] = std::uint16_t(num1);
+  press.sides[1] = press.side;
+  press.count = 0;
   Act_Change(engine, num1);
-  if (Index == 0) Index = 1;
+  if (press.count == 0) press.count = 1;
   Set_Act_Piece(engine);
 }
 
 void ActBt::Set_Act_Info(scene::Engine& engine, std::uint16_t Arr_Ele_num1, std::int8_t Index_Plus, bool LR_num_Bef,
                          std::int8_t LR) {
+  PendingPress& press = PendingPress::of(engine);
   // Seven slots hold the longest case the catalogue has; anything beyond is dropped.
-  if (Index + Index_Plus >= kSlots) return;
-  Index = std::int8_t(Index + Index_Plus);
+  if (press.count + Index_Plus >= PendingPress::kSlots) return;
+  press.count = std::int8_t(press.count + Index_Plus);
   const Movie& movie = Movie::of(engine);
-  if (LR_num_Bef && !movie.empty()) SelectBt::LR_num = movie.back().side;
-  num_arr[Index] = Arr_Ele_num1;
-  lr_arr[Index] = std::int8_t(LR * SelectBt::LR_num);
+  if (LR_num_Bef && !movie.empty()) press.side = movie.back().side;
+  press.clips[press.count] = Arr_Ele_num1;
+  press.sides[press.count] = std::int8_t(LR * press.side);
 }
 
 void ActBt::Act_Change(scene::Engine& engine, int num1) {
+  PendingPress& press = PendingPress::of(engine);
   const Movie& movie = Movie::of(engine);
   const std::size_t N = movie.size();
   const auto& range = Videoclips::video_range_arr;
@@ -317,7 +304,7 @@ void ActBt::Act_Change(scene::Engine& engine, int num1) {
 
   // Stage 2: what follows the chosen clip. The chosen clip takes a new slot only when stage 1
   // put nothing; otherwise it rewrites the slot stage 1 gave it.
-  const std::int8_t p = Index < 2 ? 1 : 0;
+  const std::int8_t p = press.count < 2 ? 1 : 0;
   if (int re = reaction_of(num1); re >= 0) {
     Set_Act_Info(engine, std::uint16_t(num1), p, false, 1);
     Set_Act_Info(engine, std::uint16_t(re), 1, false, -1);
@@ -345,12 +332,13 @@ void ActBt::Act_Change(scene::Engine& engine, int num1) {
 }
 
 void ActBt::Set_Act_Piece(scene::Engine& engine) {
+  PendingPress& press = PendingPress::of(engine);
   Movie& movie = Movie::of(engine);
   scene::Object* tmpl = engine.find("MovPre");
   bool added = false;
-  for (int i = 1; i <= Index && FrameStrip::of(engine).free_places != 0; ++i) {
-    std::uint16_t c = num_arr[i];
-    std::int8_t v = lr_arr[i];
+  for (int i = 1; i <= press.count && FrameStrip::of(engine).free_places != 0; ++i) {
+    std::uint16_t c = press.clips[i];
+    std::int8_t v = press.sides[i];
     std::string label = clip_label(engine, c);
 
     Check_Act_Position2(engine, c);
@@ -392,8 +380,9 @@ void ActBt::Open_Input_Text(scene::Engine& engine, int Video_num) {
 }
 
 void ActBt::Check_Act_Position2(scene::Engine& engine, int num1) {
+  PendingPress& press = PendingPress::of(engine);
   FigurePositions& at = FigurePositions::of(engine);
-  const std::int8_t s = SelectBt::LR_num;
+  const std::int8_t s = press.side;
   const std::int8_t ax = shift(Videoclips::video_My_x_arr, num1), ay = shift(Videoclips::video_My_y_arr, num1);
   const std::int8_t tx = shift(Videoclips::video_Tgt_x_arr, num1), ty = shift(Videoclips::video_Tgt_y_arr, num1);
   auto add = [](std::int8_t& v, int d) { v = std::int8_t(std::uint8_t(v + d)); };  // 8-bit wrap

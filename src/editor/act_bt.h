@@ -24,11 +24,6 @@ class ActBt : public scene::Component {
  public:
   static constexpr const char* kType = "ActBt";
 
-  // ---- pending list of one press: slots 1..Index are used, slot 0 never
-  static std::vector<std::uint16_t> num_arr;
-  static std::vector<std::int8_t> lr_arr;
-  static std::int8_t Index;
-
   // The catalogue row of an action button (on the palette's buttons only).
   int arr_num = -1;
 
@@ -57,7 +52,6 @@ class ActBt : public scene::Component {
   // The kind order of the palette's tabs.
   static const std::vector<std::string>& kind_order();
 
-  static void reset();
 };
 
 }  // namespace vantorel::editor

@@ -6,9 +6,9 @@
 #include "editor/editor_links.h"
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
+#include "editor/movie.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
-#include "editor/movie.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 

@@ -8,8 +8,9 @@
 #include "editor/editor_links.h"
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
-#include "editor/select_bt.h"
 #include "editor/movie.h"
+#include "editor/pending_press.h"
+#include "editor/select_bt.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"
@@ -56,13 +57,14 @@ EditorState EditHistory::capture(scene::Engine& engine) const {
   s.movnum = FrameStrip::of(engine).button_count;
   s.MaxMovie = FrameStrip::of(engine).free_places;
   s.Video_Cut_Num_Now = FrameStrip::of(engine).current;
-  s.LR_num = SelectBt::LR_num;
+  s.LR_num = PendingPress::of(engine).side;
   s.Bg_img_Num = SelectBt::Bg_img_Num;
   s.Sc_X = Videoclips::Sc_X;
   s.Pos_Cha = Videoclips::Pos_Cha;
-  s.act_num = ActBt::num_arr;
-  s.act_lr = ActBt::lr_arr;
-  s.act_index = ActBt::Index;
+  const PendingPress& press = PendingPress::of(engine);
+  s.act_num = press.clips;
+  s.act_lr = press.sides;
+  s.act_index = press.count;
   if (scene::Object* strip = engine.find("B_View_Text")) {
     s.have_strip = true;
     s.strip_scroll = strip->anchored_position();
@@ -93,13 +95,14 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
   FrameStrip::of(engine).button_count = s.movnum;
   FrameStrip::of(engine).free_places = s.MaxMovie;
   FrameStrip::of(engine).current = s.Video_Cut_Num_Now;
-  SelectBt::LR_num = s.LR_num;
+  PendingPress::of(engine).side = s.LR_num;
   SelectBt::Bg_img_Num = s.Bg_img_Num;
   Videoclips::Sc_X = s.Sc_X;
   Videoclips::Pos_Cha = s.Pos_Cha;
-  ActBt::num_arr = s.act_num;
-  ActBt::lr_arr = s.act_lr;
-  ActBt::Index = s.act_index;
+  PendingPress& press = PendingPress::of(engine);
+  press.clips = s.act_num;
+  press.sides = s.act_lr;
+  press.count = s.act_index;
   for (auto& p : parts_)
     if (p.restore && s.parts.contains(p.name)) p.restore(engine, s.parts[p.name]);
   layout_strip(engine, false);

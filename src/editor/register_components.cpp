@@ -10,10 +10,11 @@
 #include "editor/edit_history.h"
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
+#include "editor/movie.h"
 #include "editor/palette.h"
+#include "editor/pending_press.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
-#include "editor/movie.h"
 #include "editor/undo_bt.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"
@@ -71,7 +72,7 @@ nlohmann::json select_bt_dump(scene::Engine& engine) {
   j["MaxMovieReset"] = std::uint16_t(Movie::kMaxFrames);
   j["MaxMovie"] = FrameStrip::of(engine).free_places;
   j["Video_Cut_Num_Now"] = FrameStrip::of(engine).current;
-  j["LR_num"] = int(SelectBt::LR_num);
+  j["LR_num"] = int(PendingPress::of(engine).side);
   j["Instant_Pos"] = {SelectBt::Instant_Pos.x, SelectBt::Instant_Pos.y};
   j["movnum"] = FrameStrip::of(engine).button_count;
   auto movs = nlohmann::json::array();
@@ -107,11 +108,12 @@ nlohmann::json char_pos_dump(scene::Engine& engine) {
   return j;
 }
 
-nlohmann::json act_bt_dump() {
+nlohmann::json act_bt_dump(scene::Engine& engine) {
   nlohmann::json j;
-  j["num_arr"] = ints(ActBt::num_arr);
-  j["lr_arr"] = ints(ActBt::lr_arr);
-  j["Index"] = int(ActBt::Index);
+  const PendingPress& press = PendingPress::of(engine);
+  j["num_arr"] = ints(press.clips);
+  j["lr_arr"] = ints(press.sides);
+  j["Index"] = int(press.count);
   return j;
 }
 
@@ -145,9 +147,8 @@ void register_components(scene::Engine& engine) {
 
   reg.add_static_dump("SelectBt", scene::ComponentRegistry::StaticDump(select_bt_dump));
   reg.add_static_dump("CharPos", scene::ComponentRegistry::StaticDump(char_pos_dump));
-  reg.add_static_dump("ActBt", act_bt_dump);
+  reg.add_static_dump("ActBt", scene::ComponentRegistry::StaticDump(act_bt_dump));
   reg.add_static_reset(&SelectBt::reset);
-  reg.add_static_reset(&ActBt::reset);
 }
 
 }  // namespace vantorel::editor

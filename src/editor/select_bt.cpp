@@ -13,7 +13,6 @@ namespace vantorel::editor {
 
 // Defined empty here; reset() gives every field its start value, once for the process start and
 // again for each fresh start in tests.
-std::int8_t SelectBt::LR_num;
 scene::Vec2 SelectBt::Instant_Pos;
 std::uint16_t SelectBt::TexWidth_Num;
 std::uint16_t SelectBt::TexHeight_Num;
@@ -21,7 +20,6 @@ std::uint8_t SelectBt::Bg_img_Num;
 std::optional<std::string> SelectBt::BgmFile;
 
 void SelectBt::reset() {
-  LR_num = 1;
   Instant_Pos = {0, 0};
   TexWidth_Num = 320;
   TexHeight_Num = 180;

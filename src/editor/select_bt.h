@@ -26,7 +26,6 @@ class SelectBt : public scene::Component {
   static std::uint16_t movnum;                                  // number of frame buttons
 
   // ---- editor-wide settings and bookkeeping
-  static std::int8_t LR_num;            // side of the action being added
   static scene::Vec2 Instant_Pos;
   static std::uint16_t TexWidth_Num;    // player render-target size: 320x180, 640x360, 1280x720
   static std::uint16_t TexHeight_Num;

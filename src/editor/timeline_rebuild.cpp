@@ -3,8 +3,8 @@
 #include "catalogue/videoclips.h"
 #include "editor/char_pos.h"
 #include "editor/frame_strip.h"
-#include "editor/select_bt.h"
 #include "editor/movie.h"
+#include "editor/select_bt.h"
 #include "editor/timeline_strip.h"
 #include "scene/engine.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "editor/movie.h"
 #include "editor/edit_history.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/resources.h"

@@ -1,7 +1,7 @@
 #include "settings/inpun_f_sc.h"
 
-#include "editor/movie.h"
 #include "editor/edit_history.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "scene/widgets.h"

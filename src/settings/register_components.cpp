@@ -1,8 +1,8 @@
 #include "settings/register_components.h"
 
-#include "editor/movie.h"
 #include "editor/edit_history.h"
 #include "editor/editor_links.h"
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "scene/component_registry.h"
 #include "scene/engine.h"

@@ -7,8 +7,8 @@
 
 #include "editor/select_bt.h"
 #include "scene/ui_system.h"
-#include "support/saving_fixture.h"
 #include "support/movie_columns.h"
+#include "support/saving_fixture.h"
 
 namespace vantorel::testing {
 namespace {

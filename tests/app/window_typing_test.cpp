@@ -9,8 +9,8 @@
 #include <random>
 
 #include "app.h"
-#include "editor/select_bt.h"
 #include "editor/movie.h"
+#include "editor/select_bt.h"
 #include "scene/engine.h"
 #include "script_runner.h"
 

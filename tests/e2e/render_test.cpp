@@ -10,11 +10,11 @@
 
 #include "editor/frame_strip.h"
 #include "editor/select_bt.h"
-#include "scene/clip_media.h"
 #include "media/ffmpeg_decoder.h"
 #include "media/ffmpeg_probe.h"
 #include "media/file_clip.h"
 #include "media/file_clip_sound.h"
+#include "scene/clip_media.h"
 #include "scene/engine.h"
 #include "storage/save_system.h"
 #include "support/app_fixture.h"

@@ -6,6 +6,7 @@
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
 #include "editor/palette.h"
+#include "editor/pending_press.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -83,7 +84,7 @@ TEST_P(AnswerPress, AnswersTheLastAttack) {
   ASSERT_EQ(EditorApp::frames(app.engine()), (Frames{{1, ac.attack_side == 'L' ? 1 : -1}}));
   app.add(ac.row, ac.side);
   EXPECT_EQ(EditorApp::since(app.engine(), 1), ac.appended) << frames_text(EditorApp::since(app.engine(), 1));
-  EXPECT_EQ(SelectBt::LR_num, ac.lr_num_after);
+  EXPECT_EQ(editor::PendingPress::of(app.engine()).side, ac.lr_num_after);
   EditorApp::expect_consistent(app.engine(), 1 + ac.appended.size());
 }
 
@@ -211,7 +212,7 @@ TEST(AddFrame, AFullTimelineTakesNoMoreFrames) {
     EXPECT_FALSE(app.try_run(line, err)) << line;
     EXPECT_NE(err.find(says), std::string::npos) << line << ": " << err;
   }
-  EXPECT_EQ(SelectBt::LR_num, 1);
+  EXPECT_EQ(editor::PendingPress::of(app.engine()).side, 1);
   EditorApp::expect_consistent(app.engine(), 88);
   EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 87);
   scene::Object* w = app.object("InputFWin");

@@ -2,6 +2,7 @@
 // every deletion keeps the arrays and buttons together and renumbers the buttons.
 #include "editor/figure_positions.h"
 #include "editor/frame_strip.h"
+#include "editor/pending_press.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -113,7 +114,7 @@ TEST(DeleteFrames, TheOnlyFrameByEitherOperation) {
 TEST(DeleteFrames, DeleteAllThroughTheConfirmationWindow) {
   EditorApp app;
   build_abcd(app);
-  SelectBt::LR_num = -1;
+  editor::PendingPress::of(app.engine()).side = -1;
   app.press("DeleteButton");
   scene::Object* win = app.object("DeleteWin");
   EXPECT_FLOAT_EQ(win->local_position().y, 0);
@@ -129,7 +130,7 @@ TEST(DeleteFrames, DeleteAllThroughTheConfirmationWindow) {
   EXPECT_EQ(app.object("B_View_Text")->child_count(), 0);
   EXPECT_EQ(Videoclips::Pos_Cha, std::nullopt);
   EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, 3);  // left as it was
-  EXPECT_EQ(SelectBt::LR_num, -1);
+  EXPECT_EQ(editor::PendingPress::of(app.engine()).side, -1);
   EXPECT_EQ((std::vector<int>{editor::FigurePositions::of(app.engine()).left_x, editor::FigurePositions::of(app.engine()).left_y, editor::FigurePositions::of(app.engine()).right_x, editor::FigurePositions::of(app.engine()).right_y}), (std::vector<int>{0, 0, 0, 0}));
 
   // The next frame starts from the middle again: a punch needs no approach.

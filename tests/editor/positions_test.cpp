@@ -1,6 +1,7 @@
 // Stage positions: how one frame moves the figures, the clamp, the stage offset, and the
 // latest usable position code.
 #include "editor/figure_positions.h"
+#include "editor/pending_press.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 
@@ -27,7 +28,7 @@ TEST_P(PositionUpdate, MovesClampsAndOffsets) {
   EditorApp app;  // the catalogue is filled
   editor::FigurePositions::of(app.engine()).left_x = std::int8_t(mc.lc_x);
   editor::FigurePositions::of(app.engine()).right_x = std::int8_t(mc.rc_x);
-  SelectBt::LR_num = std::int8_t(mc.side);
+  editor::PendingPress::of(app.engine()).side = std::int8_t(mc.side);
   Videoclips::Sc_X = std::int8_t(mc.sc_before);
   ActBt::Check_Act_Position2(app.engine(), mc.row);
   EXPECT_EQ(editor::FigurePositions::of(app.engine()).left_x, mc.lc_x_after);

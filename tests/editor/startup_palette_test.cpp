@@ -6,9 +6,10 @@
 
 #include "editor/frame_strip.h"
 #include "editor/palette.h"
+#include "editor/pending_press.h"
+#include "scene/scene_document.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
-#include "scene/scene_document.h"
 
 namespace vantorel::testing {
 namespace {
@@ -131,7 +132,7 @@ TEST(Palette, AddButtonsPassTheirRowAndSide) {
   EXPECT_EQ(EditorApp::frames(app.engine()), (Frames{{74, 1}}));
   app.add(74, 'R');
   EXPECT_EQ(EditorApp::since(app.engine(), 1), (Frames{{74, -1}}));
-  EXPECT_EQ(SelectBt::LR_num, -1);
+  EXPECT_EQ(editor::PendingPress::of(app.engine()).side, -1);
 }
 
 TEST(Palette, TabButtonsShowOneTabAtATime) {

@@ -6,8 +6,8 @@
 #include "support/movie_columns.h"
 #include "support/saving_fixture.h"
 
-#include "editor/frame_strip.h"
 #include "editor/edit_history.h"
+#include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "settings/bg_color.h"
 #include "storage/save_system.h"

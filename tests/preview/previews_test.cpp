@@ -9,8 +9,8 @@
 #include "scene/video_player.h"
 #include "scene/widgets.h"
 #include "support/app_fixture.h"
-#include "support/movie_columns.h"
 #include "support/editor_fixture.h"
+#include "support/movie_columns.h"
 #include "support/screen_pixels.h"
 
 namespace vantorel::testing {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "editor/frame_strip.h"
-#include "support/saving_fixture.h"
 #include "support/movie_columns.h"
+#include "support/saving_fixture.h"
 
 #include "settings/bg_color.h"
 

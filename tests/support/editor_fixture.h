@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "catalogue/videoclips.h"
-#include "editor/figure_positions.h"
-#include "editor/frame_strip.h"
 #include "editor/act_bt.h"
 #include "editor/char_pos.h"
 #include "editor/del_bt.h"
+#include "editor/figure_positions.h"
+#include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "editor/piece_sc.h"
 #include "editor/select_bt.h"
