@@ -15,6 +15,7 @@
 #include "stop_signal.h"
 #include "scene/screen_recorder.h"
 #include "video_sink_adapter.h"
+#include "export_choice.h"
 #include "window_settings.h"
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
@@ -171,6 +172,12 @@ bool App::init(std::string& error) {
   exports.work_dir = data_dir();
   exports.env.emplace_back("VANTOREL_ASSETS", engine_->resources().asset_dir());
   if (options_.clips_dir) exports.extra_args = {"--clips", *options_.clips_dir};
+  std::string export_warning;
+  read_export_choice(settings_path(), exports, export_warning);
+  if (!export_warning.empty()) engine_->log().write(export_warning);
+  exports.keep_choice = [path = settings_path()](const storage::ExportChoice& choice, std::string& why) {
+    return write_export_choice(path, choice, why);
+  };
   storage::ExportJob::install(*engine_, std::move(exports));
   // Each app starts from the process-wide state of a fresh process (tests make several).
   engine_->registry().reset_statics();

@@ -150,7 +150,8 @@ TEST(LabelTable, EnglishWordsAsTheUserSeesThem) {
   EXPECT_EQ(label(f, "ScreenBt2/Text"), "Highimg");
   EXPECT_EQ(label(f, "DeleteButton/Text"), "Delete\nall");
   EXPECT_EQ(label(f, "DeleteOneButton/Text"), "Delete\none");
-  EXPECT_EQ(label(f, "BgImgTitle"), "BackGroudImages");
+  EXPECT_EQ(label(f, "BgImgTitle"), "Background pictures");
+  EXPECT_EQ(label(f, "BgColorTitle"), "Background colours");
   std::string info = label(f, "InfoWin/info_Txt_Box/info_txt_Cont/Text");
   EXPECT_EQ(info.rfind("Let's fight stick figures and make a battle movie.", 0), 0u);
   EXPECT_NE(info.find("--Operation explanation--"), std::string::npos);
