@@ -229,16 +229,22 @@ void App::step() {
   if (stopped_) return;
   std::vector<scene::InputEvent> events;
   backend_->poll_events(events);
-  if (stop_signal()) {
-    // Handled like a window close, so the scenes wind down the same way.
+  // A stop signal, or the window destroyed by another program: handled like a window close,
+  // so the scenes wind down the same way, but without a question nobody could answer.
+  const bool lost = !window_gone_ && backend_->window_lost();
+  if (stop_signal() || lost) {
     scene::InputEvent quit;
     quit.type = scene::InputEvent::Type::Quit;
     events.push_back(std::move(quit));
-    stopped_ = true;
+    if (lost) {
+      window_gone_ = true;
+      engine_->log().write("the window was closed by another program");
+    } else {
+      stopped_ = true;
+    }
   }
   engine_->step(events);
-  // A stop signal quits even where a window close would first ask.
-  if (stopped_) engine_->request_quit();
+  if (stopped_ || window_gone_) engine_->request_quit();
 }
 
 void App::render() { engine_->render(); }

@@ -406,10 +406,13 @@ void ExportWin::on_update() {
 void ExportWin::show_job() {
   ExportJob* job = ExportJob::of(engine());
   if (!job) return;
-  // The button stops a running export; otherwise it only closes the window, and says so.
+  // The button stops a running export; otherwise it only closes the window, as the label
+  // table's text for it says.
   if (job->busy() != shown_busy_) {
+    if (!shown_busy_)
+      if (auto* l = ui::label_at(&object(), "CancelBt/Text")) close_text_ = l->text;
     shown_busy_ = job->busy();
-    set_text("CancelBt/Text", *shown_busy_ ? (ja() ? "キャンセル" : "Cancel") : (ja() ? "閉じる" : "Close"));
+    set_text("CancelBt/Text", *shown_busy_ ? (ja() ? "キャンセル" : "Cancel") : close_text_);
   }
   const ExportJob::State st = job->state();
   // Progress as one number that grows through both phases: drawing, then writing a GIF.

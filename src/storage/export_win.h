@@ -150,6 +150,7 @@ class ExportWin : public scene::Component {
   std::string shown_text_;
   int shown_done_ = -1;
   std::optional<bool> shown_busy_;
+  std::string close_text_;  // the Cancel button's words while nothing runs
   scene::FolderOpening opening_;
 };
 
