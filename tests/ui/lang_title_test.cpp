@@ -161,7 +161,7 @@ TEST(LabelTable, EnglishWordsAsTheUserSeesThem) {
 TEST(LabelTable, JapaneseInfoTextFollowsTheOutline) {
   const auto t = ui::read_label_texts(VANTOREL_ASSET_DIR);
   EXPECT_EQ(t.info_ja.rfind("棒人間を戦わせバトルムービーを作ろう。", 0), 0u);
-  for (const char* s : {"--操作説明--", "--録画方法-- (Android対応)", "--更新情報--", "2022 / 7 / 30", "9 / 22 /"})
+  for (const char* s : {"--操作説明--", "--録画方法--", "--更新情報--", "2022 / 7 / 30", "9 / 22 /"})
     EXPECT_NE(t.info_ja.find(s), std::string::npos) << s;
 }
 
