@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages, by what needs them: each command installs only its own.
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev zlib1g-dev libcairo2-dev \
-  libsqlite3-dev libfontconfig-dev nlohmann-json3-dev fonts-noto-cjk
+  libsqlite3-dev libfontconfig-dev libx11-dev nlohmann-json3-dev fonts-noto-cjk
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev

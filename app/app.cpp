@@ -15,6 +15,7 @@
 #include "stop_signal.h"
 #include "scene/screen_recorder.h"
 #include "video_sink_adapter.h"
+#include "export_choice.h"
 #include "window_settings.h"
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
@@ -172,6 +173,12 @@ bool App::init(std::string& error) {
   exports.work_dir = data_dir();
   exports.env.emplace_back("VANTOREL_ASSETS", engine_->resources().asset_dir());
   if (options_.clips_dir) exports.extra_args = {"--clips", *options_.clips_dir};
+  std::string export_warning;
+  read_export_choice(settings_path(), exports, export_warning);
+  if (!export_warning.empty()) engine_->log().write(export_warning);
+  exports.keep_choice = [path = settings_path()](const storage::ExportChoice& choice, std::string& why) {
+    return write_export_choice(path, choice, why);
+  };
   storage::ExportJob::install(*engine_, std::move(exports));
   // Each app starts from the process-wide state of a fresh process (tests make several).
   engine_->registry().reset_statics();
@@ -223,16 +230,22 @@ void App::step() {
   if (stopped_) return;
   std::vector<scene::InputEvent> events;
   backend_->poll_events(events);
-  if (stop_signal()) {
-    // Handled like a window close, so the scenes wind down the same way.
+  // A stop signal, or the window destroyed by another program: handled like a window close,
+  // so the scenes wind down the same way, but without a question nobody could answer.
+  const bool lost = !window_gone_ && backend_->window_lost();
+  if (stop_signal() || lost) {
     scene::InputEvent quit;
     quit.type = scene::InputEvent::Type::Quit;
     events.push_back(std::move(quit));
-    stopped_ = true;
+    if (lost) {
+      window_gone_ = true;
+      engine_->log().write("the window was closed by another program");
+    } else {
+      stopped_ = true;
+    }
   }
   engine_->step(events);
-  // A stop signal quits even where a window close would first ask.
-  if (stopped_) engine_->request_quit();
+  if (stopped_ || window_gone_) engine_->request_quit();
 }
 
 void App::render() { engine_->render(); }

@@ -47,6 +47,7 @@ class App {
   std::unique_ptr<scene::Engine> engine_;
   catalogue::CatalogueTable catalogue_;
   bool stopped_ = false;
+  bool window_gone_ = false;  // destroyed by another program: the app closes as it would
   bool log_echo_ = false;  // the log goes to standard error too
 };
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "ads/reward_win.h"
@@ -10,6 +11,7 @@
 #include "editor/del_bt.h"
 #include "editor/edit_history.h"
 #include "player/play_bt.h"
+#include "preview/preview_click.h"
 #include "scene/ad_sdk.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
@@ -124,13 +126,21 @@ bool handle(App& app, const scene::KeyPress& k) {
     if (w) w->close(e);
     return w != nullptr;
   }
+  const Window* top = topmost_open(e);
+  const bool previewing = top && std::string_view(top->name) == "Preview";
   if (plain && (k.key == "Return" || k.key == "Keypad Enter")) {
-    const Window* w = topmost_open(e);
-    if (!w || !w->confirm) return false;
-    w->confirm(e);
-    return true;
+    if (top && top->confirm) {
+      top->confirm(e);
+      return true;
+    }
+    return as_button(e, "StartBut", call("StartBut", &ui::StartBt::OnStart));
   }
-  if (plain && k.key == "Space") return as_button(e, "PlayButton", call("PlayButton", &player::PlayBt::PlayClick));
+  if (plain && k.key == "Space")
+    return as_button(e, "PlayButton", call("PlayButton", &player::PlayBt::PlayClick)) ||
+           as_button(e, "StartBut", call("StartBut", &ui::StartBt::OnStart));
+  // In the full-size view the arrows step through the frames and Delete removes the one shown.
+  if (plain && previewing && (k.key == "Left" || k.key == "Right")) return preview::step_preview(e, k.key == "Left" ? -1 : 1);
+  if (plain && previewing && k.key == "Delete") return preview::delete_previewed_frame(e);
   if (plain && k.key == "Delete")
     return as_button(e, "DeleteOneButton", call("DeleteOneButton", &editor::DelOneBt::DeleteOneClick2));
   const bool ctrl_shift = k.mods == (scene::kModCtrl | scene::kModShift);

@@ -1,8 +1,11 @@
 #pragma once
 // The keys a desktop user expects, all in one place, for the window and scripts alike:
 //   Escape   closes the topmost open window, question or frame preview
-//   Return   confirms the open question (delete all, watch an ad to save, the speech text)
+//   Return   confirms the open question (delete all, watch an ad to save, the speech text);
+//            on the title it presses START, as Space does
 //   Space    plays the movie          Delete  removes the current frame
+//   Left, Right  step through the frames in a frame's full-size view, where Delete removes
+//            the frame shown
 //   Ctrl+S   opens the save window    Ctrl+O  opens the load window
 //   F11      full screen on and off
 // A focused input field sees keys first (Return, Escape, Backspace are its own then), and a

@@ -380,8 +380,9 @@ bool read_settings_file(const std::string& path, Options& o, std::string& error)
         return false;
       }
       if (!o.effects) o.effects = value.get<bool>();
-    } else if (key == "window") {
-      // The window's remembered size: app/window_settings.cpp reads and writes it.
+    } else if (key == "window" || key == "export") {
+      // The window's remembered size and the export window's choice: app/window_settings.cpp
+      // and app/export_choice.cpp read and write them.
     } else {
       error = path + ": unknown setting \"" + key + "\"";
       return false;

@@ -76,14 +76,17 @@ const char* const kDemo[] = {"add 143 L", "add 222 L", "add 75 L",  "add 78 R", 
 // Set for pieces drawn for another render: their progress goes to the parent, not the terminal.
 int g_progress_fd = -1;
 
-void progress(int done, int total) {
+// The bar on the terminal, and what the export window reads: "frame D/T" while the movie is
+// drawn, then "GIF picture D/T" while a GIF's pictures are written with its palette.
+void progress(const char* what, long done, long total) {
   if (g_progress_fd >= 0) return;
-  const int width = 30;
-  int filled = total > 0 ? done * width / total : width;
-  std::fprintf(stderr, "\r[%.*s%.*s] frame %d/%d", filled, "##############################", width - filled,
-               "..............................", done, total);
+  const long width = 30;
+  const int filled = int(total > 0 ? done * width / total : width);
+  std::fprintf(stderr, "\r[%.*s%.*s] %s %ld/%ld", filled, "##############################", int(width) - filled,
+               "..............................", what, done, total);
   std::fflush(stderr);
 }
+void progress(int done, int total) { progress("frame", done, total); }
 
 namespace fs = std::filesystem;
 
@@ -302,7 +305,11 @@ int render_here(const RenderJob& job) {
   settings.encoder_threads = job.threads;
   settings.index_first = !job.piece;
   // A few pictures between drawing and encoding are enough to keep both busy.
-  scene::FrameCapture capture(e, job.gif ? gif_sink_factory()() : mp4_sink(settings, 3));
+  auto gif_progress = [](std::int64_t written, std::int64_t all) {
+    progress("GIF picture", long(written), long(all));
+    if (written == all && g_progress_fd < 0) std::fprintf(stderr, "\n");
+  };
+  scene::FrameCapture capture(e, job.gif ? gif_sink(gif_progress) : mp4_sink(settings, 3));
   movie_pictures_only(e, capture);
   const bool sound = !job.piece && !job.gif && has_sound(e);
   if (!capture.start(part ? part->path() : job.out, job.w, job.h, sound, error)) {

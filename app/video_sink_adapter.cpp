@@ -1,5 +1,7 @@
 #include "video_sink_adapter.h"
 
+#include <utility>
+
 #include "media/gif_writer.h"
 #include "media/mp4_writer_threaded.h"
 
@@ -28,6 +30,7 @@ class Mp4Sink : public scene::VideoSink {
 
 class GifSink : public scene::VideoSink {
  public:
+  explicit GifSink(media::GifWriter::Progress progress) { writer_.set_progress(std::move(progress)); }
   bool open(const std::string& path, int w, int h, int fps, bool, std::string& error) override {
     return writer_.open(path, w, h, fps, error);
   }
@@ -40,8 +43,8 @@ class GifSink : public scene::VideoSink {
 };
 }  // namespace
 
-scene::VideoSinkFactory gif_sink_factory() {
-  return [] { return std::make_unique<GifSink>(); };
+std::unique_ptr<scene::VideoSink> gif_sink(media::GifWriter::Progress progress) {
+  return std::make_unique<GifSink>(std::move(progress));
 }
 
 scene::VideoSinkFactory mp4_sink_factory() {

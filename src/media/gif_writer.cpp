@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -45,6 +46,7 @@ struct GifWriter::State {
   AVFilterContext* stats_in = nullptr;
   AVFilterContext* stats_out = nullptr;
   FramePtr picture;
+  Progress progress;
   bool finished = false;
   std::string error;
 
@@ -94,8 +96,10 @@ const std::string& GifWriter::error() const { return state_->error; }
 std::int64_t GifWriter::frames() const { return state_->kept; }
 
 bool GifWriter::open(const std::string& path, int width, int height, int fps, std::string& error) {
+  Progress progress = std::move(state_->progress);
   state_ = std::make_unique<State>();
   State& s = *state_;
+  s.progress = std::move(progress);
   s.path = path;
   auto failed = [&] {
     error = s.error;
@@ -257,12 +261,15 @@ bool GifWriter::State::write_gif(AVFrame* palette) {
     for (int y = 0; y < height; ++y) std::memcpy(picture->data[0] + std::size_t(y) * picture->linesize[0], plain.data() + row * y, row);
     picture->pts = i;
     if (!push(in, out, picture.get(), take)) return false;
+    if (progress) progress(i + 1, kept);
   }
   if (!push(in, out, nullptr, take) || !encode(nullptr)) return false;
   if (int r = av_write_trailer(format.get()); r < 0) return fail("cannot finish the GIF", r);
   if (int r = avio_closep(&format->pb); r < 0) return fail("cannot finish the GIF", r);
   return true;
 }
+
+void GifWriter::set_progress(Progress progress) { state_->progress = std::move(progress); }
 
 bool GifWriter::finish(std::string& error) {
   State& s = *state_;

@@ -5,6 +5,7 @@
 // The palette needs every picture before the first can be written, so the pictures wait in a
 // temporary file, each compressed on its own: memory stays small however long the movie is.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ class GifWriter {
   bool add_video_frame(const std::uint32_t* argb, int stride);
   // Makes the palette, writes every picture with it, and closes the file.
   bool finish(std::string& error);
+  // Called by finish() after each picture it wrote with the palette: (written, of all kept).
+  // Writing takes longer than drawing did, so a bar must keep moving through it.
+  using Progress = std::function<void(std::int64_t written, std::int64_t total)>;
+  void set_progress(Progress progress);
 
   const std::string& error() const;
   // Pictures kept for the GIF so far.

@@ -1,7 +1,10 @@
 #include "preview/preview_click.h"
 
+#include <algorithm>
+
 #include "ads/banner_ads.h"
 #include "catalogue/videoclips.h"
+#include "editor/del_bt.h"
 #include "editor/frame_strip.h"
 #include "editor/movie.h"
 #include "editor/piece_sc.h"
@@ -159,6 +162,50 @@ void PreviewClick::Preview_Close() {
   if (auto* b = banner(engine())) b->HideBannerAd();
   if (scene::Object* g = Preview_G.get()) engine().destroy(g);
   Preview_G = {};
+}
+
+namespace {
+PreviewClick* preview_of_frame(scene::Engine& engine, std::size_t i) {
+  const auto& buttons = editor::FrameStrip::of(engine).buttons;
+  scene::Object* b = i < buttons.size() ? buttons[i].get() : nullptr;
+  return b ? b->get_component<PreviewClick>() : nullptr;
+}
+}  // namespace
+
+PreviewClick* open_preview(scene::Engine& engine) {
+  for (std::size_t i = 0; i < editor::FrameStrip::of(engine).buttons.size(); ++i)
+    if (PreviewClick* p = preview_of_frame(engine, i); p && p->is_open()) return p;
+  return nullptr;
+}
+
+bool step_preview(scene::Engine& engine, int delta) {
+  PreviewClick* shown = open_preview(engine);
+  if (!shown) return false;
+  const long count = long(editor::FrameStrip::of(engine).buttons.size());
+  const long next = std::clamp(long(shown->open_cut()) + delta, 0L, count - 1);
+  if (next == long(shown->open_cut())) return true;
+  shown->Preview_Close();
+  if (PreviewClick* p = preview_of_frame(engine, std::size_t(next))) p->Preview_Click();
+  return true;
+}
+
+bool delete_previewed_frame(scene::Engine& engine) {
+  PreviewClick* shown = open_preview(engine);
+  if (!shown) return false;
+  const std::size_t at = shown->open_cut();
+  // Closing makes the shown frame the current one, which is the one "Delete one" removes.
+  shown->Preview_Close();
+  scene::Object* del = engine.find("DeleteOneButton");
+  auto* button = del ? del->get_component<editor::DelOneBt>() : nullptr;
+  if (!button) {
+    engine.log().write("PreviewClick: no \"DeleteOneButton\" to delete with");
+    return true;
+  }
+  button->DeleteOneClick2();
+  const std::size_t count = editor::FrameStrip::of(engine).buttons.size();
+  if (count == 0) return true;
+  if (PreviewClick* p = preview_of_frame(engine, std::min(at, count - 1))) p->Preview_Click();
+  return true;
 }
 
 }  // namespace vantorel::preview

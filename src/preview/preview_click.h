@@ -25,6 +25,8 @@ class PreviewClick : public scene::Component {
   void Preview_Close();
 
   std::uint16_t open_cut() const { return Video_Cut_Num; }
+  // Whether this frame's full-size view is on screen.
+  bool is_open() const { return open_; }
 
  private:
   void PrepareCompleted(scene::VideoPlayer& vp);
@@ -39,5 +41,15 @@ class PreviewClick : public scene::Component {
   int prepare_sub_ = 0, error_sub_ = 0, close_sub_ = 0;
   bool open_ = false;
 };
+
+// The frame whose full-size view is open, or null.
+PreviewClick* open_preview(scene::Engine& engine);
+// With a full-size view open: shows the frame `delta` places on instead (the first and the last
+// frame stay where they are). False when no view is open.
+bool step_preview(scene::Engine& engine, int delta);
+// With a full-size view open: removes the frame it shows as "Delete one" does and shows the one
+// that takes its place (the last, when it was the last; none when the timeline is empty). False
+// when no view is open.
+bool delete_previewed_frame(scene::Engine& engine);
 
 }  // namespace vantorel::preview

@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -187,7 +188,35 @@ std::string own_program_path() {
   return ec ? std::string() : p.string();
 }
 
-bool open_folder(const std::string& given, std::string& error) {
+FolderOpening::~FolderOpening() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderOpening::FolderOpening(FolderOpening&& other) noexcept : fd_(other.fd_), folder_(std::move(other.folder_)) { other.fd_ = -1; }
+
+FolderOpening& FolderOpening::operator=(FolderOpening&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    folder_ = std::move(other.folder_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+std::optional<int> FolderOpening::poll() {
+  if (fd_ < 0) return std::nullopt;
+  int status = 0;
+  const ssize_t n = ::read(fd_, &status, sizeof status);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return std::nullopt;
+  ::close(fd_);
+  fd_ = -1;
+  // An end without a word: the opener outlived the watch, or the watcher was killed.
+  if (n != ssize_t(sizeof status)) return std::nullopt;
+  return status;
+}
+
+bool open_folder(const std::string& given, std::string& error, FolderOpening* watch) {
   std::error_code ec;
   // Absolute, so that no folder name can look like an option of xdg-open.
   const std::string folder = std::filesystem::absolute(given, ec).string();
@@ -200,28 +229,66 @@ bool open_folder(const std::string& given, std::string& error) {
     error = "cannot open " + folder + ": xdg-open is not installed";
     return false;
   }
-  // Twice forked, so the file manager is nobody's child here and leaves no zombie.
+  int report[2] = {-1, -1};
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    error = std::string("cannot open ") + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  // Twice forked, so the file manager is nobody's child here and leaves no zombie. The middle
+  // process watches xdg-open for a few seconds and reports how it ended through the pipe; only
+  // async-signal-safe calls after fork.
   const pid_t pid = ::fork();
   if (pid < 0) {
     error = std::string("cannot open ") + folder + ": " + std::strerror(errno);
+    ::close(report[0]);
+    ::close(report[1]);
     return false;
   }
   if (pid == 0) {
     if (::fork() == 0) {
       ::setsid();
-      int devnull = ::open("/dev/null", O_RDWR);
-      if (devnull >= 0) {
-        ::dup2(devnull, 0);
-        ::dup2(devnull, 1);
-        ::dup2(devnull, 2);
+      ::close(report[0]);
+      const pid_t opener_pid = ::fork();
+      if (opener_pid == 0) {
+        int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+          ::dup2(devnull, 0);
+          ::dup2(devnull, 1);
+          ::dup2(devnull, 2);
+        }
+        char* const args[] = {const_cast<char*>(opener.c_str()), const_cast<char*>(folder.c_str()), nullptr};
+        ::execv(opener.c_str(), args);
+        ::_exit(127);
       }
-      char* const args[] = {const_cast<char*>(opener.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-      ::execv(opener.c_str(), args);
-      ::_exit(127);
+      if (opener_pid > 0) {
+        // xdg-open waits for some file managers; one still running after this is showing it.
+        for (int i = 0; i < 100; ++i) {
+          int raw = 0;
+          const pid_t got = ::waitpid(opener_pid, &raw, WNOHANG);
+          if (got == opener_pid) {
+            const int status = decode_status(raw);
+            (void)!::write(report[1], &status, sizeof status);
+            break;
+          }
+          if (got < 0) break;
+          const struct timespec tick {0, 50'000'000};
+          ::nanosleep(&tick, nullptr);
+        }
+      }
+      ::_exit(0);
     }
     ::_exit(0);
   }
+  ::close(report[1]);
   ::waitpid(pid, nullptr, 0);
+  if (watch) {
+    ::fcntl(report[0], F_SETFL, O_NONBLOCK);
+    *watch = FolderOpening();
+    watch->fd_ = report[0];
+    watch->folder_ = folder;
+  } else {
+    ::close(report[0]);
+  }
   return true;
 }
 

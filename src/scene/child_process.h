@@ -2,6 +2,7 @@
 // A program run beside the app (the export's `vantorel render`), and opening a folder in the
 // desktop's file manager. Programs are started from an argument list, never through a shell, so
 // no file name can become a command.
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -42,8 +43,34 @@ class ChildProcess {
 
 // The path of the running program (/proc/self/exe).
 std::string own_program_path();
+// What became of a folder handed to the file manager: xdg-open runs detached, and a watcher
+// reports its exit status if it ends within a few seconds (where no file manager answers it
+// ends at once with an error). One that keeps running is taken as the folder shown.
+class FolderOpening {
+ public:
+  FolderOpening() = default;
+  ~FolderOpening();
+  FolderOpening(FolderOpening&& other) noexcept;
+  FolderOpening& operator=(FolderOpening&& other) noexcept;
+  FolderOpening(const FolderOpening&) = delete;
+  FolderOpening& operator=(const FolderOpening&) = delete;
+
+  // Never blocks. The opener's exit status once it ended while watched (0: it worked); none
+  // while it still runs, after it outlived the watch, or when nothing was opened.
+  std::optional<int> poll();
+  // Whether an answer may still come.
+  bool pending() const { return fd_ >= 0; }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  friend bool open_folder(const std::string&, std::string&, FolderOpening*);
+  int fd_ = -1;
+  std::string folder_;
+};
+
 // Opens `folder` in the file manager with xdg-open (no shell; nothing waits for it). False with
-// a message when the folder or xdg-open is missing.
-bool open_folder(const std::string& folder, std::string& error);
+// a message when the folder or xdg-open is missing or cannot be started; `watch`, when given,
+// later tells whether xdg-open itself failed.
+bool open_folder(const std::string& folder, std::string& error, FolderOpening* watch = nullptr);
 
 }  // namespace vantorel::scene

@@ -8,6 +8,11 @@
 
 namespace vantorel::scene {
 
+namespace {
+// Over a selected text: see-through, so the words stay readable under it.
+constexpr Color kSelection{70, 130, 255, 110};
+}  // namespace
+
 Vec2 UiSystem::to_screen(Vec2 c) const {
   float k = 360.0f / ortho_size_;
   return {kCanvasWidth / 2.0f + c.x * k, kCanvasHeight / 2.0f - c.y * k};
@@ -152,6 +157,9 @@ void UiSystem::draw_caret(Renderer& r) {
   // The composition is underlined, as input methods mark text that is not committed yet.
   if (!f->composing.empty() && whole > typed)
     r.fill_rect({x0 + (typed + whole) / 2, q.cy + st.font_px * 0.6f, whole - typed, line, 0, false, false}, label->color);
+  // A selected text is marked over its whole width, as text fields do.
+  if (f->selected_all && typed > 0)
+    r.fill_rect({x0 + typed / 2, q.cy, typed + line, st.font_px * 1.2f, 0, false, false}, kSelection);
   // The caret blinks at the end of the text, twice a second.
   if ((engine_.frame() / 30) % 2 == 0)
     r.fill_rect({x0 + whole + line, q.cy, line, st.font_px * 1.1f, 0, false, false}, label->color);
@@ -230,8 +238,12 @@ void UiSystem::focus(Object& o) {
 void UiSystem::blur() {
   if (Object* s = selected_.get())
     if (auto* f = s->get_component<InputField>()) {
+      // What the input method was still composing is kept, as typed: a press on the window's
+      // save button must not lose it.
+      std::string composed = std::move(f->composing);
       f->composing.clear();
       selected_ = ObjectRef();
+      if (!composed.empty()) f->append(composed);
     }
 }
 
@@ -275,10 +287,16 @@ static bool is_function_key(const std::string& k) {
 bool UiSystem::field_takes_key(const InputEvent& e) {
   InputField* f = focused_field();
   if (!f) return false;
+  // While the input method composes, these keys are its own.
+  if (!f->composing.empty() && !(e.mods & (kModCtrl | kModAlt | kModGui))) return true;
+  if (e.mods == kModCtrl && e.key == "A") {
+    if (f->composing.empty()) f->select_all();
+    return true;
+  }
   // Shortcuts with Ctrl, Alt or the system key, and the function keys, pass by the field.
   if ((e.mods & (kModCtrl | kModAlt | kModGui)) || is_function_key(e.key)) return false;
-  // While the input method composes, these keys are its own.
-  if (!f->composing.empty()) return true;
+  // The caret keys end a selection: the caret stays at the end of the text.
+  if (e.key == "Left" || e.key == "Right" || e.key == "Home" || e.key == "End") f->selected_all = false;
   if (e.key == "Backspace") {
     f->backspace();
   } else if (e.key == "Return" || e.key == "Keypad Enter") {

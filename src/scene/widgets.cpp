@@ -171,20 +171,28 @@ void InputField::set_bindings(const std::string& event, std::vector<Binding> b) 
 bool InputField::set_text(const std::string& utf8) {
   int n = utf8_length(utf8);
   if (n < 0) return false;
-  std::string t = character_limit > 0 && n > character_limit ? utf8_prefix(utf8, character_limit) : utf8;
-  if (t == text) return true;
-  text = std::move(t);
-  fire_bindings(engine(), on_value_changed, text);
-  value_changed.emit(text);
+  selected_all = false;
+  const bool cut = character_limit > 0 && n > character_limit;
+  std::string t = cut ? utf8_prefix(utf8, character_limit) : utf8;
+  if (t != text) {
+    text = std::move(t);
+    fire_bindings(engine(), on_value_changed, text);
+    value_changed.emit(text);
+  }
+  if (cut) refused.emit();
   return true;
 }
 
 bool InputField::append(const std::string& utf8) {
   if (utf8_length(utf8) < 0) return false;
-  return set_text(text + utf8);
+  return set_text(selected_all ? utf8 : text + utf8);
 }
 
 void InputField::backspace() {
+  if (selected_all) {
+    set_text("");
+    return;
+  }
   int n = utf8_length(text);
   if (n > 0) set_text(utf8_prefix(text, n - 1));
 }

@@ -108,20 +108,30 @@ class InputField : public Component, public BindingHost {
   std::string text_object = "Text";               // child path of the label showing the text
   std::string placeholder_object = "Placeholder";  // child shown while the text is empty
   std::vector<Binding> on_value_changed, on_end_edit;
-  // end_edit: Return confirmed the text; cancelled: Escape put back the text from before.
+  // end_edit: Return confirmed the text; cancelled: Escape put back the text from before;
+  // refused: typed text went past the character limit and its end was left out.
   Event<const std::string&> value_changed, end_edit;
-  Event<> cancelled;
+  Event<> cancelled, refused;
+  // The whole text is selected: what is typed next replaces it, Backspace clears it.
+  bool selected_all = false;
 
   void set_bindings(const std::string& event, std::vector<Binding> b) override;
-  // Sets the text as if typed: refused (false) for invalid UTF-8, cut to the limit.
+  // Sets the text as if typed: refused (false) for invalid UTF-8, cut to the limit. Ends a
+  // selection.
   bool set_text(const std::string& utf8);
-  // Appends typed text at the end.
+  // Appends typed text at the end, or puts it in place of the selected text.
   bool append(const std::string& utf8);
   void backspace();
+  // Selects the whole text (Ctrl+A); nothing when it is empty.
+  void select_all() { selected_all = !text.empty(); }
   // Fires the end-of-editing event.
   void submit();
-  // The field got the keyboard: cancel() goes back to the text it had now.
-  void begin_edit() { edit_start_ = text; }
+  // The field got the keyboard: cancel() goes back to the text it had now, which starts
+  // selected, so that typing replaces it.
+  void begin_edit() {
+    edit_start_ = text;
+    select_all();
+  }
   // Puts back the text from the start of editing, drops the composition, fires cancelled.
   void cancel();
   void on_update() override;  // keeps the label and the placeholder in step

@@ -16,15 +16,21 @@ class InpunF_Sc : public scene::Component {
   static constexpr int kCharacterLimit = 18;
   scene::ObjectRef inputField;
   scene::ObjectRef text;
+  scene::ObjectRef count;  // "12 / 18" under the field; says so when the line is full
 
   void on_start() override;
+  void on_update() override;
   void InputText();
   void Save_Text();
   void Close_Win();
 
  private:
+  void show_count();
+
   scene::ComponentRef<scene::InputField> field_;
-  scene::ComponentRef<scene::TextLabel> label_;
+  scene::ComponentRef<scene::TextLabel> label_, count_;
+  int shown_length_ = -1;
+  bool full_ = false;  // a typed character was refused at the limit
 };
 
 }  // namespace vantorel::settings

@@ -50,7 +50,8 @@ void register_components(scene::Engine& engine) {
       .method("Save_Text", &InpunF_Sc::Save_Text)
       .method("Close_Win", &InpunF_Sc::Close_Win)
       .field("inputField", &InpunF_Sc::inputField, false)
-      .field("text", &InpunF_Sc::text, false);
+      .field("text", &InpunF_Sc::text, false)
+      .field("count", &InpunF_Sc::count, false);
 
   // The editor shows its music and render-target size in these windows on every entry.
   editor::links(engine).apply_settings = [](scene::Engine& e) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -34,20 +35,21 @@ constexpr scene::Vec2 kShown{0, 0}, kAway{0, 5000};
 constexpr scene::Vec2 kQuitShown{0, 0}, kQuitAway{0, -5000};
 constexpr int kSlot = 1;
 
-const int kSizes[3][2] = {{640, 360}, {1280, 720}, {1920, 1080}};
-
 bool ja() { return ui::LangChange::japanese(); }
 
 struct JobService {
   std::unique_ptr<ExportJob> job;
 };
 
-// The last "frame D/T" the render printed.
-bool last_progress(const std::string& text, int& done, int& total) {
-  const auto at = text.rfind("frame ");
-  if (at == std::string::npos) return false;
+// The render's last progress: "frame D/T" while it draws, "GIF picture D/T" while a GIF's
+// pictures are written with the palette (which takes longer than the drawing).
+bool last_progress(const std::string& text, ExportJob::Phase& phase, int& done, int& total) {
+  const auto drawing = text.rfind("frame "), writing = text.rfind("GIF picture ");
+  const bool gif = writing != std::string::npos && (drawing == std::string::npos || writing > drawing);
+  if (!gif && drawing == std::string::npos) return false;
   int d = 0, t = 0;
-  if (std::sscanf(text.c_str() + at, "frame %d/%d", &d, &t) != 2) return false;
+  if (std::sscanf(text.c_str() + (gif ? writing : drawing), gif ? "GIF picture %d/%d" : "frame %d/%d", &d, &t) != 2) return false;
+  phase = gif ? ExportJob::Phase::WritingGif : ExportJob::Phase::Drawing;
   done = d;
   total = t;
   return true;
@@ -69,8 +71,11 @@ std::string render_message(const std::string& text) {
 }  // namespace
 
 std::string export_file_name(const std::tm& t, bool gif) {
-  return "Vantorel_" + std::to_string(t.tm_year + 1900) + "_" + std::to_string(t.tm_mon + 1) + "_" + std::to_string(t.tm_mday) +
-         "_" + std::to_string(t.tm_hour) + "_" + std::to_string(t.tm_min) + "_" + std::to_string(t.tm_sec) + (gif ? ".gif" : ".mp4");
+  // Zero-padded, so that the gallery sorted by name is sorted by time.
+  char stamp[80];
+  std::snprintf(stamp, sizeof stamp, "%04d_%02d_%02d_%02d_%02d_%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                t.tm_sec);
+  return std::string("Vantorel_") + stamp + (gif ? ".gif" : ".mp4");
 }
 
 ExportJob::ExportJob(scene::Engine& engine, ExportSettings settings) : engine_(engine), settings_(std::move(settings)) {
@@ -118,6 +123,13 @@ std::string ExportJob::next_file(bool gif) const {
     fs::path p = fs::path(settings_.gallery_dir) / (n == 1 ? name : stem + "_" + std::to_string(n) + ext);
     if (!fs::exists(p, ec) && !fs::exists(p.string() + ".part", ec)) return p.string();
   }
+}
+
+void ExportJob::remember(const ExportChoice& choice) {
+  if (choice.size == settings_.choice.size && choice.gif == settings_.choice.gif) return;
+  settings_.choice = choice;
+  std::string error;
+  if (settings_.keep_choice && !settings_.keep_choice(choice, error)) engine_.log().write("export: " + error);
 }
 
 bool ExportJob::start(const ExportRequest& r, std::string& error) {
@@ -184,8 +196,10 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
   }
   engine_.log().write("export: writing " + file_);
   state_ = State::Running;
+  phase_ = Phase::Drawing;
   done_ = 0;
   total_ = 0;
+  gif_ = r.gif;
   output_.clear();
   message_.clear();
   return true;
@@ -196,7 +210,7 @@ void ExportJob::poll() {
   output_ += child_->read_output();
   // Only the tail matters: the progress and the last message.
   if (output_.size() > 16384) output_.erase(0, output_.size() - 8192);
-  last_progress(output_, done_, total_);
+  last_progress(output_, phase_, done_, total_);
   if (!child_->running()) finish_child(child_->exit_status());
 }
 
@@ -226,6 +240,19 @@ void ExportJob::finish_child(int status) {
   clean_up();
 }
 
+float ExportJob::fraction() const {
+  if (state_ == State::Done) return 1.0f;
+  if (total_ <= 0) return 0.0f;
+  // The frame named is the one being drawn: only those before it are done.
+  const float drawn = float(std::max(0, done_ - 1)) / float(total_);
+  if (!gif_) return drawn;
+  // Writing a GIF's pictures with its palette takes longer than drawing them (measured on the
+  // demo: about 3 to 2 at 480x270 and at 1280x720).
+  constexpr float kDrawShare = 0.4f;
+  if (phase_ == Phase::Drawing) return kDrawShare * drawn;
+  return kDrawShare + (1.0f - kDrawShare) * float(std::min(done_, total_)) / float(total_);
+}
+
 void ExportJob::cancel() {
   if (state_ != State::Running || !child_) return;
   state_ = State::Cancelling;
@@ -246,7 +273,14 @@ void ExportJob::clean_up() {
 
 // ---------------------------------------------------------------- the window
 
-void ExportWin::on_start() { show_choices(); }
+void ExportWin::on_start() {
+  // Each editor starts with the last choice, of this run or an earlier one.
+  if (ExportJob* job = ExportJob::of(engine())) {
+    Res_Num = job->settings().choice.size;
+    Fmt_Num = job->settings().choice.gif ? 2 : 1;
+  }
+  show_choices();
+}
 
 void ExportWin::on_destroyed() {}
 
@@ -263,13 +297,19 @@ void ExportWin::ExportWinOpen() {
 void ExportWin::ExportWinClose() { ui::move_window(engine(), "ExportWin", kAway, kType); }
 
 void ExportWin::Res_Click(int num) {
-  if (num >= 1 && num <= 3) Res_Num = num;
+  if (num >= 1 && num <= int(kExportSizes.size())) Res_Num = num;
+  remember_choice();
   show_choices();
 }
 
 void ExportWin::Fmt_Click(int num) {
   if (num == 1 || num == 2) Fmt_Num = num;
+  remember_choice();
   show_choices();
+}
+
+void ExportWin::remember_choice() {
+  if (ExportJob* job = ExportJob::of(engine())) job->remember(ExportChoice{Res_Num, Fmt_Num == 2});
 }
 
 void ExportWin::Music_Click() {
@@ -303,8 +343,8 @@ void ExportWin::Export_Click() {
     return;
   }
   ExportRequest r;
-  r.width = kSizes[Res_Num - 1][0];
-  r.height = kSizes[Res_Num - 1][1];
+  r.width = kExportSizes[std::size_t(Res_Num - 1)].width;
+  r.height = kExportSizes[std::size_t(Res_Num - 1)].height;
   r.gif = Fmt_Num == 2;
   r.music = Music_Flg && !r.gif;
   std::string error;
@@ -327,10 +367,20 @@ void ExportWin::OpenFolder_Click() {
   ExportJob* job = ExportJob::of(engine());
   if (!job) return;
   std::string error;
-  if (!scene::open_folder(job->settings().gallery_dir, error)) {
+  if (!scene::open_folder(job->settings().gallery_dir, error, &opening_)) {
     set_text("ExportStatus", error);
     engine().log().write("ExportWin: " + error);
   }
+}
+
+void ExportWin::watch_opening() {
+  const std::optional<int> status = opening_.poll();
+  if (!status || *status == 0) return;
+  // Where no file manager answers, xdg-open gives up at once: say where the file is instead.
+  const std::string text = ja() ? "フォルダを開けませんでした (ファイルマネージャーが応答しません): " + opening_.folder()
+                                : "No file manager opened the folder: " + opening_.folder();
+  set_text("ExportStatus", text);
+  engine().log().write("ExportWin: xdg-open " + opening_.folder() + " ended with status " + std::to_string(*status));
 }
 
 void ExportQuit::on_start() {
@@ -351,27 +401,40 @@ void ExportQuit::QuitYes_Click() {
 
 void ExportQuit::QuitNo_Click() { ui::move_window(engine(), "ExportQuitWin", kQuitAway, kType); }
 
-void ExportWin::on_update() { show_job(); }
+void ExportWin::on_update() {
+  show_job();
+  if (opening_.pending()) watch_opening();
+}
 
 void ExportWin::show_job() {
   ExportJob* job = ExportJob::of(engine());
   if (!job) return;
+  // The button stops a running export; otherwise it only closes the window, as the label
+  // table's text for it says.
+  if (job->busy() != shown_busy_) {
+    if (!shown_busy_)
+      if (auto* l = ui::label_at(&object(), "CancelBt/Text")) close_text_ = l->text;
+    shown_busy_ = job->busy();
+    set_text("CancelBt/Text", *shown_busy_ ? (ja() ? "キャンセル" : "Cancel") : close_text_);
+  }
   const ExportJob::State st = job->state();
-  if (st == shown_state_ && job->done() == shown_done_ && st != ExportJob::State::Idle) return;
+  // Progress as one number that grows through both phases: drawing, then writing a GIF.
+  const int progress = (job->phase() == ExportJob::Phase::WritingGif ? 1 << 16 : 0) + job->done();
+  if (st == shown_state_ && progress == shown_done_ && st != ExportJob::State::Idle) return;
   const bool finished_now = st != shown_state_ && (st == ExportJob::State::Done || st == ExportJob::State::Failed);
   shown_state_ = st;
-  shown_done_ = job->done();
+  shown_done_ = progress;
   scene::Object* fill = object().find("ExportBar/Fill");
-  // The frame named is the one being drawn: only those before it are done.
-  const float part = job->total() > 0 ? float(std::max(0, job->done() - 1)) / float(job->total()) : 0.0f;
+  const std::string done = std::to_string(job->done()), total = std::to_string(job->total());
   std::string text;
   using S = ExportJob::State;
   switch (st) {
     case S::Idle: return;
     case S::Running:
-      text = job->total() > 0 ? (ja() ? "書き出し中… " + std::to_string(job->done()) + " / " + std::to_string(job->total()) + " コマ"
-                                      : "Exporting… frame " + std::to_string(job->done()) + " of " + std::to_string(job->total()))
-                              : (ja() ? "書き出しの準備中…" : "Getting ready…");
+      if (job->total() <= 0) text = ja() ? "書き出しの準備中…" : "Getting ready…";
+      else if (job->phase() == ExportJob::Phase::WritingGif)
+        text = ja() ? "GIFを書いています… " + done + " / " + total + " 枚" : "Writing the GIF… picture " + done + " of " + total;
+      else text = ja() ? "書き出し中… " + done + " / " + total + " コマ" : "Exporting… frame " + done + " of " + total;
       break;
     case S::Cancelling: text = ja() ? "中止しています…" : "Cancelling…"; break;
     case S::Done: text = (ja() ? "保存しました: " : "Saved: ") + job->file(); break;
@@ -379,7 +442,7 @@ void ExportWin::show_job() {
     case S::Cancelled: text = job->message(); break;
   }
   if (fill) {
-    const float w = st == S::Done ? float(kBarWidth) : st == S::Running ? float(kBarWidth) * part : 0.0f;
+    const float w = st == S::Done || st == S::Running ? float(kBarWidth) * job->fraction() : 0.0f;
     fill->set_size({w, fill->size().y});
     fill->set_local_position({-kBarWidth / 2.0f + w / 2.0f, 0, fill->local_position().z});
   }

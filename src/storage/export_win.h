@@ -6,22 +6,36 @@
 // The file goes to the gallery as Vantorel_<year>_<month>_<day>_<hour>_<minute>_<second>.mp4
 // (or .gif), never over a file that exists. The job belongs to the engine, not the scene:
 // playing the movie meanwhile does not stop it.
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "scene/child_process.h"
 #include "scene/component.h"
 
 namespace vantorel::scene {
-class ChildProcess;
 class Engine;
 }  // namespace vantorel::scene
 
 namespace vantorel::storage {
+
+// The sizes the window offers, by button (ExportRes1..3).
+struct ExportSize {
+  int width, height;
+};
+inline constexpr std::array<ExportSize, 3> kExportSizes{{{640, 360}, {1280, 720}, {1920, 1080}}};
+
+// What the window has chosen: a size button (1 to 3) and the format.
+struct ExportChoice {
+  int size = 2;
+  bool gif = false;
+};
 
 struct ExportSettings {
   std::string program;      // the vantorel program that renders
@@ -33,6 +47,9 @@ struct ExportSettings {
   // Less free room in the gallery than this is refused before anything starts: a short movie
   // at 1920x1080 takes about this much.
   std::uintmax_t min_free_bytes = 64ull << 20;
+  // The choice the window starts with, and where a new one is kept (none: nowhere).
+  ExportChoice choice;
+  std::function<bool(const ExportChoice&, std::string& error)> keep_choice;
 };
 
 struct ExportRequest {
@@ -46,6 +63,8 @@ struct ExportRequest {
 class ExportJob {
  public:
   enum class State { Idle, Running, Cancelling, Done, Failed, Cancelled };
+  // What a running render does: draws the movie's frames, then (a GIF) writes its pictures.
+  enum class Phase { Drawing, WritingGif };
 
   ExportJob(scene::Engine& engine, ExportSettings settings);
   ~ExportJob();
@@ -61,11 +80,19 @@ class ExportJob {
   void stop_now();
   bool busy() const { return state_ == State::Running || state_ == State::Cancelling; }
   State state() const { return state_; }
+  Phase phase() const { return phase_; }
+  // Progress in the phase: timeline frames drawn, or GIF pictures written, of `total()`.
   int done() const { return done_; }
   int total() const { return total_; }
+  // Whether the export running (or last run) makes a GIF.
+  bool gif() const { return gif_; }
+  // How much of the whole export is done, 0 to 1, moving through every phase.
+  float fraction() const;
   const std::string& file() const { return file_; }
   const std::string& message() const { return message_; }
   const ExportSettings& settings() const { return settings_; }
+  // The window's choice changed: the next window starts with it, and it is kept for the next run.
+  void remember(const ExportChoice& choice);
   // Where the next export of this kind would go (a name no file has).
   std::string next_file(bool gif) const;
 
@@ -78,7 +105,9 @@ class ExportJob {
   State state_ = State::Idle;
   std::unique_ptr<scene::ChildProcess> child_;
   std::string work_folder_, file_, message_, output_;
+  Phase phase_ = Phase::Drawing;
   int done_ = 0, total_ = 0;
+  bool gif_ = false;
   int step_sub_ = -1;
 };
 
@@ -112,10 +141,17 @@ class ExportWin : public scene::Component {
  private:
   void show_choices();
   void show_job();
+  // Hands the window's choice to the job, which keeps it.
+  void remember_choice();
+  // Says so when the file manager could not be started for "Open folder".
+  void watch_opening();
   void set_text(const std::string& path, const std::string& text);
   ExportJob::State shown_state_ = ExportJob::State::Idle;
   std::string shown_text_;
   int shown_done_ = -1;
+  std::optional<bool> shown_busy_;
+  std::string close_text_;  // the Cancel button's words while nothing runs
+  scene::FolderOpening opening_;
 };
 
 // The question asked when the app's window is closed while an export runs ("ExportQuitWin", in

@@ -1,12 +1,14 @@
 // The desktop keys in the editor, pressed through the input queue as the window's keys come:
 // Escape closes, Return confirms, Space plays, Delete removes the current frame, Ctrl+S and
-// Ctrl+O open the save and load windows, Ctrl+E the export window, F12 shows the log.
+// Ctrl+O open the save and load windows, Ctrl+E the export window, F12 shows the log; Return
+// and Space start from the title; the arrows and Delete work in a frame's full-size view.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "editor/frame_strip.h"
 #include "editor/select_bt.h"
+#include "preview/preview_click.h"
 #include "support/editor_fixture.h"
 #include "support/movie_columns.h"
 #include "support/saving_fixture.h"
@@ -92,6 +94,60 @@ TEST(KeyboardShortcuts, TheDesktopKeysDoWhatTheirButtonsDo) {
     SavingApp app;
     for (const std::string& l : c.lines) app.run(l);
     c.check(app);
+  }
+}
+
+// On the title the start button is the one thing to press: Return and Space press it.
+TEST(KeyboardShortcuts, ReturnAndSpacePressStartOnTheTitle) {
+  for (const char* key : {"Return", "Space"}) {
+    SCOPED_TRACE(key);
+    AppFixture app;
+    app.wait(1);
+    ASSERT_EQ(app.engine().scene_name(), "Title");
+    app.run(std::string("key ") + key);
+    app.step(3);
+    EXPECT_EQ(app.engine().scene_name(), "SelectMovie");
+  }
+}
+
+// The full-size view of a frame: Left and Right step through the frames (stopping at both
+// ends), Escape keeps the frame stepped to as the current one, and Delete removes the frame
+// shown and shows the one that takes its place, until none is left.
+TEST(KeyboardShortcuts, TheArrowsStepThroughFramesAndDeleteRemovesTheOneShown) {
+  auto shown = [](SavingApp& a) {
+    preview::PreviewClick* p = preview::open_preview(a.engine());
+    return p ? int(p->open_cut()) : -1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    int shown;  // the frame in the view afterwards, -1 for none
+    Frames frames;
+  } cases[] = {
+      {"Right steps on", {"Right"}, 2, {{74, 1}, {74, 1}, {74, -1}, {74, 1}}},
+      {"Left steps back", {"Left", "Left"}, 0, {{74, 1}, {74, 1}, {74, -1}, {74, 1}}},
+      {"the first frame stays", {"Left", "Left", "Left"}, 0, {{74, 1}, {74, 1}, {74, -1}, {74, 1}}},
+      {"the last frame stays", {"Right", "Right", "Right"}, 3, {{74, 1}, {74, 1}, {74, -1}, {74, 1}}},
+      {"Delete removes the frame shown", {"Delete"}, 1, {{74, 1}, {74, -1}, {74, 1}}},
+      {"Delete after a step", {"Right", "Delete"}, 2, {{74, 1}, {74, 1}, {74, 1}}},
+      {"Delete of the last shows the one before", {"Right", "Right", "Delete"}, 2, {{74, 1}, {74, 1}, {74, -1}}},
+      {"Delete until none is left", {"Delete", "Delete", "Delete", "Delete"}, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavingApp app;
+    for (const char* l : {"add 74 L", "add 74 L", "add 74 R", "add 74 L", "frame 1", "frames 2"}) app.run(l);
+    ASSERT_EQ(shown(app), 1);
+    for (const std::string& k : c.keys) {
+      app.run("key " + k);
+      app.step(2);
+    }
+    EXPECT_EQ(shown(app), c.shown);
+    EXPECT_EQ(EditorApp::frames(app.engine()), c.frames);
+    if (c.shown >= 0) {
+      app.run("key Escape");
+      EXPECT_EQ(editor::FrameStrip::of(app.engine()).current, c.shown) << "the frame stepped to is the current one";
+    }
   }
 }
 

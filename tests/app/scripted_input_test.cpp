@@ -73,7 +73,7 @@ TEST(ScriptInput, KeysArriveWithTheirModifiers) {
       {"key ctrl+shift+z", "Z", scene::kModCtrl | scene::kModShift},
       {"key alt+F4", "F4", scene::kModAlt},
   };
-  AppFixture app;  // on the title, where these keys do nothing
+  AppFixture app;  // on the title, where only Return does something: it presses START
   app.step(2);
   std::vector<scene::KeyPress> got;
   app.engine().ui().key_down.subscribe([&](scene::KeyPress& k) { got.push_back(k); });
@@ -85,7 +85,7 @@ TEST(ScriptInput, KeysArriveWithTheirModifiers) {
     EXPECT_EQ(got[0].key, c.key);
     EXPECT_EQ(got[0].mods, c.mods);
   }
-  EXPECT_EQ(app.engine().scene_name(), "Title");
+  EXPECT_EQ(app.engine().scene_name(), "SelectMovie");
 }
 
 TEST(ScriptInput, DragScrollsThePaletteAndAddScrollsToItsRow) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "storage/save_system.h"
 #include "support/app_fixture.h"
 #include "support/movie_columns.h"
+#include "ui/ui_util.h"
+#include <nlohmann/json.hpp>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -206,7 +209,7 @@ TEST_F(Export, TheScriptEndsWithExportAndTheGalleryHoldsTheMovieAlone) {
   const auto files = files_in(gallery);
   ASSERT_EQ(files.size(), 1u) << "one file, and no .part left";
   const std::string name = files[0].filename().string();
-  EXPECT_TRUE(std::regex_match(name, std::regex(R"(Vantorel_20\d\d_\d{1,2}_\d{1,2}_\d{1,2}_\d{1,2}_\d{1,2}\.mp4)"))) << name;
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(Vantorel_20\d\d_\d\d_\d\d_\d\d_\d\d_\d\d\.mp4)"))) << name;
   EXPECT_TRUE(files_in(dir / "data").size() > 0);
   for (auto& f : files_in(dir / "data")) EXPECT_EQ(f.filename().string().rfind("export-", 0), std::string::npos) << f;
 
@@ -404,11 +407,11 @@ TEST_F(Export, NamesNeverReplaceAFile) {
     bool gif;
     std::string want;
   } cases[] = {
-      {{}, false, "Vantorel_2027_3_9_7_5_0.mp4"},
-      {{}, true, "Vantorel_2027_3_9_7_5_0.gif"},
-      {{"Vantorel_2027_3_9_7_5_0.mp4"}, false, "Vantorel_2027_3_9_7_5_0_2.mp4"},
-      {{"Vantorel_2027_3_9_7_5_0.mp4"}, true, "Vantorel_2027_3_9_7_5_0.gif"},
-      {{"Vantorel_2027_3_9_7_5_0.mp4", "Vantorel_2027_3_9_7_5_0_2.mp4.part"}, false, "Vantorel_2027_3_9_7_5_0_3.mp4"},
+      {{}, false, "Vantorel_2027_03_09_07_05_00.mp4"},
+      {{}, true, "Vantorel_2027_03_09_07_05_00.gif"},
+      {{"Vantorel_2027_03_09_07_05_00.mp4"}, false, "Vantorel_2027_03_09_07_05_00_2.mp4"},
+      {{"Vantorel_2027_03_09_07_05_00.mp4"}, true, "Vantorel_2027_03_09_07_05_00.gif"},
+      {{"Vantorel_2027_03_09_07_05_00.mp4", "Vantorel_2027_03_09_07_05_00_2.mp4.part"}, false, "Vantorel_2027_03_09_07_05_00_3.mp4"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.want);
@@ -511,7 +514,7 @@ TEST_F(Export, TheEditorGoesOnMeanwhileAndTheWindowComesBackWithTheFile) {
   EXPECT_GE(frames_now, 2) << "the editor took the new frames while the export ran";
   wait_for(app, *job);
   ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
-  const std::string file = s.gallery_dir + "/Vantorel_2027_3_9_7_5_0.mp4";
+  const std::string file = s.gallery_dir + "/Vantorel_2027_03_09_07_05_00.mp4";
   EXPECT_EQ(job->file(), file);
   app.step();
   EXPECT_EQ(app.object("ExportWin")->anchored_position(), (scene::Vec2{0, 0})) << "back with the news";
@@ -817,6 +820,173 @@ TEST_F(Export, PiecesKeepTheSlotsBackgroundAndOwnMusic) {
   EXPECT_EQ(gif.pictures.size(), (pictures.size() + 1) / 2) << "every other picture of the same movie";
   for (std::size_t i : {std::size_t(1), gif.pictures.size() / 2, gif.pictures.size() - 1})
     EXPECT_TRUE(near(gif.pictures[i].at(4, 4), kYellow, 6)) << "picture " << i;
+}
+
+}  // namespace
+}  // namespace vantorel::testing
+
+namespace vantorel::testing {
+namespace {
+
+// The gallery sorts by name as it does by time: every field has its width.
+TEST_F(Export, NamesAreZeroPadded) {
+  struct Case {
+    std::tm t;
+    bool gif;
+    const char* want;
+  } cases[] = {
+      {at(2027, 1, 5, 4, 26, 35), false, "Vantorel_2027_01_05_04_26_35.mp4"},
+      {at(2027, 3, 9, 7, 5, 0), true, "Vantorel_2027_03_09_07_05_00.gif"},
+      {at(2026, 12, 31, 23, 59, 59), false, "Vantorel_2026_12_31_23_59_59.mp4"},
+      {at(2030, 10, 1, 0, 0, 9), false, "Vantorel_2030_10_01_00_00_09.mp4"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(storage::export_file_name(k.t, k.gif), k.want);
+}
+
+// Names are in the person's own time, not UTC: with Tokyo's zone (UTC+9, no summer time) the
+// name is the UTC time nine hours on.
+TEST_F(Export, NamesAreInTheLocalTimeZone) {
+  const char* old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  ::setenv("TZ", "Asia/Tokyo", 1);
+  ::tzset();
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  AppFixture app(c);
+  storage::ExportSettings s = settings_in(dir);
+  storage::ExportJob::install(app.engine(), s);
+  auto tokyo = [](std::time_t t) {
+    t += 9 * 3600;
+    std::tm u{};
+    gmtime_r(&t, &u);
+    char name[64];
+    std::strftime(name, sizeof name, "Vantorel_%Y_%m_%d_%H_%M_%S.mp4", &u);
+    return std::string(name);
+  };
+  const std::time_t before = std::time(nullptr);
+  const std::string got = fs::path(storage::ExportJob::of(app.engine())->next_file(false)).filename().string();
+  const std::time_t after = std::time(nullptr);
+  if (old) ::setenv("TZ", kept.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
+  EXPECT_TRUE(got == tokyo(before) || got == tokyo(after)) << got << " is not " << tokyo(before);
+}
+
+// A GIF's pictures are written with its palette after the drawing, which takes the longer part:
+// the bar and the words keep moving through it, in both languages. Once it is done the Cancel
+// button only closes the window and says so; "Open folder" where no file manager answers says
+// where the file is instead of nothing.
+class ExportLanguages : public Export, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ExportLanguages, AGifsBarMovesWhileItsPicturesAreWrittenAndTheWindowSaysWhatIsLeftToDo) {
+  const bool ja = GetParam() == "ja";
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  // xdg-open where no desktop answers: "a required tool could not be found".
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 3\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  PathInFront path(bin);
+
+  AppFixture::Config c;
+  c.first_scene = "SelectMovie";
+  c.lang = GetParam();
+  AppFixture app(c);
+  app.step(2);
+  app.run("add 137 L");
+  storage::ExportSettings s = settings_in(dir);
+  storage::ExportJob::install(app.engine(), s);
+  storage::ExportJob* job = storage::ExportJob::of(app.engine());
+  app.press("ExportButton");
+  app.step();
+  EXPECT_EQ(label(app, "ExportWin/CancelBt/Text"), ja ? "閉じる" : "Close") << "nothing to cancel yet";
+  app.press("ExportWin/ExportFmt2");
+  app.press("ExportWin/ExportRes1");
+  app.press("ExportWin/ExportBt");
+  ASSERT_TRUE(job->busy());
+  app.step();
+  EXPECT_EQ(label(app, "ExportWin/CancelBt/Text"), ja ? "キャンセル" : "Cancel");
+
+  std::set<int> written;            // GIF pictures the job had written, step by step
+  std::set<std::string> said;       // and what the window said of it
+  float last = 0;
+  bool steady = true;
+  const std::string writing = ja ? "GIFを書いています… " : "Writing the GIF… picture ";
+  for (int i = 0; i < 40000 && job->busy(); ++i) {
+    app.step();
+    if (job->phase() == storage::ExportJob::Phase::WritingGif && job->busy()) written.insert(job->done());
+    if (const std::string text = label(app, "ExportWin/ExportStatus"); text.rfind(writing, 0) == 0) said.insert(text);
+    steady = steady && job->fraction() >= last;
+    last = job->fraction();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(job->state(), storage::ExportJob::State::Done) << job->message();
+  EXPECT_GE(written.size(), 3u) << "the bar moved while the pictures were written";
+  EXPECT_TRUE(steady) << "the bar never went back";
+  EXPECT_GE(said.size(), 3u) << "the words moved with it";
+  app.step();
+  EXPECT_EQ(label(app, "ExportWin/CancelBt/Text"), ja ? "閉じる" : "Close");
+
+  app.press("ExportWin/OpenFolderBt");
+  const std::string no_opener = (ja ? "フォルダを開けませんでした (ファイルマネージャーが応答しません): " : "No file manager opened the folder: ") +
+                                fs::absolute(s.gallery_dir).string();
+  for (int i = 0; i < 500 && label(app, "ExportWin/ExportStatus") != no_opener; ++i) {
+    app.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(label(app, "ExportWin/ExportStatus"), no_opener);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, ExportLanguages, ::testing::Values("en", "ja"));
+
+// The size and format chosen come back at the next start, every one of them, and a settings
+// file the app did not write keeps its other keys; a value it cannot use is left out.
+TEST_F(Export, TheChosenSizeAndFormatComeBackAtTheNextStart) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "settings.json") << R"({"ads": "offline"})";
+  const char* sizes[] = {"640x360", "1280x720", "1920x1080"};
+  for (int size = 1; size <= 3; ++size)
+    for (int format = 1; format <= 2; ++format) {
+      SCOPED_TRACE(std::string(sizes[size - 1]) + (format == 2 ? " gif" : " mp4"));
+      AppFixture::Config c;
+      c.first_scene = "SelectMovie";
+      c.data_dir = data.string();
+      {
+        AppFixture app(c);
+        app.step(2);
+        app.press("ExportButton");
+        // Away from the choice first, so that every press is a change.
+        app.press(size == 1 ? "ExportWin/ExportRes2" : "ExportWin/ExportRes1");
+        app.press(format == 1 ? "ExportWin/ExportFmt2" : "ExportWin/ExportFmt1");
+        app.press("ExportWin/ExportRes" + std::to_string(size));
+        app.press("ExportWin/ExportFmt" + std::to_string(format));
+      }
+      const nlohmann::json file = nlohmann::json::parse(read_text(data / "settings.json"));
+      EXPECT_EQ(file["ads"], "offline");
+      EXPECT_EQ(file["export"]["size"], sizes[size - 1]);
+      EXPECT_EQ(file["export"]["format"], format == 2 ? "gif" : "mp4");
+      AppFixture again(c);
+      again.step(2);
+      auto* win = again.object("ExportWin")->get_component<storage::ExportWin>();
+      EXPECT_EQ(win->Res_Num, size);
+      EXPECT_EQ(win->Fmt_Num, format);
+      auto tint = [&](const std::string& name) { return again.object(name)->get_component<scene::Button>()->normal_color; };
+      EXPECT_EQ(tint("ExportRes" + std::to_string(size)), ui::kChosenTint);
+      EXPECT_EQ(tint("ExportFmt" + std::to_string(format)), ui::kChosenTint);
+    }
+  // What the app cannot use is left out: the window starts as it would without it.
+  for (const char* bad : {R"({"export": {"size": "100x100", "format": "webm"}})", R"({"export": 5})"}) {
+    SCOPED_TRACE(bad);
+    std::ofstream(data / "settings.json") << bad;
+    AppFixture::Config c;
+    c.first_scene = "SelectMovie";
+    c.data_dir = data.string();
+    AppFixture app(c);
+    app.step(2);
+    auto* win = app.object("ExportWin")->get_component<storage::ExportWin>();
+    EXPECT_EQ(win->Res_Num, 2);
+    EXPECT_EQ(win->Fmt_Num, 1);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Arbitrary bytes typed into the speech text window of the editor: set, appended, typed as
 // committed and composing text, erased, then saved to the newest frame (by Return or the button). Invalid UTF-8 must be
 // refused, the field and the saved speech must never hold more than the window's 18 characters,
-// and the saved speech must be what the window showed.
+// and the saved speech must be what the window showed, with what was still being composed.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -149,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string piece(reinterpret_cast<const char*>(data + i), std::min(len, size - i));
     i += piece.size();
     std::string before = field(*a).text;
+    // The window opens with its last line selected: what is typed then takes its place.
+    const std::string kept = field(*a).selected_all ? "" : before;
     switch (op) {
       case 0: {
         bool ok = field(*a).set_text(piece);
@@ -157,15 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 1: {
         bool ok = field(*a).append(piece);
-        auto whole = characters(before + piece);
+        auto whole = characters(kept + piece);
         fuzz::check(ok == characters(piece).has_value(), std::string("append ") + (ok ? "took" : "refused") + " " + escaped(piece));
         if (ok) fuzz::check(whole && field(*a).text == first(*whole, kLimit), "append of " + escaped(piece) + " left " + escaped(field(*a).text));
         break;
       }
       case 2: {
+        const bool selected = field(*a).selected_all;
         field(*a).backspace();
         auto was = characters(before);
-        if (was && !was->empty()) fuzz::check(field(*a).text == first(*was, was->size() - 1), "backspace left " + escaped(field(*a).text));
+        if (selected) fuzz::check(field(*a).text.empty(), "backspace over the selected line left " + escaped(field(*a).text));
+        else if (was && !was->empty()) fuzz::check(field(*a).text == first(*was, was->size() - 1), "backspace left " + escaped(field(*a).text));
         break;
       }
       case 3:
@@ -182,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool ok = app::type_text(*a, piece, error);
         auto chars = characters(piece);
         fuzz::check(ok == (chars && !chars->empty()), "type " + std::string(ok ? "took " : "refused ") + escaped(piece) + ": " + error);
-        auto whole = characters(before + piece);
+        auto whole = characters(kept + piece);
         if (ok) fuzz::check(whole && field(*a).text == first(*whole, kLimit), "typing " + escaped(piece) + " left " + escaped(field(*a).text));
         else fuzz::check(field(*a).text == before, "refused typing changed the text to " + escaped(field(*a).text));
         break;
@@ -207,8 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_field(*a, "op " + std::to_string(op) + " with " + escaped(piece));
   }
 
-  // The save path: the newest frame takes the window's text.
+  // The save path: the newest frame takes the window's text, with what was still being composed
+  // (a press on the button keeps it, as typed).
   std::string shown = mirror(*a);
+  if (auto with = characters(shown + field(*a).composing)) shown = first(*with, kLimit);
   run(*a, "click InputFWin/YesBt1");
   a->step();
   fuzz::check(!texts(app.engine()).empty(), "the timeline lost its frames");

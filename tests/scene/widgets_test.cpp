@@ -94,6 +94,10 @@ TEST_F(Widgets, InputFieldTakesTheWindowsEventsWhileItHasFocus) {
       {"without focus keys reach the shortcuts and text goes nowhere", {"text x", "key Space", "key Escape"}, "", "Type here",
        "", false, {"Space", "Escape"}},
       {"pressing elsewhere ends typing", {"press Field", "press Other", "text x"}, "", "Type here", "", false, {}},
+      {"pressing elsewhere keeps what was being composed", {"press Field", "text a", "compose にほ", "press Other"}, "aにほ", "aにほ",
+       "", false, {}},
+      {"a field pressed again with its text selects it: typing replaces it",
+       {"press Field", "text ab", "press Other", "press Field", "text c"}, "c", "c", "", true, {}},
       {"a field that moves out of sight ends typing", {"press Field", "away", "text x"}, "", "Type here", "", false, {}},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/select_bt.h"
+#include "scene/input_event.h"
 #include "scene/invoke.h"
 #include "scene/ui_system.h"
 #include "scene/widgets.h"
@@ -277,6 +278,91 @@ TEST_F(SpeechWindow, SavingWhenTheTimelineBecameEmptyOnlyCloses) {
   f.press("InputFWin/YesBt1");
   f.step();
   EXPECT_TRUE(texts(f.engine()).empty());
+  EXPECT_EQ(window(), (scene::Vec2{0, -2500}));
+}
+
+// The window opens with the last line selected, so that typing replaces it; Ctrl+A selects
+// again; Backspace over a selection clears it; the keys that move the caret end it.
+TEST_F(SpeechWindow, TheLastLineOpensSelectedAndTypingReplacesIt) {
+  auto field = [&]() -> scene::InputField& { return *f.object("InputFWin/InputField")->get_component<scene::InputField>(); };
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // after the second speech action opened the window
+    const char* saved;
+  } cases[] = {
+      {"typing replaces the selected line", {"type Bye"}, "Bye"},
+      {"Backspace clears it", {"key Backspace", "type Yo"}, "Yo"},
+      {"Right ends the selection: typing goes after it", {"key Right", "type !"}, "Hello!"},
+      {"Ctrl+A selects what was typed", {"type abc", "key ctrl+a", "type x"}, "x"},
+      {"Return keeps the selected line as it is", {}, "Hello"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.run("add " + std::to_string(kInputTextRow) + " L");
+    f.run("type Hello");
+    f.run("key Return");
+    f.run("add " + std::to_string(kInputTextRow) + " L");
+    f.step(2);
+    EXPECT_EQ(field().text, "Hello");
+    EXPECT_TRUE(field().selected_all);
+    for (const std::string& l : c.lines) f.run(l);
+    f.run("key Return");
+    f.step();
+    EXPECT_EQ(texts(f.engine()).back(), c.saved);
+    EXPECT_EQ(window(), (scene::Vec2{0, -2500}));
+  }
+}
+
+// A counter under the field says how much of the line is used, and a character refused at the
+// limit is said there in red until the line is shorter again, in both languages.
+class SpeechCounter : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SpeechCounter, CountsAndSaysWhenTheLineIsFull) {
+  const bool ja = GetParam() == "ja";
+  AppFixture::Config c;
+  c.lang = GetParam();
+  AppFixture f(c);
+  f.step(2);
+  f.press("StartBut");
+  f.step(3);
+  auto count = [&] { return f.object("InputFWin/InputCount")->get_component<scene::TextLabel>(); };
+  const Color normal{90, 96, 110, 255}, red{200, 40, 40, 255};
+  const std::string full = ja ? "18 / 18　これ以上は入りません" : "18 / 18 · the line is full";
+  f.run("add 409 L");
+  f.step(2);
+  EXPECT_EQ(count()->text, "0 / 18");
+  f.run("type 元気？");
+  f.step();
+  EXPECT_EQ(count()->text, "3 / 18");
+  EXPECT_EQ(count()->color, normal);
+  f.run("type あいうえおかきくけこさしすせそたちつてと");
+  f.step();
+  EXPECT_EQ(count()->text, full);
+  EXPECT_EQ(count()->color, red);
+  f.run("type x");
+  f.step();
+  EXPECT_EQ(count()->text, full) << "a further character is refused the same way";
+  f.run("key Backspace");
+  f.step();
+  EXPECT_EQ(count()->text, "17 / 18");
+  EXPECT_EQ(count()->color, normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SpeechCounter, ::testing::Values("en", "ja"));
+
+// A press on "save text" while the input method still composes keeps the composition, as typed.
+TEST_F(SpeechWindow, SavingWhileComposingKeepsTheComposition) {
+  f.run("add " + std::to_string(kInputTextRow) + " L");
+  f.step(2);
+  f.run("type a");
+  scene::InputEvent compose;
+  compose.type = scene::InputEvent::Type::TextEditing;
+  compose.text = "にほんご";
+  f.engine().step({compose});
+  ASSERT_EQ(f.object("InputFWin/InputField")->get_component<scene::InputField>()->composing, "にほんご");
+  f.press("InputFWin/YesBt1");
+  f.step();
+  EXPECT_EQ(texts(f.engine()).back(), "aにほんご");
   EXPECT_EQ(window(), (scene::Vec2{0, -2500}));
 }
 

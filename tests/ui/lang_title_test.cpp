@@ -150,7 +150,8 @@ TEST(LabelTable, EnglishWordsAsTheUserSeesThem) {
   EXPECT_EQ(label(f, "ScreenBt2/Text"), "Highimg");
   EXPECT_EQ(label(f, "DeleteButton/Text"), "Delete\nall");
   EXPECT_EQ(label(f, "DeleteOneButton/Text"), "Delete\none");
-  EXPECT_EQ(label(f, "BgImgTitle"), "BackGroudImages");
+  EXPECT_EQ(label(f, "BgImgTitle"), "Background pictures");
+  EXPECT_EQ(label(f, "BgColorTitle"), "Background colours");
   std::string info = label(f, "InfoWin/info_Txt_Box/info_txt_Cont/Text");
   EXPECT_EQ(info.rfind("Let's fight stick figures and make a battle movie.", 0), 0u);
   EXPECT_NE(info.find("--Operation explanation--"), std::string::npos);
@@ -160,7 +161,7 @@ TEST(LabelTable, EnglishWordsAsTheUserSeesThem) {
 TEST(LabelTable, JapaneseInfoTextFollowsTheOutline) {
   const auto t = ui::read_label_texts(VANTOREL_ASSET_DIR);
   EXPECT_EQ(t.info_ja.rfind("棒人間を戦わせバトルムービーを作ろう。", 0), 0u);
-  for (const char* s : {"--操作説明--", "--録画方法-- (Android対応)", "--更新情報--", "2022 / 7 / 30", "9 / 22 /"})
+  for (const char* s : {"--操作説明--", "--録画方法--", "--更新情報--", "2022 / 7 / 30", "9 / 22 /"})
     EXPECT_NE(t.info_ja.find(s), std::string::npos) << s;
 }
 

@@ -1036,7 +1036,89 @@ def case_export(args, out, stack):
     expect(not [f for f in os.listdir(win.data_dir) if f.startswith("export-")], "a temporary export folder was left")
 
 
-CASES = {"movie": case_movie, "ime": case_ime, "export": case_export, "music": case_music, "undo": case_undo}
+def window_size(win):
+    info = win.xdotool("getwindowgeometry", "--shell", str(win.wid))
+    geo = dict(line.split("=", 1) for line in info.split())
+    return int(geo["WIDTH"]), int(geo["HEIGHT"])
+
+
+def case_window(args, out, stack):
+    """The window as another program or a hand treats it: Return starts from the title; in a
+    frame's full-size view the arrow keys step and Delete removes the frame shown; a size below
+    the minimum or past the screen is put right; the window destroyed under the app (not asked
+    to close) ends it cleanly, with its size and the movie kept for the next start."""
+    xs = Xvfb(stack)
+    keep = tempfile.mkdtemp(prefix="vantorel-window-data-")
+    stack.callback(shutil.rmtree, keep, True)
+    win = Window(args, out, xs.display, stack, data_dir=keep)
+    expect(win.last.scene == "Title", "the app starts on %s, not the title" % win.last.scene)
+    log("Return on the title presses START")
+    win.key("Return")
+    win.wait_for("the editor", lambda d: d.scene == "SelectMovie")
+    win.press("NearBt")
+    for side in ("L-Act", "R-Act", "L-Act"):
+        b = win.wait_steady("Axe1's %s button" % side, lambda d: d.palette_button("Axe1", side))
+        count = len(frames(win.last))
+        win.click(b, "near tab / Axe1 / " + side)
+        win.wait_for("the press's frames", lambda d: len(frames(d)) > count)
+    start = frames(win.last)
+    expect(len(start) >= 3, "three presses gave %s" % start)
+
+    log("the full-size view: Right steps on, Delete removes the frame shown, Escape keeps the one shown")
+    win.press("B_View_Text/movs0")
+    win.wait_steady("the preview", lambda d: d.one("Canvas/Preview"))
+    win.key("Right")
+    win.key("Delete")
+    d = win.wait_for("the frame shown gone", lambda d: d if len(frames(d)) == len(start) - 1 else None)
+    expect(frames(d) == start[:1] + start[2:], "Delete in the view left %s of %s" % (frames(d), start))
+    expect(d.one("Canvas/Preview") is not None, "the view stays open on the frame in its place")
+    win.screenshot("preview-after-delete")
+    win.key("Escape")
+    d = win.wait_for("the view closed", lambda d: d if d.one("Canvas/Preview") is None else None)
+    expect(d["SelectBt"]["Video_Cut_Num_Now"] == 1, "the current frame is %s, not the one shown" % d["SelectBt"]["Video_Cut_Num_Now"])
+    kept = frames(d)
+
+    log("sizes another program sets are put right")
+    for asked, limit in (((160, 90), None), ((3840, 2160), (CANVAS_W, CANVAS_H))):
+        win.xdotool("windowsize", str(win.wid), str(asked[0]), str(asked[1]))
+        deadline = time.monotonic() + 10
+        while True:
+            w, h = window_size(win)
+            ok = (w >= 640 and h >= 360) if limit is None else (w <= limit[0] and h <= limit[1])
+            if ok:
+                break
+            if time.monotonic() > deadline:
+                raise Failure("asked for %dx%d, the window stays %dx%d" % (asked + (w, h)))
+            time.sleep(0.1)
+        log("  asked for %dx%d: %dx%d" % (asked + (w, h)))
+    win.xdotool("windowsize", str(win.wid), "800", "450")
+    time.sleep(0.5)
+    win.screenshot("resized")
+
+    log("the window destroyed under the app")
+    win.xdotool("windowclose", str(win.wid))
+    try:
+        status = win.proc.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the app did not end within 30 s of losing its window")
+    with open(os.path.join(out, "app.log"), errors="replace") as f:
+        said = f.read()
+    expect(status == 0, "the app ended with status %s when its window was destroyed" % status)
+    expect("X Error" not in said, "the app died of an X error:\n" + said[-600:])
+    with open(os.path.join(keep, "settings.json")) as f:
+        settings = json.load(f)
+    expect(settings.get("window", {}).get("width") == 800, "the window size kept is %s" % settings.get("window"))
+    shots = win.shots
+    win = Window(args, out, xs.display, stack, data_dir=keep)
+    win.shots = shots
+    start_editor(win)
+    win.wait_for("the movie of the last run", lambda d: frames(d) == kept)
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+
+
+CASES = {"movie": case_movie, "ime": case_ime, "export": case_export, "music": case_music, "undo": case_undo,
+         "window": case_window}
 
 
 def main():

@@ -64,6 +64,9 @@ class Backend {
   virtual void set_title(const std::string& title) { (void)title; }
   // Headless: all zero.
   virtual WindowState window_state() const { return {}; }
+  // Whether the window was destroyed under the program (by another program); it cannot be
+  // shown again, so the app closes. Headless: never.
+  virtual bool window_lost() const { return false; }
   // F11: full screen on when off, off when on; returns the state afterwards.
   bool toggle_fullscreen() { return set_fullscreen(!window_state().fullscreen); }
 };

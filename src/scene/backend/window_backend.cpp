@@ -8,6 +8,7 @@
 #include "scene/backend/backend.h"
 #include "scene/backend/sdl_renderer.h"
 #include "scene/backend/window_fit.h"
+#include "scene/backend/x11_errors.h"
 
 namespace vantorel::scene {
 namespace {
@@ -19,8 +20,10 @@ class WindowBackend final : public Backend {
       : window_(window), renderer_(std::move(renderer)), windowed_(windowed) {}
   ~WindowBackend() override {
     close_audio();
+    stop_watching_window();
     renderer_.reset();
     SDL_DestroyWindow(window_);
+    settle_lost_window();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -31,7 +34,11 @@ class WindowBackend final : public Backend {
     SDL_Event e;
     bool quit = false;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) remember_size();
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // Not every window manager holds the minimum size, and a program may set any size.
+        keep_on_screen();
+        remember_size();
+      }
       InputEvent ev;
       if (!translate(e, ev)) continue;
       // Closing the only window sends both a window close and SDL_QUIT.
@@ -82,6 +89,7 @@ class WindowBackend final : public Backend {
     SDL_SetWindowTitle(window_, title.c_str());
     if (switched) std::setlocale(LC_CTYPE, before.c_str());
   }
+  bool window_lost() const override { return scene::window_lost(); }
   WindowState window_state() const override {
     WindowState s = windowed_;
     s.fullscreen = is_fullscreen();
@@ -97,6 +105,22 @@ class WindowBackend final : public Backend {
   void remember_size() {
     if (is_fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  }
+
+  // A window resized below the minimum or past the screen gets a size that fits.
+  void keep_on_screen() {
+    if (is_fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) bounds = {};
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    RectI now;
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    const RectI kept = keep_window(now, {bounds.x, bounds.y, bounds.w, bounds.h}, frame, kMinWindowWidth, kMinWindowHeight);
+    if (kept.w != now.w || kept.h != now.h) SDL_SetWindowSize(window_, kept.w, kept.h);
+    if (kept.x != now.x || kept.y != now.y) SDL_SetWindowPosition(window_, kept.x, kept.y);
   }
 
   enum class AudioInit { None, Subsystem, DummyDriver };
@@ -313,6 +337,8 @@ std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::
   }
   // SDL starts text entry by default; keys should not go to the IME until a text field asks.
   SDL_StopTextInput();
+  // Now that the renderer is made: an accelerated one may have made the X window anew.
+  watch_for_lost_window(window);
   return std::make_unique<WindowBackend>(window, std::move(renderer), windowed);
 }
 

@@ -30,4 +30,23 @@ RectI fit_window(int want_w, int want_h, const RectI& usable, const WindowFrame&
   return {x, y, w, h};
 }
 
+RectI keep_window(const RectI& now, const RectI& usable, const WindowFrame& frame, int min_w, int min_h) {
+  const int room_w = usable.w - frame.left - frame.right, room_h = usable.h - frame.top - frame.bottom;
+  RectI r = now;
+  if (room_w > 0) r.w = std::min(r.w, room_w);
+  if (room_h > 0) r.h = std::min(r.h, room_h);
+  r.w = std::max(r.w, min_w);
+  r.h = std::max(r.h, min_h);
+  if (r.w == now.w && r.h == now.h) return now;
+  // Only a window whose size changed is moved, and only as far as it must.
+  if (usable.w > 0 && usable.h > 0) {
+    const int right = usable.x + usable.w - frame.right, bottom = usable.y + usable.h - frame.bottom;
+    if (r.x + r.w > right) r.x = std::max(usable.x + frame.left, right - r.w);
+    if (r.y + r.h > bottom) r.y = std::max(usable.y + frame.top, bottom - r.h);
+    r.x = std::max(r.x, usable.x + frame.left);
+    r.y = std::max(r.y, usable.y + frame.top);
+  }
+  return r;
+}
+
 }  // namespace vantorel::scene

@@ -15,4 +15,10 @@ struct WindowFrame {
 // same shape; never below min_w x min_h; centred in `usable`, its frame included.
 RectI fit_window(int want_w, int want_h, const RectI& usable, const WindowFrame& frame, int min_w, int min_h);
 
+// The drawable area a window at `now` (x, y, w, h) should have after a resize by the person or
+// another program: no smaller than min_w x min_h, no larger than `usable` holds with its frame
+// (the minimum wins on a smaller screen), and moved back inside `usable` where the new size
+// made it reach past an edge. A window that fits is left exactly where and as it is.
+RectI keep_window(const RectI& now, const RectI& usable, const WindowFrame& frame, int min_w, int min_h);
+
 }  // namespace vantorel::scene

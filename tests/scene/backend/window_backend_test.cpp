@@ -250,6 +250,32 @@ TEST(WindowPlacement, TheWindowAndItsFrameFitTheUsableAreaKeepingTheirShape) {
   }
 }
 
+TEST(WindowPlacement, AResizedWindowStaysWithinTheMinimumAndTheScreen) {
+  struct Case {
+    const char* what;
+    RectI now, usable;
+    WindowFrame frame;
+    RectI expected;
+  };
+  const Case cases[] = {
+      {"a size that fits stays as it is, even partly off screen", {900, 500, 800, 450}, {0, 0, 1920, 1080}, {}, {900, 500, 800, 450}},
+      {"dragged below the minimum", {100, 100, 581, 277}, {0, 0, 1920, 1080}, {}, {100, 100, 640, 360}},
+      {"set to 160x90 by another program", {0, 0, 160, 90}, {0, 0, 1920, 1080}, {}, {0, 0, 640, 360}},
+      {"taller than wide below the minimum", {10, 10, 2000, 100}, {0, 0, 1920, 1080}, {}, {0, 10, 1920, 360}},
+      {"3840x2160 on a 1920x1080 screen", {320, 180, 3840, 2160}, {0, 0, 1920, 1080}, {}, {0, 0, 1920, 1080}},
+      {"too large beside a panel and under a title bar", {1, 20, 3840, 2160}, {0, 27, 1920, 1053}, {24, 1, 1, 1},
+       {1, 51, 1918, 1028}},
+      {"grown past the right edge but no larger than the screen stays", {1500, 100, 1000, 700}, {0, 0, 1920, 1080}, {}, {1500, 100, 1000, 700}},
+      {"a screen smaller than the minimum: the minimum wins", {0, 0, 300, 200}, {0, 0, 600, 300}, {}, {0, 0, 640, 360}},
+  };
+  for (const Case& c : cases) {
+    const RectI got = keep_window(c.now, c.usable, c.frame, kMinWindowWidth, kMinWindowHeight);
+    EXPECT_EQ(got, c.expected) << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h
+                               << ", expected " << c.expected.x << "," << c.expected.y << " " << c.expected.w << "x"
+                               << c.expected.h;
+  }
+}
+
 class OpenedWindow : public ::testing::Test {
  protected:
   std::unique_ptr<Backend> open(int w, int h, bool fullscreen = false) {
