@@ -52,8 +52,7 @@ EditorState EditHistory::capture(scene::Engine& engine) const {
     s.labels.push_back(std::move(label));
     s.tints.push_back(tint);
   }
-  s.Lc_X = FigurePositions::of(engine).left_x, s.Lc_Y = FigurePositions::of(engine).left_y, s.Rc_X = FigurePositions::of(engine).right_x, s.Rc_Y = FigurePositions::of(engine).right_y;
-  s.My_X = FigurePositions::of(engine).actor_x, s.My_Y = FigurePositions::of(engine).actor_y, s.Tgt_X = FigurePositions::of(engine).target_x, s.Tgt_Y = FigurePositions::of(engine).target_y;
+  s.figures = FigurePositions::of(engine);
   s.movnum = FrameStrip::of(engine).button_count;
   s.MaxMovie = FrameStrip::of(engine).free_places;
   s.Video_Cut_Num_Now = FrameStrip::of(engine).current;
@@ -90,8 +89,7 @@ void EditHistory::restore(scene::Engine& engine, const EditorState& s) const {
     }
     FrameStrip::of(engine).buttons.push_back(b);
   }
-  FigurePositions::of(engine).left_x = s.Lc_X, FigurePositions::of(engine).left_y = s.Lc_Y, FigurePositions::of(engine).right_x = s.Rc_X, FigurePositions::of(engine).right_y = s.Rc_Y;
-  FigurePositions::of(engine).actor_x = s.My_X, FigurePositions::of(engine).actor_y = s.My_Y, FigurePositions::of(engine).target_x = s.Tgt_X, FigurePositions::of(engine).target_y = s.Tgt_Y;
+  FigurePositions::of(engine) = s.figures;
   FrameStrip::of(engine).button_count = s.movnum;
   FrameStrip::of(engine).free_places = s.MaxMovie;
   FrameStrip::of(engine).current = s.Video_Cut_Num_Now;

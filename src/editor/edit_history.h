@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editor/figure_positions.h"
 #include "editor/movie.h"
 #include "scene/color.h"
 #include "scene/event.h"
@@ -34,7 +35,7 @@ struct EditorState {
   std::vector<bool> has_button;
   std::vector<std::string> names, labels;
   std::vector<scene::Color> tints;
-  std::int8_t Lc_X = 0, Lc_Y = 0, Rc_X = 0, Rc_Y = 0, My_X = 0, My_Y = 0, Tgt_X = 0, Tgt_Y = 0;
+  FigurePositions figures;
   std::uint16_t movnum = 0, MaxMovie = 0, Video_Cut_Num_Now = 0;
   std::int8_t LR_num = 1, Sc_X = 0;
   std::uint8_t Bg_img_Num = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The editor's process-wide settings. They live in static fields so they survive the change to
-// the player scene and back (the movie and its frame buttons are the engine's: editor/movie.h,
-// editor/frame_strip.h). The component itself runs the editor's start-up.
+// The editor's settings that are still process-wide (docs/layers.md says which and why); the
+// movie and the editor's views of it are the engine's (editor/movie.h, frame_strip.h,
+// figure_positions.h, palette.h, pending_press.h). The component itself runs the editor's
+// start-up.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,12 +22,8 @@ class SelectBt : public scene::Component {
  public:
   static constexpr const char* kType = "SelectBt";
 
-  // ---- the frame buttons: element i belongs to frame i
-  static std::vector<scene::ObjectRef> DeleteMovs;              // frame buttons in timeline order
-  static std::uint16_t movnum;                                  // number of frame buttons
-
-  // ---- editor-wide settings and bookkeeping
-  static scene::Vec2 Instant_Pos;
+  // ---- editor-wide settings
+  static scene::Vec2 Instant_Pos;       // shown in the dump; nothing sets it
   static std::uint16_t TexWidth_Num;    // player render-target size: 320x180, 640x360, 1280x720
   static std::uint16_t TexHeight_Num;
   static std::uint8_t Bg_img_Num;       // background image 0 (none) .. 6

@@ -1,11 +1,7 @@
 #include "storage/save_system.h"
 
 #include <algorithm>
-#include <cstring>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
-#include <type_traits>
 
 #include "ads/ad_broker.h"
 #include "ads/reward_win.h"
