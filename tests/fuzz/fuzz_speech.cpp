@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/movie.h"
 #include "editor/select_bt.h"
 #include "fuzz_app.h"
 #include "scene/engine.h"
@@ -131,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scene::Engine& e = a->engine();
 
   // A timeline whose newest frame is a speech frame, with its window open and the field focused.
-  if (editor::Movie::of(app.engine()).size() >= 80 || e.scene_name() != "SelectMovie") {
+  if (editor::Movie::of(e).size() >= 80 || e.scene_name() != "SelectMovie") {
     std::string error;
     fuzz::check(e.load_scene_now("SelectMovie", error), error);
     a->step();
@@ -201,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ev.key == "Return" && !composing) {
           // Return saves like the confirm button and closes the window: this input ends here.
           fuzz::check(e.find("InputFWin")->local_position().y == -2500, "Return left the speech window open");
-          const std::string saved = texts(app.engine()).back().value_or("<absent>");
+          const std::string saved = editor::Movie::of(e).back().text.value_or("<absent>");
           fuzz::check(saved == shown, "Return saved " + escaped(saved) + " while the window showed " + escaped(shown));
           return 0;
         }
@@ -217,8 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto with = characters(shown + field(*a).composing)) shown = first(*with, kLimit);
   run(*a, "click InputFWin/YesBt1");
   a->step();
-  fuzz::check(!texts(app.engine()).empty(), "the timeline lost its frames");
-  const std::string saved = texts(app.engine()).back().value_or("<absent>");
+  fuzz::check(!editor::Movie::of(e).empty(), "the timeline lost its frames");
+  const std::string saved = editor::Movie::of(e).back().text.value_or("<absent>");
   fuzz::check(saved == shown, "saved " + escaped(saved) + " while the window showed " + escaped(shown));
   auto chars = characters(saved);
   fuzz::check(chars && chars->size() <= std::size_t(kLimit), "saved speech " + escaped(saved) + " breaks the limit");
