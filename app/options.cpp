@@ -243,8 +243,10 @@ std::string unwritable_file(const std::string& path) {
   return "";
 }
 
-// What is wrong with `path` as a folder to write into; "" when nothing. Creates it when missing.
-std::string unusable_folder(const std::string& path) {
+// What is wrong with `path` as the data folder; "" when nothing. Creates it when missing. One
+// that cannot be written is fine: the store opens read-only (or lives in memory) and the editor
+// says that saves cannot be kept.
+std::string unusable_data_folder(const std::string& path) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::not_found) {
@@ -253,7 +255,6 @@ std::string unusable_folder(const std::string& path) {
   }
   if (ec) return "cannot be used (" + ec.message() + ")";
   if (st.type() != fs::file_type::directory) return "is a file, not a folder";
-  if (::access(path.c_str(), W_OK | X_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
   return "";
 }
 
@@ -268,7 +269,7 @@ bool check_option_paths(const Options& o, std::string& error) {
   if (o.script && fail("--script", *o.script, unusable_input(*o.script, false))) return false;
   if (o.clips_dir && fail("--clips", *o.clips_dir, unusable_input(*o.clips_dir, true))) return false;
   if (o.music_file && fail("--music", *o.music_file, unusable_input(*o.music_file, false))) return false;
-  if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_folder(*o.data_dir))) return false;
+  if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_data_folder(*o.data_dir))) return false;
   if (o.playback_log && fail("--playback-log", *o.playback_log, unwritable_file(*o.playback_log))) return false;
   if (o.dump_on_signal) {
     // Written through a temporary file beside it and a rename: its folder must take new files.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
@@ -854,6 +855,19 @@ int run_render(int argc, char** argv) {
   if (std::string why = unusable_out(job.out); !why.empty()) {
     std::fprintf(stderr, "vantorel render: --out %s%s\n", job.out.c_str(), why.c_str());
     return 2;
+  }
+  if (g_progress_fd >= 0) {
+    // Only ever the write end of the pipe a render hands its piece: anything else open under that
+    // number (a store, a log) must not be written into.
+    struct stat st {};
+    const int mode = ::fcntl(g_progress_fd, F_GETFL);
+    if (!job.piece || ::fstat(g_progress_fd, &st) != 0 || !S_ISFIFO(st.st_mode) || mode < 0 || (mode & O_ACCMODE) != O_WRONLY) {
+      std::fprintf(stderr,
+                   "vantorel render: --progress-fd %d is not a pipe from the render that started this piece "
+                   "(the flag is for render's own pieces)\n",
+                   g_progress_fd);
+      return 2;
+    }
   }
   if (job.piece) {
     // A piece goes when the render that started it goes, even when that one is killed.
