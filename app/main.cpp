@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     }
   } else {
     status = application.run_window();
+    if (!application.failure().empty()) {
+      std::fprintf(stderr, "vantorel: %s\n", application.failure().c_str());
+      status = 1;
+    }
   }
   if (app::stop_signal()) {
     std::fprintf(stderr, "vantorel: stopped by %s\n", app::stop_signal_name());

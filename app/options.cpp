@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -228,8 +229,11 @@ std::string unwritable_file(const std::string& path) {
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::directory) return "is a folder, not a file";
   if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
-    // A pipe or a device: opening it could block until someone reads.
-    if (::access(path.c_str(), W_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
+    // A pipe or a device: tried without waiting, as a pipe nobody reads would block the open.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) return "is a pipe that nobody reads";
+    if (fd < 0) return "cannot be written (" + errno_text(errno) + ")";
+    ::close(fd);
     return "";
   }
   std::FILE* f = std::fopen(path.c_str(), "a");

@@ -110,19 +110,11 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
       err = "dump needs a file name or -";
       return false;
     }
-    std::string text = scene::dump_state(a.engine()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (args == "-") {
-      std::cout << text << std::endl;
+      std::cout << scene::dump_state(a.engine()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
       return true;
     }
-    std::ofstream out(args);
-    out << text << "\n";
-    out.close();  // a full disk shows only when the buffer goes out
-    if (!out) {
-      err = "cannot write " + args;
-      return false;
-    }
-    return true;
+    return write_state_dump(a.engine(), args, err);
   });
   add_command("screenshot", [](App& a, const std::string& args, std::string& err) {
     if (args.empty()) {
@@ -225,6 +217,10 @@ bool ScriptRunner::run_text(const std::string& name, const std::string& text, st
       error = name + ":" + std::to_string(n) + ": " + why;
       return false;
     }
+    if (!app_.failure().empty()) {
+      error = name + ":" + std::to_string(n) + ": " + app_.failure();
+      return false;
+    }
     if (app_.engine().quit_requested()) break;
   }
   // An export the script started finishes before the script counts as done, so the file is
@@ -234,6 +230,11 @@ bool ScriptRunner::run_text(const std::string& name, const std::string& text, st
       app_.step();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  // A failed export is a failed script (a cancelled one was asked for).
+  if (storage::ExportJob* job = storage::ExportJob::of(app_.engine()); job && job->state() == storage::ExportJob::State::Failed) {
+    error = name + ": the export failed: " + job->message();
+    return false;
+  }
   return true;
 }
 
