@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app.h"
+#include "piece_budget.h"
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
 #include "media/mp4_writer.h"
@@ -57,7 +58,9 @@ const char* kUsage =
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
     "  --jobs N         draws and encodes an MP4 in N pieces side by side (1 to 32; default:\n"
     "                   one piece for every three cores, at most 8) and joins them without\n"
-    "                   encoding them again; a GIF is drawn in one piece\n"
+    "                   encoding them again; never more pieces than cores, nor than the\n"
+    "                   memory available holds (said when a request is lowered); a GIF is\n"
+    "                   drawn in one piece\n"
     "  --music FILE     your own audio file (MP3, OGG, FLAC, WAV, M4A...) as the music\n";
 
 constexpr int kMaxJobs = 32;
@@ -882,6 +885,12 @@ int run_render(int argc, char** argv) {
   if (!jobs_given) job.jobs = std::clamp(cores / 3, 1, 8);
   // The GIF's one palette is made from all its pictures: it is drawn in one piece.
   if (job.gif) job.jobs = 1;
+  if (!job.piece && job.jobs > 1) {
+    const PieceBound bound = bound_pieces(job.jobs, cores, available_memory(), job.w, job.h);
+    if (bound.pieces < job.jobs && jobs_given)
+      std::fprintf(stderr, "vantorel render: --jobs %d lowered to %d: %s\n", job.jobs, bound.pieces, bound.why.c_str());
+    job.jobs = bound.pieces;
+  }
   // One encoder past four threads waits for the drawing and only holds more memory.
   if (job.threads == 0) job.threads = job.jobs == 1 ? std::min(cores, 4) : std::max(1, cores / job.jobs);
   if (job.piece || job.jobs == 1) return render_here(job);

@@ -70,6 +70,39 @@ TEST_F(Render, DemoMovieHasPictureAndSound) {
   EXPECT_NEAR(double(p.audio_samples) / p.audio_rate, p.video_frames / 30.0, 0.2) << "sound and picture last as long";
 }
 
+// More pieces than the render has cores are not started: the request is lowered and says so,
+// and the movie is written all the same. Two cores (taskset) make it the same on any machine.
+TEST_F(Render, JobsAreBoundByTheCoresAndSaySo) {
+  struct Case {
+    const char* jobs;
+    std::string says;  // "" for nothing
+  } cases[] = {
+      {"32", "vantorel render: --jobs 32 lowered to 2: one piece a core (2 cores to use)\n"},
+      {"3", "vantorel render: --jobs 3 lowered to 2: one piece a core (2 cores to use)\n"},
+      {"2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("--jobs ") + c.jobs);
+    const fs::path out = dir / "m.mp4";
+    const fs::path err_file = dir / "err.txt";
+    const std::string cmd = std::string("taskset -c 0,1 ") + VANTOREL_BIN + " render --demo --frames 9 --resolution 320x180 --jobs " +
+                            c.jobs + " --out " + out.string() + " --data-dir " + (dir / "data").string() + " > /dev/null 2> " +
+                            err_file.string();
+    const int st = std::system(cmd.c_str());
+    std::ifstream in(err_file);
+    const std::string err((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0) << err;
+    EXPECT_NE(err.find("2 pieces side by side"), std::string::npos) << err;
+    if (c.says.empty()) {
+      EXPECT_EQ(err.find("lowered"), std::string::npos) << err;
+    } else {
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    EXPECT_TRUE(fs::exists(out));
+    fs::remove(out);
+  }
+}
+
 // Full HD is a size people share: accepted, and written at that size in one and in two pieces.
 TEST_F(Render, FullHdInOneAndTwoPieces) {
   for (const char* jobs : {"1", "2"}) {
