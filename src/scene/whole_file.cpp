@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace vantorel::scene {
 
@@ -39,6 +39,15 @@ bool write_file_whole(const std::string& path, const FileWriter& write, std::str
       error = "cannot write " + path + " (it is a folder)";
       return false;
     }
+    if (st.type() == fs::file_type::fifo) {
+      // Opening a pipe nobody reads would wait for ever (and a stop signal with it).
+      const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {
+        error = "cannot write " + path + " (" + (errno == ENXIO ? std::string("nobody reads the pipe") : errno_text()) + ")";
+        return false;
+      }
+      ::close(fd);
+    }
     return write(path, error);
   }
   // The link's target is what gets replaced, not the link.
@@ -48,11 +57,11 @@ bool write_file_whole(const std::string& path, const FileWriter& write, std::str
     if (!ec) target = real.string();
   }
   // A name of our own beside it, made with the usual permissions (O_EXCL: never someone else's).
-  static std::atomic<unsigned> counter{0};
+  std::random_device random;
   std::string temp;
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-    temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }

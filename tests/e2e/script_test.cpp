@@ -1,6 +1,8 @@
 // The vantorel binary end to end: automation scripts, flags and the catalogue dump.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -170,6 +172,22 @@ TEST_F(Binary, WritesOnAFullDiskLeaveNoCutOffFile) {
     }
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+}
+
+// A dump or a screenshot into a named pipe that nobody reads fails at once instead of waiting
+// for a reader for ever (where a stop signal could not end it either).
+TEST_F(Binary, APipeNobodyReadsIsNeverWaitedFor) {
+  ASSERT_EQ(::mkfifo(file("nobody.fifo").c_str(), 0644), 0);
+  for (const char* line : {"dump nobody.fifo", "screenshot nobody.fifo"}) {
+    SCOPED_TRACE(line);
+    script(std::string("frames 3\n") + line + "\n");
+    vantorel::testing::Process p(VANTOREL_BIN, {"--headless", "--scene", "Demo", "--data-dir", "data", "--script", "s.txt"}, dir,
+                                 dir / "out.txt", dir / "err.txt");
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait_exit(std::chrono::seconds(60)), 1);
+    EXPECT_NE(read("err.txt").find("s.txt:2: cannot write nobody.fifo (nobody reads the pipe)"), std::string::npos)
+        << read("err.txt");
   }
 }
 
