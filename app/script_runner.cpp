@@ -191,7 +191,8 @@ bool read_script(const std::string& path, std::string& text, std::string& error)
     }
   }
   if (const auto nul = text.find('\0'); nul != std::string::npos) {
-    error = "is not a text file (a NUL byte on line " + std::to_string(1 + std::count(text.begin(), text.begin() + long(nul), '\n')) + ")";
+    const long line = 1 + std::count(text.begin(), text.begin() + long(nul), '\n');
+    error = "is not a text file (a NUL byte on line " + std::to_string(line) + ")";
     return false;
   }
   return true;

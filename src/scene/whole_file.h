@@ -12,7 +12,8 @@ using FileWriter = std::function<bool(const std::string& file, std::string& erro
 
 // Writes `path` through `write`: whole, or not at all (the temporary file goes, `path` stays as
 // it was). A path that is a device or a pipe is written directly, as there is nothing to rename
-// (a pipe nobody reads is an error, never waited on); a link is followed. False with the writer's message (naming `path`) or "cannot write PATH (why)".
+// (a pipe nobody reads is an error, never waited on); a link is followed. False with the
+// writer's message (naming `path`) or "cannot write PATH (why)".
 bool write_file_whole(const std::string& path, const FileWriter& write, std::string& error);
 
 }  // namespace vantorel::scene

@@ -51,7 +51,8 @@ struct Case {
 // The short script, padded with comment lines to exactly `bytes`.
 std::string padded_script(std::size_t bytes) {
   std::string text = "click StartBut\nframes 4\nadd 75 L\nwait 1\nexpect-scene SelectMovie\n";
-  while (text.size() + 66 <= bytes) text += "# " + std::string(61, '-') + "\n";  // 64 bytes, leaving room for the last line
+  // Lines of 64 bytes, leaving room for a last one of at least two.
+  while (text.size() + 66 <= bytes) text += "# " + std::string(61, '-') + "\n";
   text += "#" + std::string(bytes - text.size() - 2, '-') + "\n";
   return text;
 }
