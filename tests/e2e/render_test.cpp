@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "catalogue/table/catalogue_table.h"
 #include "editor/select_bt.h"
 #include "scene/clip_media.h"
 #include "media/ffmpeg_decoder.h"
@@ -101,6 +102,31 @@ TEST_F(Render, JobsAreBoundByTheCoresAndSaySo) {
     EXPECT_TRUE(fs::exists(out));
     fs::remove(out);
   }
+}
+
+// A clips folder in which no file is a video (every clip of the catalogue named, none playable)
+// gives the same movie as no folder at all, with the built-in clips, and names the files: it used
+// to give a movie of two pictures, its frames all skipped, with exit status 0.
+TEST_F(Render, AClipsFolderOfNoVideosGivesTheBuiltInMovie) {
+  vantorel::catalogue::CatalogueTable table;
+  std::string error;
+  ASSERT_TRUE(vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(VANTOREL_ASSET_DIR), table, error)) << error;
+  const fs::path clips = dir / "clips";
+  fs::create_directories(clips);
+  for (const auto& row : table.rows) std::ofstream(clips / (*row.video_filename + ".mp4")) << "not a movie";
+  const std::string common = "--demo --frames 3 --resolution 320x180 --jobs 1 --data-dir " + (dir / "data").string();
+  std::string err;
+  ASSERT_EQ(run(common + " --out " + (dir / "plain.mp4").string()), 0);
+  ASSERT_EQ(run(common + " --clips " + clips.string() + " --out " + (dir / "folder.mp4").string(), &err), 0) << err;
+  EXPECT_NE(err.find("vantorel: clips: " + (clips / "s0001.mp4").string() +
+                     ": not a video file (Invalid data found when processing input); the built-in clip plays instead\n"),
+            std::string::npos)
+      << err;
+  vantorel::media::ProbeResult plain, folder;
+  ASSERT_TRUE(vantorel::media::probe((dir / "plain.mp4").string(), plain, error)) << error;
+  ASSERT_TRUE(vantorel::media::probe((dir / "folder.mp4").string(), folder, error)) << error;
+  EXPECT_GT(plain.video_frames, 100);
+  EXPECT_EQ(folder.video_frames, plain.video_frames);
 }
 
 // Full HD is a size people share: accepted, and written at that size in one and in two pieces.
