@@ -2,7 +2,9 @@
 
 #include "editor/select_bt.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,7 @@
 #include "scene/renderer.h"
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
+#include "scene/whole_file.h"
 #include "storage/save_system.h"
 
 namespace vantorel::app {
@@ -37,20 +40,10 @@ namespace {
 volatile std::sig_atomic_t dump_requested = 0;
 extern "C" void request_dump(int) { dump_requested = 1; }
 
-// Through a temporary file and a rename, so that a reader never sees half a dump.
+// Whole or not at all, so that a reader never sees half a dump.
 void write_dump_file(scene::Engine& engine, const std::string& path) {
-  const std::string tmp = path + ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << scene::dump_state(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!out) {
-      engine.log().write("cannot write the state dump " + tmp);
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) engine.log().write("cannot write the state dump " + path + ": " + ec.message());
+  std::string error;
+  if (!write_state_dump(engine, path, error)) engine.log().write("cannot write the state dump: " + error);
 }
 }  // namespace
 
@@ -244,14 +237,35 @@ void App::step() {
     }
   }
   engine_->step(events);
+  // A stop signal, or a lost window, quits even where a window close would first ask.
   if (stopped_ || window_gone_) engine_->request_quit();
+  if (failure_.empty()) {
+    failure_ = player::VideoPlay_Sys_1::playback_log_error(*engine_);
+    if (!failure_.empty()) engine_->request_quit();
+  }
 }
 
 void App::render() { engine_->render(); }
 
 bool App::screenshot(const std::string& path, std::string& error) {
   render();
-  return scene::save_png(backend_->renderer().read_pixels(), path, error);
+  const scene::Image picture = backend_->renderer().read_pixels();
+  return scene::write_file_whole(
+      path, [&picture](const std::string& file, std::string& why) { return scene::save_png(picture, file, why); }, error);
+}
+
+bool write_state_dump(scene::Engine& engine, const std::string& path, std::string& error) {
+  const std::string text = scene::dump_state(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return scene::write_file_whole(
+      path,
+      [&text](const std::string& file, std::string& why) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();  // a full disk shows only when the buffer goes out
+        if (!out) why = "cannot write " + file + " (" + std::strerror(errno) + ")";
+        return bool(out);
+      },
+      error);
 }
 
 int App::run_window() {

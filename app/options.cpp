@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -228,8 +229,11 @@ std::string unwritable_file(const std::string& path) {
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::directory) return "is a folder, not a file";
   if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
-    // A pipe or a device: opening it could block until someone reads.
-    if (::access(path.c_str(), W_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
+    // A pipe or a device: tried without waiting, as a pipe nobody reads would block the open.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) return "is a pipe that nobody reads";
+    if (fd < 0) return "cannot be written (" + errno_text(errno) + ")";
+    ::close(fd);
     return "";
   }
   std::FILE* f = std::fopen(path.c_str(), "a");
@@ -243,8 +247,10 @@ std::string unwritable_file(const std::string& path) {
   return "";
 }
 
-// What is wrong with `path` as a folder to write into; "" when nothing. Creates it when missing.
-std::string unusable_folder(const std::string& path) {
+// What is wrong with `path` as the data folder; "" when nothing. Creates it when missing. One
+// that cannot be written is fine: the store opens read-only (or lives in memory) and the editor
+// says that saves cannot be kept.
+std::string unusable_data_folder(const std::string& path) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::not_found) {
@@ -253,7 +259,6 @@ std::string unusable_folder(const std::string& path) {
   }
   if (ec) return "cannot be used (" + ec.message() + ")";
   if (st.type() != fs::file_type::directory) return "is a file, not a folder";
-  if (::access(path.c_str(), W_OK | X_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
   return "";
 }
 
@@ -268,7 +273,7 @@ bool check_option_paths(const Options& o, std::string& error) {
   if (o.script && fail("--script", *o.script, unusable_input(*o.script, false))) return false;
   if (o.clips_dir && fail("--clips", *o.clips_dir, unusable_input(*o.clips_dir, true))) return false;
   if (o.music_file && fail("--music", *o.music_file, unusable_input(*o.music_file, false))) return false;
-  if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_folder(*o.data_dir))) return false;
+  if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_data_folder(*o.data_dir))) return false;
   if (o.playback_log && fail("--playback-log", *o.playback_log, unwritable_file(*o.playback_log))) return false;
   if (o.dump_on_signal) {
     // Written through a temporary file beside it and a rename: its folder must take new files.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app.h"
+#include "piece_budget.h"
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
 #include "media/mp4_writer.h"
@@ -56,7 +58,9 @@ const char* kUsage =
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
     "  --jobs N         draws and encodes an MP4 in N pieces side by side (1 to 32; default:\n"
     "                   one piece for every three cores, at most 8) and joins them without\n"
-    "                   encoding them again; a GIF is drawn in one piece\n"
+    "                   encoding them again; never more pieces than cores, nor than the\n"
+    "                   memory available holds (said when a request is lowered); a GIF is\n"
+    "                   drawn in one piece\n"
     "  --music FILE     your own audio file (MP3, OGG, FLAC, WAV, M4A...) as the music\n";
 
 constexpr int kMaxJobs = 32;
@@ -862,6 +866,19 @@ int run_render(int argc, char** argv) {
     std::fprintf(stderr, "vantorel render: --out %s%s\n", job.out.c_str(), why.c_str());
     return 2;
   }
+  if (g_progress_fd >= 0) {
+    // Only ever the write end of the pipe a render hands its piece: anything else open under that
+    // number (a store, a log) must not be written into.
+    struct stat st {};
+    const int mode = ::fcntl(g_progress_fd, F_GETFL);
+    if (!job.piece || ::fstat(g_progress_fd, &st) != 0 || !S_ISFIFO(st.st_mode) || mode < 0 || (mode & O_ACCMODE) != O_WRONLY) {
+      std::fprintf(stderr,
+                   "vantorel render: --progress-fd %d is not a pipe from the render that started this piece "
+                   "(the flag is for render's own pieces)\n",
+                   g_progress_fd);
+      return 2;
+    }
+  }
   if (job.piece) {
     // A piece goes when the render that started it goes, even when that one is killed.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -875,6 +892,12 @@ int run_render(int argc, char** argv) {
   if (!jobs_given) job.jobs = std::clamp(cores / 3, 1, 8);
   // The GIF's one palette is made from all its pictures: it is drawn in one piece.
   if (job.gif) job.jobs = 1;
+  if (!job.piece && job.jobs > 1) {
+    const PieceBound bound = bound_pieces(job.jobs, cores, available_memory(), job.w, job.h);
+    if (bound.pieces < job.jobs && jobs_given)
+      std::fprintf(stderr, "vantorel render: --jobs %d lowered to %d: %s\n", job.jobs, bound.pieces, bound.why.c_str());
+    job.jobs = bound.pieces;
+  }
   // One encoder past four threads waits for the drawing and only holds more memory.
   if (job.threads == 0) job.threads = job.jobs == 1 ? std::min(cores, 4) : std::max(1, cores / job.jobs);
   if (job.piece || job.jobs == 1) return render_here(job);

@@ -1,5 +1,10 @@
 #include "player/video_play_sys_1.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -30,7 +35,9 @@ constexpr float kAway = 5000;
 
 // Per engine: each app of a process writes its own movie log.
 struct PlaybackLog {
+  std::string path;
   std::ofstream out;
+  std::string error;  // why the last line could not be written; nothing is written after it
 };
 }  // namespace
 
@@ -51,7 +58,23 @@ bool draw_movie_picture(scene::Engine& engine, scene::Renderer& r) {
 
 void VideoPlay_Sys_1::set_playback_log(scene::Engine& engine, const std::string& path) {
   engine.remove_service<PlaybackLog>();
-  if (!path.empty()) engine.set_service(std::make_shared<PlaybackLog>()).out.open(path, std::ios::app);
+  if (path.empty()) return;
+  PlaybackLog& log = engine.set_service(std::make_shared<PlaybackLog>());
+  log.path = path;
+  // A pipe nobody reads would hold the open (and the whole app) for ever: tried without waiting.
+  const int probe = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (probe < 0) {
+    log.error = "the playback log " + path + " cannot be opened (" + std::strerror(errno) + ")";
+    return;
+  }
+  ::close(probe);
+  log.out.open(path, std::ios::app);
+  if (!log.out) log.error = "the playback log " + path + " cannot be opened (" + std::strerror(errno) + ")";
+}
+
+std::string VideoPlay_Sys_1::playback_log_error(scene::Engine& engine) {
+  const auto* log = engine.service<PlaybackLog>();
+  return log ? log->error : std::string();
 }
 
 VideoPlay_Sys_1::VideoPlay_Sys_1() : Tw_Num(SelectBt::TexWidth_Num), Th_Num(SelectBt::TexHeight_Num) {}
@@ -376,7 +399,7 @@ void VideoPlay_Sys_1::Input_Text_hide() {
 
 void VideoPlay_Sys_1::write_log_line() {
   auto* playback = engine().service<PlaybackLog>();
-  if (!playback || finished_ || !started_) return;
+  if (!playback || finished_ || !started_ || !playback->error.empty()) return;
   std::ofstream* log = &playback->out;
   *log << engine().frame() << ' ';
   auto* view = RawImage01.get();
@@ -388,7 +411,9 @@ void VideoPlay_Sys_1::write_log_line() {
     int f = slots_[slot].frame;
     *log << f << ' ' << slot << ' ' << SelectBt::Num_Arr[f] << ' ' << player->picture() << '\n';
   }
+  // Each line reaches the file in its step, so a full disk shows in that step.
   log->flush();
+  if (!*log) playback->error = "the playback log " + playback->path + " cannot be written (" + std::strerror(errno) + ")";
 }
 
 }  // namespace vantorel::player

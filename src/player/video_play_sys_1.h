@@ -83,6 +83,9 @@ class VideoPlay_Sys_1 : public scene::Component {
   static constexpr double kMusicFade = 0.5;
   // Where the movie log of `engine` goes (automation): one line per displayed step; "" for none.
   static void set_playback_log(scene::Engine& engine, const std::string& path);
+  // Why the movie log of `engine` could not be opened or written ("the playback log FILE cannot
+  // be written (why)"); "" while it is fine or there is none.
+  static std::string playback_log_error(scene::Engine& engine);
 
  private:
   void PrepareCompleted(int slot);

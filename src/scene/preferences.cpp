@@ -116,6 +116,7 @@ const char* Preferences::plain_words(Trouble t) {
   switch (t) {
     case Trouble::read_only: return "the file or its folder is read-only";
     case Trouble::cannot_open: return "the file cannot be opened";
+    case Trouble::not_a_file: return "a folder or a device has the file's name";
     case Trouble::no_permission: return "no permission";
     case Trouble::disk_full: return "the disk is full";
     case Trouble::disk_error: return "the disk reported an error";
@@ -512,6 +513,16 @@ Preferences::Preferences(const std::string& path, Log* logger, Options options)
     : path_(path), log_(logger), options_(std::move(options)) {
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+  // SQLite calls a folder in the file's place a disk I/O error, and could block on a pipe.
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular && !ec) {
+    const char* what = st.type() == fs::file_type::directory ? "a folder" : "not a regular file";
+    log("preferences: " + path + " is " + what + ", not a store; the file is left as it is");
+    start_in_memory(path + " is " + what + ", not a save file");
+    trouble_ = Trouble::not_a_file;
+    read_notes();
+    return;
+  }
   std::string why;
   Opened o = open_writable(why);
   if (o == Opened::ok) {

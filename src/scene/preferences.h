@@ -32,7 +32,7 @@ class Preferences {
   };
 
   // What kind of trouble keeps a file from being written (none while it is kept).
-  enum class Trouble { none, read_only, cannot_open, no_permission, disk_full, disk_error, busy, other };
+  enum class Trouble { none, read_only, cannot_open, not_a_file, no_permission, disk_full, disk_error, busy, other };
   // The kind in plain English words ("the disk is full"; "" for none and other).
   static const char* plain_words(Trouble t);
 
