@@ -52,6 +52,17 @@ std::shared_ptr<scene::ClipLibrary> builtin_clips() {
   return library;
 }
 
+void leak_check_at_exit_only(int* argc, char*** argv) {
+  // The flag goes first, so that any given on the command line comes later and wins.
+  static std::vector<char*> args;
+  static char flag[] = "-detect_leaks=0";
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + (args.empty() ? 0 : 1), flag);
+  args.push_back(nullptr);
+  *argc = int(args.size()) - 1;
+  *argv = args.data();
+}
+
 void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

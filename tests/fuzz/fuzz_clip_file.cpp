@@ -13,6 +13,7 @@
 
 #include "fuzz_app.h"
 #include "media/clip_folder.h"
+#include "media/ffmpeg_logging.h"
 #include "scene/audio_clip.h"
 
 using namespace vantorel;
@@ -33,6 +34,8 @@ bool starts_with(const std::string& s, const std::string& prefix) { return s.rfi
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = (media::quiet_ffmpeg_logs(), true);  // as the app keeps FFmpeg's log
+  (void)quiet;
   if (size == 0) return 0;
   const std::string dir = fuzz::temp_dir() + "/clips";
   std::filesystem::remove_all(dir);

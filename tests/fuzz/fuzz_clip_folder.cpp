@@ -16,6 +16,7 @@
 
 #include "fuzz_app.h"
 #include "media/clip_folder.h"
+#include "media/ffmpeg_logging.h"
 #include "media/mp4_writer.h"
 #include "scene/image.h"
 
@@ -88,6 +89,8 @@ struct Entry {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = (media::quiet_ffmpeg_logs(), true);  // as the app keeps FFmpeg's log
+  (void)quiet;
   Reader r{data, size};
   const fs::path dir = fs::path(fuzz::temp_dir()) / "folder";
   fs::remove_all(dir);
