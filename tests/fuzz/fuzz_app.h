@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app.h"
 #include "catalogue/table/catalogue_table.h"
@@ -31,9 +30,9 @@ app::App& shared_app(app::App*& holder, const std::string& first_scene);
 // For targets that keep one app across inputs, called from LLVMFuzzerInitialize: libFuzzer's
 // leak check after single inputs is turned off (a -detect_leaks=1 given by hand still wins), and
 // LeakSanitizer checks the whole process when it exits instead. Between inputs the app's worker
-// threads are still busy (the next clip picture drawn ahead, the recorder's encoder), and what
-// they hold at that moment is reported as leaked inside cairo or x264, with a stack that ends in
-// the library: no suppression could tell that from a leak of ours.
+// threads may still be busy (the next clip picture drawn ahead, the recorder's encoder), and what
+// they hold at that moment can be reported as leaked inside cairo or x264, with a stack that ends
+// in the library: no suppression could tell that from a leak of ours.
 void leak_check_at_exit_only(int* argc, char*** argv);
 
 // Writes `size` bytes to `path` whole (replacing the file); aborts when it cannot.
