@@ -2,6 +2,7 @@
 // (its settings, and the window's remembered size) and then written as the app writes it (the
 // window size at exit, the effects switch). A file is used or refused with a message naming it;
 // a write keeps every other key as it was, or leaves a file it cannot read untouched.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,15 +30,14 @@ void check_kept(const ordered_json& before, const ordered_json& after, const std
   ordered_json a = after, b = before;
   a.erase(changed);
   b.erase(changed);
-  fuzz::check(a == b, "writing \"" + changed + "\" changed other keys: " + b.dump() + " became " + a.dump());
+  fuzz::check(a == b, "writing \"" + changed + "\" changed other keys");
 }
 
 // Reads the settings both ways and checks what comes back against the file's own JSON.
 void check_reads(const std::string& path, const std::string& bytes) {
   app::Options o;
   std::string error;
-  const bool ok = app::read_settings_file(path, o, error);
-  if (!ok) {
+  if (!app::read_settings_file(path, o, error)) {
     fuzz::check(starts_with(error, path), "the settings message does not name the file: " + error);
   } else {
     const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
@@ -56,6 +56,27 @@ void check_reads(const std::string& path, const std::string& bytes) {
               "a window size out of range was taken: " + std::to_string(window.width) + "x" + std::to_string(window.height));
 }
 
+// How many brackets deep the text goes, strings left out; counted without recursion, as the
+// input may nest far deeper than the stack goes.
+int nesting(const std::string& text) {
+  int depth = 0, most = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      most = std::max(most, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return most;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,11 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The window's size at exit, as a window run leaves it.
   const ordered_json before = parsed(bytes);
-  const bool writable = !before.is_discarded() && before.is_object();
+  // A file nested deeper than settings ever are is damaged: it may be left alone (and the
+  // checks below, which recurse, are not for it).
+  const bool object = !before.is_discarded() && before.is_object();
+  const bool deep = nesting(bytes) >= 60;
   const scene::WindowState state{int(size % 3000) + 1, int(size % 2000) + 1, size % 2 == 1};
   std::string error;
   const bool wrote = app::write_window_settings(path, state, error);
-  fuzz::check(wrote == writable, wrote ? "a file that is no JSON object was overwritten" : "the window size was not written: " + error);
+  if (object && deep) {
+    if (!wrote) {
+      fuzz::check(error.find("too deeply") != std::string::npos, "a deep file was refused as: " + error);
+      fuzz::check(fuzz::read_file(path) == bytes, "a refused write changed the file");
+    }
+    return 0;
+  }
+  fuzz::check(wrote == object, wrote ? "a file that is no JSON object was overwritten" : "the window size was not written: " + error);
   if (!wrote) {
     fuzz::check(starts_with(error, path), "the write message does not name the file: " + error);
     fuzz::check(fuzz::read_file(path) == bytes, "a refused write changed the file");

@@ -118,6 +118,12 @@ void expect_set(app::App& a, bool ok, const std::string& in, const std::string& 
 
 }  // namespace
 
+// One app lives across inputs, with its worker threads: see leak_check_at_exit_only.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::leak_check_at_exit_only(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& a = the_app();
   if (!a) {
