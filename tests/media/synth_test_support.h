@@ -39,6 +39,7 @@ inline catalogue::CatalogueRow make_row(int n, const char* range, const char* ki
   r.video_filename = file;
   r.video_My_x = std::int8_t(my_x);
   r.video_Tgt_x = std::int8_t(tgt_x);
+  EXPECT_TRUE(catalogue::parse_vocabulary(r)) << "made-up row " << n << " names no known kind or distance class";
   return r;
 }
 

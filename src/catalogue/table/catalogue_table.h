@@ -8,13 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/table/catalogue_vocabulary.h"
+
 namespace vantorel::catalogue {
 
 constexpr int kRowCount = 661;
 
-// One row with every column. Absent strings are std::nullopt, distinct from "".
+// One row with every column. Absent strings are std::nullopt, distinct from "". The loader also
+// parses the kind, distance class and on/off cells into `kind`, `distance` and `listing`; the
+// text cells stay as read for the components that show or store them.
 struct CatalogueRow {
   int row = 0;
+  Kind kind = Kind::Combat;                      // video_acttype, parsed
+  DistanceClass distance = DistanceClass::Long;  // video_range, parsed
+  Listing listing = Listing::Unmarked;           // video_onoff, parsed
   std::optional<std::string> video_range;     // "Long", "Short", "Text", "Other", "LongShort"
   std::optional<std::string> video_name;      // Japanese name
   std::optional<std::string> video_name_En;   // English name ("" on a few rows)
@@ -42,8 +49,8 @@ bool load_catalogue(const std::string& path, CatalogueTable& out, std::string& e
 // assets/catalogue/catalogue.tsv below the given asset folder.
 std::string catalogue_path(const std::string& asset_dir);
 
-// The closed vocabularies the loader accepts.
-bool is_distance_class(std::string_view value);
-bool is_kind(std::string_view value);
+// Sets `kind`, `distance` and `listing` of a row made in code from its text cells, as the loader
+// does; false (the row unchanged) when a cell holds no known name.
+bool parse_vocabulary(CatalogueRow& row);
 
 }  // namespace vantorel::catalogue

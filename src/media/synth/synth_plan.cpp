@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <string_view>
 
 #include "media/synth/synth_planners.h"
 
@@ -65,10 +64,10 @@ Ctx read_row(const catalogue::CatalogueRow& row, bool japanese) {
   c.row = &row;
   c.name = lower(row.video_name_En.value_or(""));
   c.ja = row.video_name.value_or("");
-  c.kind = row.video_acttype.value_or("");
-  c.range = row.video_range.value_or("");
+  c.kind = row.kind;
+  c.range = row.distance;
   c.japanese = japanese;
-  c.close = c.range == "Short";
+  c.close = c.range == catalogue::DistanceClass::Short;
   // Rows without an English name: their Japanese name still tells what they are.
   if (c.name.empty()) {
     struct { const char* ja; const char* en; } hints[] = {
@@ -90,26 +89,29 @@ Ctx read_row(const catalogue::CatalogueRow& row, bool japanese) {
 
 using Planner = void (*)(Plan&, const Ctx&);
 
-struct KindPlanner {
-  std::string_view kind;
-  Planner plan;
-};
-
-constexpr KindPlanner kPlanners[] = {
-    {"Face", planning::plan_face},       {"Move-Map", planning::plan_map},      {"Bomb", planning::plan_bomb},
-    {"End", planning::plan_end},         {"Text", planning::plan_text},         {"Lines", planning::plan_lines},
-    {"Input_Text", planning::plan_input_text},
-    {"Hit", planning::plan_hit},         {"Defense", planning::plan_defense},   {"Defense-Beam", planning::plan_defense},
-    {"Avo", planning::plan_avoid},       {"Damage", planning::plan_damage},
-    {"Move", planning::plan_move},       {"Show", planning::plan_show},
-    {"Magic", planning::plan_magic},     {"Beam", planning::plan_beam},         {"Weapon", planning::plan_weapon},
-    {"Combat", planning::plan_combat},   {"Combo", planning::plan_fight},
-};
-
-// Any kind missing from the table is planned as a fight.
-Planner planner_for(std::string_view kind) {
-  for (const KindPlanner& k : kPlanners)
-    if (k.kind == kind) return k.plan;
+Planner planner_for(catalogue::Kind kind) {
+  using catalogue::Kind;
+  switch (kind) {
+    case Kind::Face: return planning::plan_face;
+    case Kind::MoveMap: return planning::plan_map;
+    case Kind::Bomb: return planning::plan_bomb;
+    case Kind::End: return planning::plan_end;
+    case Kind::Text: return planning::plan_text;
+    case Kind::Lines: return planning::plan_lines;
+    case Kind::InputText: return planning::plan_input_text;
+    case Kind::Hit: return planning::plan_hit;
+    case Kind::Defense: return planning::plan_defense;
+    case Kind::DefenseBeam: return planning::plan_defense;
+    case Kind::Avoid: return planning::plan_avoid;
+    case Kind::Damage: return planning::plan_damage;
+    case Kind::Move: return planning::plan_move;
+    case Kind::Show: return planning::plan_show;
+    case Kind::Magic: return planning::plan_magic;
+    case Kind::Beam: return planning::plan_beam;
+    case Kind::Weapon: return planning::plan_weapon;
+    case Kind::Combat: return planning::plan_combat;
+    case Kind::Combo: return planning::plan_fight;
+  }
   return planning::plan_fight;
 }
 

@@ -582,7 +582,7 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
 void plan_hit(Plan& p, const Ctx& c) {
   if (c.has("ground beam")) p.target_y0 = p.target_y1 = 230;
   answer_template(p, c, Answer::Hit);
-  if (c.row->video_onoff.value_or("") == "Off" && c.any("back cannon")) p.frames = 50;
+  if (c.row->listing == catalogue::Listing::Off && c.any("back cannon")) p.frames = 50;
 }
 
 void plan_defense(Plan& p, const Ctx& c) { answer_template(p, c, Answer::Defend); }

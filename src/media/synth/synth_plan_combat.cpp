@@ -633,7 +633,7 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
 }
 
 void plan_combat(Plan& p, const Ctx& c) {
-  if (c.range == "Long" && c.has("hit")) {
+  if (c.range == catalogue::DistanceClass::Long && c.has("hit")) {
     knocked_away_template(p, c);
     return;
   }

@@ -150,7 +150,7 @@ void beam_template(Plan& p, const Ctx& c) {
   const float hit = release_fx(p, c, from);
   p.fx.push_back(spark(hit, Anchor::TargetChest, 1.2f, element == 0xFF40B0FF ? 0xFF80D0FF : element));
   // The bigger the release, the farther the target is thrown; the biggest knock it down.
-  react(p.target, hit, c.strength + (c.range == "Short" ? 1 : 0));
+  react(p.target, hit, c.strength + (c.range == catalogue::DistanceClass::Short ? 1 : 0));
   if (from_head && c.has("tornado")) {
     // A blown whirlwind lifts the target and spins it before it drops.
     p.target = Track{};
@@ -205,7 +205,7 @@ void dress_energy(Plan& p, const Ctx& c) {
       if (k.t >= 0.15f && k.t < 0.8f && c.strength == 2) k.p = with(k.p, {{Y, 130}});
       else if (k.t >= 0.15f && k.t < 0.8f && c.strength == 3) k.p = cast_up();
   }
-  if (c.kind == "Hit" && c.has("blackmagic")) {
+  if (c.kind == catalogue::Kind::Hit && c.has("blackmagic")) {
     // Dark magic clings: a purple glow stays on the struck figure.
     p.fx.push_back(fx(FxKind::Aura, 0.56f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF6020A0, 1.0f));
     p.fx.push_back(fx(FxKind::Smoke, 0.6f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFF401060, 0.6f));

@@ -17,8 +17,8 @@ struct Ctx {
   const catalogue::CatalogueRow* row = nullptr;
   std::string name;  // lower-case English name, or words standing in for a missing one
   std::string ja;    // Japanese name
-  std::string kind;
-  std::string range;
+  catalogue::Kind kind = catalogue::Kind::Combat;
+  catalogue::DistanceClass range = catalogue::DistanceClass::Long;
   int strength = 2;    // 1 small .. 3 big
   int height = 1;      // 0 low, 1 middle, 2 high
   bool japanese = false;

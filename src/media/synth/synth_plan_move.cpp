@@ -306,7 +306,7 @@ void plan_step(Plan& p, const Ctx& c) {
 
 void plan_move(Plan& p, const Ctx& c) {
   const auto& row = *c.row;
-  const bool apart_after = c.range == "Short" && row.video_My_x == -3 && row.video_Tgt_x == 3;
+  const bool apart_after = c.range == catalogue::DistanceClass::Short && row.video_My_x == -3 && row.video_Tgt_x == 3;
   // The unnumbered parting rows: a leap back out of the face-to-face place, and its landing.
   if (c.name == "distancechange far") {
     if (!c.close) {
@@ -324,7 +324,7 @@ void plan_move(Plan& p, const Ctx& c) {
   }
   if (apart_after || (c.has("distancechange") && c.any("far", "back"))) {
     part_template(p, c, apart_after);
-  } else if (c.range == "LongShort") {
+  } else if (c.range == catalogue::DistanceClass::LongShort) {
     change_distance_template(p, c, true);
   } else if (row.video_My_y != 0 || row.video_Tgt_y != 0) {
     air_move_template(p, c);

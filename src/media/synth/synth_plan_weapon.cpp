@@ -690,8 +690,8 @@ void fire_from_barrel(Plan& p, bool hit) {
 }  // namespace
 
 void dress_firearm(Plan& p, const Ctx& c) {
-  if (c.kind != "Hit" && c.kind != "Weapon") return;
-  const bool hit = c.kind == "Hit";
+  if (c.kind != catalogue::Kind::Hit && c.kind != catalogue::Kind::Weapon) return;
+  const bool hit = c.kind == catalogue::Kind::Hit;
   const Anchor head = hit ? Anchor::ActorHead : Anchor::TargetHead, body = hit ? Anchor::ActorChest : Anchor::TargetChest;
   const Anchor feet = hit ? Anchor::ActorFeet : Anchor::TargetFeet;
   const Fx* first = nullptr;
