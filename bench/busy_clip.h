@@ -17,6 +17,7 @@ inline catalogue::CatalogueRow busy_row() {
   r.video_Tgt_x = 3;
   r.kind = catalogue::Kind::Weapon;
   r.distance = catalogue::DistanceClass::Long;
+  r.action = catalogue::Action::GatlingGun;
   return r;
 }
 

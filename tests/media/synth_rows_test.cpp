@@ -81,13 +81,14 @@ TEST(SynthRows, FacesMoveEachByItsOwnLook) {
 
 TEST(SynthRows, WinLoseAndDrawShowTheirOutcome) {
   struct Case {
+    int row;
     const char* name;
     int field;
     float value;  // of the actor's pose in the middle of the clip
-  } cases[] = {{"Winorlose win", ShA, 175}, {"Winorlose Lose", Lean, 40}, {"Winorlose draw", Lean, 35}};
+  } cases[] = {{59, "Winorlose win", ShA, 175}, {60, "Winorlose Lose", Lean, 40}, {61, "Winorlose draw", Lean, 35}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Plan p = plan_for_row(row_of(59, "Long", "Show", c.name, "勝敗"), false);
+    const Plan p = plan_for_row(row_of(c.row, "Long", "Show", c.name, "勝敗"), false);
     EXPECT_FLOAT_EQ(p.actor.sample(0.6f)[c.field], c.value);
   }
 }

@@ -14,7 +14,7 @@ constexpr std::string_view kColumns[] = {
     "row",         "video_range",   "video_name",    "video_name_En", "video_filename",
     "video_acttype", "video_onoff", "video_posmov",  "video_My_x",    "video_My_y",
     "video_Tgt_x", "video_Tgt_y",   "video_LcX_Big", "video_LcY_Big", "video_X_dist",
-    "video_Y_dist"};
+    "video_Y_dist", "action",       "size",          "height",        "phase"};
 constexpr std::size_t kColumnCount = std::size(kColumns);
 
 // A lone \N is "no value"; it cannot collide with text because a literal backslash is doubled.
@@ -99,6 +99,19 @@ bool parse_flag(std::string_view cell, bool& out, std::string& problem) {
   return false;
 }
 
+// One cell of a closed vocabulary: "unknown <what> '<cell>'" for any name outside it.
+template <class Enum>
+bool parse_named(std::string_view cell, const char* what, std::optional<Enum> (*named)(std::string_view), Enum& out,
+                 std::string& problem) {
+  const std::optional<Enum> value = named(cell);
+  if (!value) {
+    problem = std::string("unknown ") + what + " '" + std::string(cell) + "'";
+    return false;
+  }
+  out = *value;
+  return true;
+}
+
 bool parse_row(std::string_view line, int expected_row, CatalogueRow& row, std::string& problem) {
   const auto cells = split_tabs(line);
   if (cells.size() != kColumnCount) {
@@ -163,7 +176,10 @@ bool parse_row(std::string_view line, int expected_row, CatalogueRow& row, std::
       !parse_int8(cells[15], row.video_Y_dist, problem)) {
     return false;
   }
-  return true;
+  return parse_named(cells[16], "action", action_named, row.action, problem) &&
+         parse_named(cells[17], "size", size_named, row.size, problem) &&
+         parse_named(cells[18], "height", height_named, row.height, problem) &&
+         parse_named(cells[19], "phase", phase_named, row.phase, problem);
 }
 
 }  // namespace

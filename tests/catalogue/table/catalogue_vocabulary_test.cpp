@@ -84,6 +84,94 @@ TEST(CatalogueVocabulary, LoadedRowsCarryTheParsedCells) {
   }
 }
 
+TEST(CatalogueVocabulary, SizesHeightsAndPhasesHaveTheirFileNames) {
+  const std::pair<Size, const char*> sizes[] = {{Size::Small, "small"}, {Size::Medium, "medium"}, {Size::Large, "large"}};
+  for (const auto& [value, name] : sizes) {
+    EXPECT_EQ(name_of(value), name);
+    EXPECT_EQ(size_named(name), value);
+  }
+  const std::pair<Height, const char*> heights[] = {{Height::Low, "low"}, {Height::Middle, "middle"}, {Height::High, "high"}};
+  for (const auto& [value, name] : heights) {
+    EXPECT_EQ(name_of(value), name);
+    EXPECT_EQ(height_named(name), value);
+  }
+  const std::pair<Phase, const char*> phases[] = {
+      {Phase::Whole, "whole"}, {Phase::Middle, "middle"}, {Phase::End, "end"}, {Phase::Impact, "impact"}};
+  for (const auto& [value, name] : phases) {
+    EXPECT_EQ(name_of(value), name);
+    EXPECT_EQ(phase_named(name), value);
+  }
+  for (const char* name : {"", "Small", "S", "big", "mid", "hit", "start"}) {
+    EXPECT_EQ(size_named(name), std::nullopt) << name;
+    EXPECT_EQ(height_named(name), std::nullopt) << name;
+    EXPECT_EQ(phase_named(name), std::nullopt) << name;
+  }
+}
+
+TEST(CatalogueVocabulary, ActionNamesAreSnakeCaseAndEachParsesBack) {
+  const std::pair<Action, const char*> some[] = {{Action::GatlingGun, "gatling_gun"},
+                                                 {Action::KiBlastDeflect, "ki_blast_deflect"},
+                                                 {Action::AutomaticGrenadeM19, "automatic_grenade_m19"},
+                                                 {Action::Punch, "punch"},
+                                                 {Action::StoryCard, "story_card"}};
+  for (const auto& [value, name] : some) {
+    EXPECT_EQ(name_of(value), name);
+    EXPECT_EQ(action_named(name), value);
+  }
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const Action a = static_cast<Action>(i);
+    const std::string name(name_of(a));
+    EXPECT_TRUE(seen.insert(name).second) << "two actions named " << name;
+    EXPECT_EQ(action_named(name), a) << name;
+    EXPECT_FALSE(name.empty());
+    for (char ch : name) EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_') << name;
+  }
+  EXPECT_EQ(action_named("Gatling_Gun"), std::nullopt);
+  EXPECT_EQ(action_named("gatling"), std::nullopt);
+}
+
+// What some shipped rows do, written out: a move's sizes share its action; an attack's hit,
+// guard and dodge rows carry the attack's action; the second clip of a two-clip move is its impact.
+TEST(CatalogueVocabulary, ShippedRowsSayWhatTheirClipsDo) {
+  const auto& rows = testing::real_catalogue().rows;
+  struct Case {
+    int row;
+    Action action;
+    Size size;
+    Height height;
+    Phase phase;
+  } cases[] = {
+      {74, Action::Punch, Size::Small, Height::Low, Phase::Whole},
+      {75, Action::Punch, Size::Medium, Height::Middle, Phase::Whole},
+      {76, Action::Punch, Size::Large, Height::High, Phase::Whole},
+      {131, Action::GatlingGun, Size::Medium, Height::Middle, Phase::Whole},
+      {334, Action::SphericalBullets, Size::Medium, Height::Middle, Phase::Whole},
+      {335, Action::SphericalBullets, Size::Medium, Height::Middle, Phase::Whole},
+      {336, Action::SphericalBullets, Size::Medium, Height::Middle, Phase::Impact},
+      {421, Action::GroundKick, Size::Large, Height::Middle, Phase::Whole},
+      {422, Action::GroundKick, Size::Large, Height::Middle, Phase::Impact},
+      {8, Action::KiBlastDeflect, Size::Medium, Height::Middle, Phase::Whole},
+      {59, Action::OutcomeWin, Size::Medium, Height::Middle, Phase::Whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    const CatalogueRow& r = rows.at(static_cast<std::size_t>(c.row));
+    EXPECT_EQ(r.action, c.action) << name_of(r.action);
+    EXPECT_EQ(r.size, c.size);
+    EXPECT_EQ(r.height, c.height);
+    EXPECT_EQ(r.phase, c.phase);
+  }
+}
+
+// An action no row carries is a name the planners could test for and never meet.
+TEST(CatalogueVocabulary, EveryActionIsCarriedByARow) {
+  std::set<Action> carried;
+  for (const CatalogueRow& r : testing::real_catalogue().rows) carried.insert(r.action);
+  for (std::size_t i = 0; i < kActionCount; ++i)
+    EXPECT_TRUE(carried.count(static_cast<Action>(i))) << name_of(static_cast<Action>(i));
+}
+
 TEST(CatalogueVocabulary, RowsMadeInCodeParseLikeLoadedOnes) {
   CatalogueRow r;
   r.video_acttype = "Move-Map";
