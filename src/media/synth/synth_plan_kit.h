@@ -12,20 +12,25 @@
 
 namespace vantorel::media::synth::planning {
 
-// A catalogue row as the planners see it: kind, distance class and the words of its name.
+using catalogue::Action;
+
+// A catalogue row as the planners see it: what its clip does (kind, action, size, height, phase)
+// and, for the clips that show words, its names.
 struct Ctx {
   const catalogue::CatalogueRow* row = nullptr;
-  std::string name;  // lower-case English name, or words standing in for a missing one
+  std::string name;  // lower-case English name: the words of text cards
   std::string ja;    // Japanese name
   catalogue::Kind kind = catalogue::Kind::Combat;
   catalogue::DistanceClass range = catalogue::DistanceClass::Long;
-  int strength = 2;    // 1 small .. 3 big
+  Action action = Action::Punch;
+  catalogue::Phase phase = catalogue::Phase::Whole;
+  int strength = 2;    // the row's size: 1 small .. 3 big
   int height = 1;      // 0 low, 1 middle, 2 high
   bool japanese = false;
   bool close = false;  // the figures start close together
-  bool has(const char* w) const { return name.find(w) != std::string::npos; }
-  template <class... W>
-  bool any(W... w) const { return (has(w) || ...); }
+  // Whether the row's action is one of `actions`.
+  template <class... A>
+  bool is(A... actions) const { return ((action == actions) || ...); }
 };
 
 // ---------------------------------------------------------------------------------------------
