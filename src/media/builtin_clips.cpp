@@ -120,7 +120,7 @@ class SynthMedia final : public scene::ClipMedia {
   scene::AudioClipPtr sound() const override {
     std::call_once(sound_once_, [this] {
       const auto& p = *plan();
-      auto events = synth::plan_sounds(p, row_.video_name_En.value_or(""));
+      auto events = synth::plan_sounds(p, row_.action);
       if (!events.empty()) sound_ = std::make_shared<const scene::AudioClip>(name_, synth::render_sounds(events, p.frames));
     });
     return sound_;
