@@ -1,14 +1,14 @@
 #pragma once
 // What a row's clip does, as the clip planners read it: one action per row, shared by the rows of
-// one move (its sizes, its hit, guard and dodge answers), each spelled in the catalogue file by
-// its name in the one table of catalogue_actions.cpp.
+// one move (its sizes and, for most attacks, its hit, guard and dodge answers), each spelled in
+// the catalogue file by its name in the one table of catalogue_actions.cpp.
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace vantorel::catalogue {
 
-// Grouped by the kind of the first row that carries them; answer rows carry the attack's action.
+// Grouped by the kind of the first row that carries them.
 enum class Action : unsigned short {
   // Fighting
   AerialPunch, Approach, Backdrop, BackflipKick, BlastedOffForwardUp, BlastedOffUp, ChargePunch,
@@ -22,7 +22,7 @@ enum class Action : unsigned short {
   ThrownBomb, TimeStopJumpPunch, TimeStopKick, TimeStopKnife, TimeStopPunch, TramplingKick,
   TransformArm, TransformBig, TransformBigPunch, TransformBigSlamming, TransformCat,
   TransformFireThunder, TransformHighFat, TransformMediumFat, TransformSmallFat, UpApproach,
-  Uppercut, Wipe,
+  Uppercut,
   // Weapons and vehicles
   AntiAircraftGun, AntiMaterielRifle, AssaultRifle, AutomaticGrenadeM19, Axe, BallThrowFast,
   BallThrowTornado, BallThrowWarp, Bazooka, Bow, BuggyBoarding, BuggyRam, BuggySubweapon,
@@ -38,15 +38,14 @@ enum class Action : unsigned short {
   TankGuidedBullet, TankGun, TankMachineGun, TransportEnemyDrop, TransportSupply, TransportTroops,
   TubDrop, TubSlide, TubTap, TubThrow, TubThrowkick, TubTurn, UpperBigsword, UpperDagger, Whip,
   // Energy and magic
-  AntiAirBeam, BlowFire, BlowHeatRays, BlowSmoke, BlowTornado, BlowWater, EnergyAccumulate,
-  EnergyRelease, EyeBeam, GroundBeam, KiBullet, MagicBlack, MagicFire, MagicHeal, MagicThunder,
-  MagicWall, MagicWater, NearShot,
+  AntiAirBeam, BlackMagic, BlowFire, BlowHeatRays, BlowSmoke, BlowTornado, BlowWater,
+  EnergyAccumulate, EnergyRelease, EyeBeam, FireMagic, GroundBeam, KiBullet, MagicHeal, MagicWall,
+  NearShot, ThunderMagic, WaterMagic,
   // Answers: hit, guard, dodge, damage
-  Arrow, BigBullets, BlackMagic, BlowToTheStomach, Bullets, CaughtInBeam, DamageHeavy,
-  DamageMedium, EnergyBlast, EnergyDamage, FireMagic, HeavyDamage, HideHole, Hops, JumpOver,
-  KiBlastBarrier, KiBlastCounter, KiBlastDeflect, KiBlastJump, MachineGun, Pistol, PlainAvoid,
-  PlainDamage, PlainDefense, RubbleBeam, SphericalBullets, ThunderMagic, WallJump, WallSplat,
-  WaterMagic,
+  BigBullets, BlowToTheStomach, Bullets, CaughtInBeam, DamageHeavy, DamageMedium, HeavyDamage,
+  HideHole, Hops, JumpOver, KiBlastBarrier, KiBlastCounter, KiBlastDeflect, KiBlastJump,
+  MachineGun, PlainAvoid, PlainDamage, PlainDefense, RubbleBeam, SphericalBullets, WallJump,
+  WallSplat,
   // Moving
   Backflip, BackflipCrouching, CrawlingForward, CrawlingForwardProne, CrawlingForwardSupine,
   DistanceChange, DistanceChangeBackJump, DistanceChangeBackLongJump, DistanceChangeBackflip,
@@ -71,7 +70,7 @@ enum class Action : unsigned short {
   BombScreen, DamageCard, Ending, MapCastle, MapCave, MapCity, MapHouse, MapMountain, MapPlant,
   MapSchool, MapTomb, MapTower, Speech, StoryCard, TypedText,
 };
-inline constexpr std::size_t kActionCount = 316;
+inline constexpr std::size_t kActionCount = 307;
 
 // The catalogue file's name of an action ("gatling_gun" for Action::GatlingGun).
 std::string_view name_of(Action action);

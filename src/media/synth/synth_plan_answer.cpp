@@ -49,7 +49,7 @@ Incoming incoming_for(const Ctx& c) {
     in.ram = c.is(Action::Ramming);
     in.prop = c.is(Action::Sword) ? Prop::Sword : c.is(Action::Hammer) ? Prop::Hammer : Prop::None;
     in.kind = FxKind::Spark;
-  } else if (c.is(Action::Arrow)) {
+  } else if (c.is(Action::Bow)) {
     in.shape = Shape::Arrow; in.colour = 0xFF806040; in.prop = Prop::Bow; in.arc = 30;
   } else if (c.is(Action::FireMagic, Action::Flamethrower)) {
     in.kind = c.is(Action::Flamethrower) ? FxKind::Flame : FxKind::Shot; in.colour = 0xFFFF6010; in.size = 2;
@@ -60,7 +60,7 @@ Incoming incoming_for(const Ctx& c) {
     in.kind = FxKind::Wave; in.colour = 0xFF3090FF; in.size = 1.2f;
   } else if (c.is(Action::BlackMagic)) {
     in.colour = 0xFF6020A0; in.size = 1.8f; in.count = 3;
-  } else if (c.is(Action::Pistol)) {
+  } else if (c.is(Action::Handgun)) {
     gun(1, 1); in.prop = Prop::Pistol;
   } else if (c.is(Action::AutomaticGrenadeM19, Action::Bazooka, Action::FieldGun, Action::FighterAntiAircraftMissile, Action::FighterGroundMissile, Action::Flashbang, Action::GrenadeLauncher, Action::GrenadeLauncherM320, Action::GrenadeLauncherM79, Action::HandGrenade, Action::HelicopterGuidedMissile, Action::HelicopterMissile, Action::LongRangeCannon, Action::MissilePod, Action::Mortar, Action::SmokeGrenade, Action::TankGuidedBullet, Action::TankGun)) {
     in.shape = c.is(Action::FighterAntiAircraftMissile, Action::FighterGroundMissile, Action::HelicopterGuidedMissile, Action::HelicopterMissile, Action::MissilePod, Action::TankGuidedBullet) ? Shape::Missile : Shape::Grenade;
@@ -85,10 +85,10 @@ Incoming incoming_for(const Ctx& c) {
     if (c.is(Action::BallThrowTornado)) { in.kind = FxKind::Tornado; in.colour = 0xFF8090A0; }
   } else if (c.is(Action::BuggyRam)) {
     in.melee = true; in.rig = Rig::Buggy;
-  } else if (c.is(Action::AntiAirBeam, Action::BigBullets, Action::Bullets, Action::CaughtInBeam, Action::EnergyBlast, Action::EnergyDamage, Action::GroundBeam, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump, Action::SphericalBullets)) {
-    in.kind = c.is(Action::CaughtInBeam, Action::EnergyBlast, Action::EnergyDamage, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump, Action::AntiAirBeam, Action::GroundBeam) ? FxKind::Beam : FxKind::Shot;
+  } else if (c.is(Action::AntiAirBeam, Action::BigBullets, Action::Bullets, Action::CaughtInBeam, Action::EnergyRelease, Action::GroundBeam, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump, Action::SphericalBullets)) {
+    in.kind = c.is(Action::CaughtInBeam, Action::EnergyRelease, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump, Action::AntiAirBeam, Action::GroundBeam) ? FxKind::Beam : FxKind::Shot;
     in.count = c.is(Action::Bullets, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump) ? 6 : 1;
-    in.size = c.is(Action::BigBullets) ? 2.2f : c.is(Action::CaughtInBeam, Action::EnergyBlast, Action::EnergyDamage, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump) ? (c.strength == 1 ? 0.7f : c.strength == 3 ? 1.3f : 1.0f) : 1.0f;
+    in.size = c.is(Action::BigBullets) ? 2.2f : c.is(Action::CaughtInBeam, Action::EnergyRelease, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump) ? (c.strength == 1 ? 0.7f : c.strength == 3 ? 1.3f : 1.0f) : 1.0f;
   }
   return in;
 }
@@ -161,7 +161,7 @@ struct Volley {
 Volley volley_for(const Ctx& c, const Incoming& in) {
   Volley v;
   v.lands = in.lands;
-  if (c.is(Action::Pistol)) v.lands = 0.34f;
+  if (c.is(Action::Handgun)) v.lands = 0.34f;
   else if (c.is(Action::Shotgun)) v.lands = 0.4f, v.spread = true;
   else if (c.is(Action::MarksmanRifle)) v.lands = 0.42f, v.rounds = 2, v.gap = 0.22f;
   else if (c.is(Action::AntiMaterielRifle)) v.lands = 0.62f, v.head = false;
@@ -282,7 +282,7 @@ Block block_for(const Ctx& c, const Incoming& in) {
   if (c.is(Action::Bazooka, Action::BigBullets, Action::LongRangeCannon)) b.blast = true;
   if (c.is(Action::LongRangeCannon)) b.g = with(brace(), {{X, 100}}), b.slide = -170, b.dust = true;
   if (c.is(Action::FireMagic)) b.g = with(guard(), {{Lean, 24}, {ShA, 120}, {ElA, 60}, {HpA, 60}, {KnA, 70}}), b.colour = 0xFFFF8040;
-  if (c.is(Action::Pistol)) b.g = parry(), b.slide = -6, b.spark = 0.6f;
+  if (c.is(Action::Handgun)) b.g = parry(), b.slide = -6, b.spark = 0.6f;
   if (c.is(Action::PlainDefense)) b.sparks = 2, b.slide = -30;
   if (c.is(Action::MachineGun)) b.slide = -90;
   if (c.is(Action::Bullets)) b.g = high_guard(), b.slide = -60;
@@ -364,13 +364,13 @@ Miss miss_for(const Ctx& c, const Incoming& in) {
   if (c.is(Action::JumpOver)) return Miss::Jump;
   if (c.is(Action::HideHole)) return Miss::Hide;
   if (c.is(Action::PlainAvoid)) return Miss::Backstep;
-  if (c.is(Action::EnergyBlast)) return s == 1 ? Miss::Limbo : s == 2 ? Miss::Slide : Miss::Roll;
+  if (c.is(Action::EnergyRelease)) return s == 1 ? Miss::Limbo : s == 2 ? Miss::Slide : Miss::Roll;
   if (c.is(Action::Rush)) return s == 1 ? Miss::Side : s == 2 ? Miss::Leap : Miss::Roll;
   if (c.is(Action::Ramming)) return s == 1 ? Miss::Duck : s == 2 ? Miss::Jump : Miss::Flip;
   if (c.is(Action::GatlingGun)) return Miss::Weave;
   if (c.is(Action::MissilePod)) return Miss::Flip;
   if (c.is(Action::LongRangeCannon)) return Miss::Prone;
-  if (c.is(Action::Pistol)) return Miss::Lean;
+  if (c.is(Action::Handgun)) return Miss::Lean;
   if (c.is(Action::Bazooka)) return Miss::HighJump;
   if (c.is(Action::MachineGun)) return Miss::Roll;
   if (c.is(Action::Sword)) return Miss::Backstep;
@@ -379,7 +379,7 @@ Miss miss_for(const Ctx& c, const Incoming& in) {
   if (c.is(Action::ThunderMagic)) return Miss::Backstep;
   if (c.is(Action::WaterMagic)) return Miss::BackJump;
   if (c.is(Action::Hammer)) return Miss::Roll;
-  if (c.is(Action::Arrow)) return Miss::Duck;
+  if (c.is(Action::Bow)) return Miss::Duck;
   if (c.is(Action::SphericalBullets)) return Miss::Leap;
   if (c.is(Action::BigBullets)) return Miss::Prone;
   if (c.is(Action::Bullets)) return Miss::Weave;
@@ -481,7 +481,7 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
 int damage_size(const Ctx& c) {
   if (c.is(Action::DamageHeavy, Action::HeavyDamage)) return 3;
   if (c.is(Action::DamageMedium)) return 2;
-  return c.is(Action::CaughtInBeam, Action::EnergyDamage) ? c.strength : 1;
+  return c.is(Action::CaughtInBeam, Action::EnergyRelease) ? c.strength : 1;
 }
 
 void damage(Plan& p, const Ctx& c, Incoming& in) {
@@ -501,7 +501,7 @@ void damage(Plan& p, const Ctx& c, Incoming& in) {
     for (int i = 0; i < 4; ++i) p.actor.at(0.28f + 0.1f * float(i), with(hurt(2), {{X, -30.f * float(i + 1)}, {Lean, i % 2 ? -30.f : -14.f}, {ShA, 150}, {ShB, 160}}));
     p.actor.at(0.85f, walk(-60, 1)).at(1, stance());
     p.fx.push_back(fx(FxKind::Aura, 0.25f, 0.7f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40B0FF, 1.2f));
-  } else if (s == 1 && !c.is(Action::EnergyDamage)) {
+  } else if (s == 1 && !c.is(Action::EnergyRelease)) {
     // A blow to the stomach: doubled over, clutching it, then straightening up.
     const Pose fold = with(stance(), {{X, -20}, {Lean, 42}, {ShA, 20}, {ElA, 120}, {ShB, 10}, {ElB, 120}, {HpA, 40}, {KnA, 50}, {HpB, -10}, {KnB, 40}});
     p.actor.at(0, stance()).at(tc, stance()).at(tc + 0.06f, fold).at(tc + 0.3f, with(fold, {{X, -30}, {Lean, 34}})).at(0.85f, with(stance(), {{X, -15}})).at(1, stance());
@@ -511,9 +511,9 @@ void damage(Plan& p, const Ctx& c, Incoming& in) {
     p.fx.push_back(spark(tc, Anchor::ActorChest, 0.6f + 0.45f * float(s), in.kind == FxKind::Beam ? 0xFF80D0FF : 0xFFFFB000));
     if (s >= 2) p.fx.push_back(spark(tc + 0.1f, Anchor::ActorHead, 0.5f * float(s)));
     // A ki blast bursts on the body; the biggest leaves the figure smoking.
-    if (c.is(Action::EnergyDamage) && s >= 2) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.2f + 0.1f * float(s - 2), Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 0.6f + 0.3f * float(s - 2)));
-    if (c.is(Action::EnergyDamage) && s == 2) p.fx.push_back(fx(FxKind::Aura, tc, tc + 0.35f, Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 1.0f));
-    if (c.is(Action::EnergyDamage) && s >= 3) p.fx.push_back(fx(FxKind::Smoke, tc + 0.15f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF808080, 0.9f));
+    if (c.is(Action::EnergyRelease) && s >= 2) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.2f + 0.1f * float(s - 2), Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 0.6f + 0.3f * float(s - 2)));
+    if (c.is(Action::EnergyRelease) && s == 2) p.fx.push_back(fx(FxKind::Aura, tc, tc + 0.35f, Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 1.0f));
+    if (c.is(Action::EnergyRelease) && s >= 3) p.fx.push_back(fx(FxKind::Smoke, tc + 0.15f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF808080, 0.9f));
   }
   p.fx.push_back(fx(FxKind::Sweat, 0.55f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFF60A0FF));
 }
@@ -521,9 +521,9 @@ void damage(Plan& p, const Ctx& c, Incoming& in) {
 void answer_template(Plan& p, const Ctx& c, Answer kind) {
   Incoming in = incoming_for(c);
   // Plain damage and a bare defence answer a fist; the energy ones a ki blast.
-  if (kind == Answer::Damage && !c.is(Action::CaughtInBeam, Action::EnergyDamage)) in.kind = FxKind::Spark, in.melee = true;
+  if (kind == Answer::Damage && !c.is(Action::CaughtInBeam, Action::EnergyRelease)) in.kind = FxKind::Spark, in.melee = true;
   // Plain damage is a kick to the stomach.
-  if (kind == Answer::Damage && damage_size(c) == 1 && !c.is(Action::EnergyDamage)) in.kick = true;
+  if (kind == Answer::Damage && damage_size(c) == 1 && !c.is(Action::EnergyRelease)) in.kick = true;
   if (kind == Answer::Defend && c.is(Action::PlainDefense)) in.melee = true, in.kind = FxKind::Spark, in.blows = 2, in.lands = 0.38f;
   // Defences and dodges meet each attack at its own moment (hit clips keep theirs).
   const bool answer = kind != Answer::Hit;
@@ -535,7 +535,7 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
   }
   if (answer && c.is(Action::BigBullets)) in.lands = 0.58f;
   if (answer && c.is(Action::GatlingGun)) in.lands = 0.35f;
-  if (answer && c.is(Action::Pistol)) in.lands = 0.36f;
+  if (answer && c.is(Action::Handgun)) in.lands = 0.36f;
   if (answer && c.is(Action::MachineGun)) in.lands = 0.38f;
   if (kind == Answer::Defend && c.is(Action::Bullets)) in.lands = 0.33f;
   if (kind == Answer::Hit) in.lands = volley_for(c, in).lands;

@@ -499,7 +499,7 @@ void knocked_away_template(Plan& p, const Ctx& c) {
   set_places(p, true, false);
   p.move_t0 = 0.3f;
   p.move_t1 = 0.7f;
-  const bool low = c.is(Action::GroundKick, Action::Wipe), high = c.is(Action::BackflipKick, Action::KickOffForwardUp), from_above = c.is(Action::KickOffForwardDown, Action::SlamDown, Action::TramplingKick);
+  const bool low = c.is(Action::GroundKick, Action::KnockBack), high = c.is(Action::BackflipKick, Action::KickOffForwardUp), from_above = c.is(Action::KickOffForwardDown, Action::SlamDown, Action::TramplingKick);
   Anchor where = low ? Anchor::ActorFeet : high ? Anchor::ActorHead : Anchor::ActorChest;
   Pose struck = low ? with(hurt(2), {{Rot, -50}, {HpA, 70}, {HpB, 50}}) : from_above ? with(crouch(), {{Lean, 50}, {Y, -20}}) : hurt(2);
   Pose fly = with(hurt(3), {{Y, high ? 220.f : low ? 30.f : 80.f}, {Rot, high ? -200.f : low ? -90.f : -40.f}});
@@ -520,7 +520,7 @@ void knocked_away_template(Plan& p, const Ctx& c) {
   p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
   if (from_above) p.fx.push_back(fx(FxKind::Dust, 0.25f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
   Pose follow = low ? with(kick_pose(0), {{Lean, 20}}) : c.is(Action::KickOffForwardUp) ? kick_pose(2) : high ? with(tuck(120), {{Rot, -300}}) : from_above ? with(stance(), {{Y, 40}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}}) : kick_pose(1);
-  if (c.is(Action::Wipe)) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
+  if (c.is(Action::KnockBack)) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
   p.target.at(0, follow).at(0.25f, follow).at(0.6f, stance()).at(1, stance());
   if (c.is(Action::TramplingKick)) {
     // Pinned where it lies and stamped on again before it rolls away.
@@ -633,7 +633,7 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
 }
 
 void plan_combat(Plan& p, const Ctx& c) {
-  if (c.range == catalogue::DistanceClass::Long && c.is(Action::BackflipKick, Action::ForwardKick, Action::GroundKick, Action::KickOffForwardDown, Action::KickOffForwardUp, Action::SlamDown, Action::TramplingKick, Action::Wipe)) {
+  if (c.range == catalogue::DistanceClass::Long && c.phase == catalogue::Phase::Impact) {
     knocked_away_template(p, c);
     return;
   }

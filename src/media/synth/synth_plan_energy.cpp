@@ -82,11 +82,11 @@ float release_fx(Plan& p, const Ctx& c, Anchor from) {
 }
 
 void magic_template(Plan& p, const Ctx& c) {
-  bool up = c.is(Action::MagicBlack, Action::MagicHeal, Action::MagicThunder);
+  bool up = c.is(Action::BlackMagic, Action::MagicHeal, Action::ThunderMagic);
   Pose cast = up ? cast_up() : cast_forward();
   // Fire is hurled from one hand, water swept low with both, a wall pushed out from a wide stance.
-  if (c.is(Action::MagicFire)) cast = with(punch_pose(2), {{Lean, 20}});
-  if (c.is(Action::MagicWater)) cast = with(crouch(), {{ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 0}, {X, 20}});
+  if (c.is(Action::FireMagic)) cast = with(punch_pose(2), {{Lean, 20}});
+  if (c.is(Action::WaterMagic)) cast = with(crouch(), {{ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 0}, {X, 20}});
   if (c.is(Action::MagicWall)) cast = with(cast_forward(), {{HpA, 50}, {KnA, 20}, {HpB, -50}, {KnB, 10}, {Lean, 20}});
   Pose ready = with(relaxed(), {{ShA, 60}, {ElA, 90}, {ShB, 50}, {ElB, 100}});
   p.actor.at(0, stance()).at(0.15f, ready).at(0.4f, ready).at(0.5f, cast).at(0.85f, cast).at(1, stance());
@@ -103,13 +103,13 @@ void magic_template(Plan& p, const Ctx& c) {
     hold(p.target);
     return;
   }
-  if (c.is(Action::MagicFire)) {
+  if (c.is(Action::FireMagic)) {
     p.fx.push_back(fx(FxKind::Shot, 0.5f, 0.72f, Anchor::ActorHand, Anchor::TargetChest, 0xFFFF6010, 2.0f, 1, Shape::Orb));
     p.fx.push_back(fx(FxKind::Flame, 0.72f, 0.95f, Anchor::TargetFeet, Anchor::TargetHead, 0xFFFF6010, 1.0f));
-  } else if (c.is(Action::MagicThunder)) {
+  } else if (c.is(Action::ThunderMagic)) {
     p.fx.push_back(fx(FxKind::Bolt, 0.5f, 0.75f, Anchor::Sky, Anchor::TargetHead, 0xFFFFE020, 1.2f, 3));
     hit = 0.55f;
-  } else if (c.is(Action::MagicWater)) {
+  } else if (c.is(Action::WaterMagic)) {
     p.fx.push_back(fx(FxKind::Wave, 0.5f, 0.8f, Anchor::ActorFeet, Anchor::TargetFeet, 0xFF3090FF, 1.2f));
     hit = 0.74f;
   } else {

@@ -570,7 +570,6 @@ struct GunLook {
 };
 
 constexpr GunLook kLooks[] = {
-    {Action::Pistol, 0xFFFFF0A0, 0.05f, 0.45f, 1, Lands::Sparks, Reel::Flinch},
     {Action::Handgun, 0xFFFFF0A0, 0.05f, 0.45f, 1, Lands::Sparks, Reel::Flinch},
     {Action::SubmachineGun, 0xFFFFD040, 0.05f, 0.4f, 4, Lands::Chips, Reel::Jolts},
     {Action::AssaultRifle, 0xFFFF8020, 0.09f, 0.7f, 3, Lands::Chips, Reel::Jolts},

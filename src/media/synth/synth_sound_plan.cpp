@@ -111,7 +111,7 @@ struct Planner {
     if (p.actor_prop == Prop::Launcher || f.shape == Shape::Grenade) return Sound::Launcher;
     if (action == Action::Shotgun) return Sound::Shotgun;
     if (among(action, kMachineGuns) || f.count >= 8) return Sound::MachineGun;
-    if (p.actor_prop == Prop::Pistol || action == Action::Pistol || action == Action::Handgun) return Sound::Pistol;
+    if (p.actor_prop == Prop::Pistol || action == Action::Handgun) return Sound::Pistol;
     return Sound::Rifle;
   }
 

@@ -153,6 +153,19 @@ TEST(CatalogueVocabulary, ShippedRowsSayWhatTheirClipsDo) {
       {422, Action::GroundKick, Size::Large, Height::Middle, Phase::Impact},
       {8, Action::KiBlastDeflect, Size::Medium, Height::Middle, Phase::Whole},
       {59, Action::OutcomeWin, Size::Medium, Height::Middle, Phase::Whole},
+      // the handgun and the answers named after a pistol
+      {40, Action::Handgun, Size::Medium, Height::Middle, Phase::Whole},
+      {270, Action::Handgun, Size::Medium, Height::Middle, Phase::Whole},
+      {271, Action::Handgun, Size::Medium, Height::Middle, Phase::Whole},
+      {272, Action::Handgun, Size::Medium, Height::Middle, Phase::Impact},
+      // fire magic and the answers to it
+      {28, Action::FireMagic, Size::Medium, Height::Middle, Phase::Whole},
+      {301, Action::FireMagic, Size::Medium, Height::Middle, Phase::Whole},
+      {303, Action::FireMagic, Size::Medium, Height::Middle, Phase::Impact},
+      // a small energy release, the damage it does and its guard
+      {122, Action::EnergyRelease, Size::Small, Height::Middle, Phase::Whole},
+      {168, Action::EnergyRelease, Size::Small, Height::Low, Phase::Whole},
+      {255, Action::EnergyRelease, Size::Small, Height::Low, Phase::Whole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
