@@ -35,7 +35,7 @@ Incoming incoming_for(const Ctx& c) {
     in.prop = Prop::Rifle;
   };
   // Balls are thrown or kicked from afar, even kicked ones.
-  const bool ball = c.is(Action::BallThrowFast, Action::BallThrowTornado, Action::BallThrowWarp, Action::Kickball, Action::KickballForwardSky, Action::KickballUpSky, Action::Pitching, Action::PitchingUnder, Action::PitchingUp);
+  const bool ball = c.among(kBalls);
   if (c.is(Action::StretchingPunch, Action::StretchingPunchGround, Action::StretchingPunchReflection)) {
     // The arm itself flies across: a long dark ray from the fist.
     in.stretch = true;
@@ -77,7 +77,7 @@ Incoming incoming_for(const Ctx& c) {
     if (c.is(Action::HelicopterVulcan)) in.rig = Rig::Helicopter;
     if (c.is(Action::FighterMachineGun)) in.rig = Rig::Fighter;
     if (c.is(Action::AntiAircraftGun)) in.rig = Rig::Cannon;
-  } else if (c.is(Action::BallThrowFast, Action::BallThrowTornado, Action::BallThrowWarp, Action::Kickball, Action::KickballForwardSky, Action::KickballUpSky, Action::Pitching, Action::PitchingUnder, Action::PitchingUp)) {
+  } else if (c.among(kBalls)) {
     in.shape = Shape::Ball; in.colour = 0xFFFFFFFF; in.size = 1.2f;
     // Lobbed high, thrown up, rolled under or pitched straight: each its own curve.
     in.arc = c.is(Action::KickballUpSky) ? 220.f : c.is(Action::KickballForwardSky) ? 100.f : c.is(Action::PitchingUp) ? 140.f : c.is(Action::PitchingUnder) ? -40.f : c.is(Action::BallThrowFast) ? 0.f : 20.f;

@@ -31,7 +31,19 @@ struct Ctx {
   // Whether the row's action is one of `actions`.
   template <class... A>
   bool is(A... actions) const { return ((action == actions) || ...); }
+  // Whether the row's action is in `group`.
+  template <std::size_t N>
+  bool among(const Action (&group)[N]) const {
+    for (Action a : group)
+      if (a == action) return true;
+    return false;
+  }
 };
+
+// Balls thrown or kicked at the target.
+inline constexpr Action kBalls[] = {Action::BallThrowFast, Action::BallThrowTornado,   Action::BallThrowWarp,
+                                    Action::Kickball,      Action::KickballForwardSky, Action::KickballUpSky,
+                                    Action::Pitching,      Action::PitchingUnder,      Action::PitchingUp};
 
 // ---------------------------------------------------------------------------------------------
 // Poses: small edits of the stance that the templates combine.

@@ -737,7 +737,7 @@ void dress_firearm(Plan& p, const Ctx& c) {
 void plan_weapon(Plan& p, const Ctx& c) {
   p.frames = 50;
   if (plan_machine(p, c) || plan_fired(p, c)) return;
-  if (c.is(Action::BallThrowFast, Action::BallThrowTornado, Action::BallThrowWarp, Action::Kickball, Action::KickballForwardSky, Action::KickballUpSky, Action::Pitching, Action::PitchingUnder, Action::PitchingUp)) {
+  if (c.among(kBalls)) {
     ball_template(p, c);
     return;
   }
