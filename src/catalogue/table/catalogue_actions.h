@@ -70,7 +70,7 @@ enum class Action : unsigned short {
   BombScreen, DamageCard, Ending, MapCastle, MapCave, MapCity, MapHouse, MapMountain, MapPlant,
   MapSchool, MapTomb, MapTower, Speech, StoryCard, TypedText,
 };
-inline constexpr std::size_t kActionCount = 307;
+inline constexpr std::size_t kActionCount = 307;  // how many values the enum above has
 
 // The catalogue file's name of an action ("gatling_gun" for Action::GatlingGun).
 std::string_view name_of(Action action);

@@ -34,10 +34,10 @@ struct CatalogueRow {
   std::int8_t video_My_x = 0, video_My_y = 0, video_Tgt_x = 0, video_Tgt_y = 0;
   bool video_LcX_Big = false, video_LcY_Big = false;
   std::int8_t video_X_dist = 0, video_Y_dist = 0;
-  Action action = Action::Punch;
-  Size size = Size::Medium;
-  Height height = Height::Middle;
-  Phase phase = Phase::Whole;
+  Action action = Action::Punch;   // the move the clip shows
+  Size size = Size::Medium;        // its strength, or which of three variants
+  Height height = Height::Middle;  // where it is aimed or which way it goes
+  Phase phase = Phase::Whole;      // which part of a move in several clips
 };
 
 struct CatalogueTable {
