@@ -220,7 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The save path: the newest frame takes the window's text, with what was still being composed
   // (a press on the button keeps it, as typed).
   std::string shown = mirror(*a);
-  if (auto with = characters(shown + field(*a).composing)) shown = first(*with, kLimit);
+  // A composition committed over the selected line takes its place, as typing does.
+  const std::string under = field(*a).selected_all ? "" : shown;
+  if (auto with = characters(under + field(*a).composing); with && !field(*a).composing.empty()) shown = first(*with, kLimit);
   run(*a, "click InputFWin/YesBt1");
   a->step();
   fuzz::check(!SelectBt::Input_Text_arr.empty(), "the timeline lost its frames");
