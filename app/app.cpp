@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "editor/select_bt.h"
+#include "frame_pacer.h"
 #include "keyboard_shortcuts.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
@@ -34,6 +35,11 @@ namespace vantorel::app {
 namespace {
 // Set by SIGUSR1 with --dump-on-signal; the main loop writes the dump between steps.
 volatile std::sig_atomic_t dump_requested = 0;
+// After input the window keeps stepping a moment before it rests: what a press sets off in the
+// next steps is shown even where nothing says it moves.
+constexpr int kSettleSteps = 3;
+// How often a resting window looks at signals (seconds).
+constexpr double kSignalLook = 0.05;
 extern "C" void request_dump(int) { dump_requested = 1; }
 
 // Through a temporary file and a rename, so that a reader never sees half a dump.
@@ -251,26 +257,48 @@ int App::run_window() {
     sigaction(SIGUSR1, &sa, nullptr);
     dump_requested = 1;  // the first dump also tells the test that the window is up
   }
-  auto last = clock::now();
+  // The benchmark's reference: every step run and drawn, as fast as the display takes them.
+  const bool paced = std::getenv("VANTOREL_UNPACED") == nullptr;
+  FramePacer pacer(backend_->refresh_rate(), backend_->vsync_requested());
+  const auto epoch = clock::now();
+  auto seconds = [epoch] { return std::chrono::duration<double>(clock::now() - epoch).count(); };
+  double last = seconds();
   double owed = 0;
+  double last_frame = -1;
   bool shown = false;
+  bool unshown = false;  // steps ran whose picture is not on screen yet
+  int settle = 0;        // steps still to run after input before the window may rest
   while (!engine_->quit_requested()) {
-    auto now = clock::now();
-    owed += std::chrono::duration<double>(now - last).count();
+    const double now = seconds();
+    owed += now - last;
     last = now;
+    const bool signalled = dump_requested || stop_signal();
+    const bool input = paced && backend_->wait_events(0);
+    if (input) settle = kSettleSteps;
+    // Steps in which nothing would change are counted, not run: after a rest the engine's time
+    // is where the clock is, and what is due runs once, at its own step.
+    if (paced && owed >= scene::kStepSeconds && !signalled && settle == 0) {
+      const long owed_steps = long(owed / scene::kStepSeconds);
+      const long keep = input ? 1 : 0;  // the input goes with a step that runs
+      const long counted = engine_->skip_steps(std::min(owed_steps - keep, engine_->restful_steps()));
+      owed -= double(counted) * scene::kStepSeconds;
+    }
     // Fixed 60 Hz steps; after a stall catch up at most a few steps, never spiral.
     int steps = 0;
     while (owed >= scene::kStepSeconds && steps < 4) {
       step();
       owed -= scene::kStepSeconds;
       ++steps;
+      if (settle > 0) --settle;
     }
     if (owed > scene::kStepSeconds) owed = 0;
-    if (steps > 0) {
-      render();  // vsync paces the loop when the display allows
+    if (steps > 0) unshown = true;
+    if (unshown && (!paced || seconds() >= pacer.next_frame_at(last_frame))) {
+      last_frame = seconds();
+      render();
+      pacer.presented(backend_->last_present_seconds());
       shown = true;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      unshown = false;
     }
     if (dump_requested && shown && options_.dump_on_signal) {
       dump_requested = 0;
@@ -278,6 +306,17 @@ int App::run_window() {
     }
     // A stop signal ends the loop within a step even when the window has no steps to make.
     if (stop_signal() && !stopped_) step();
+    if (!paced) {
+      if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    // Wait for input, or until the next step that changes something (the next step at once
+    // while something moves), or the next frame the display takes.
+    const long restful = settle > 0 ? 0 : engine_->restful_steps();
+    double wait = double(std::min<long>(restful, 1L << 20) + 1) * scene::kStepSeconds - owed;
+    if (unshown) wait = std::min(wait, pacer.next_frame_at(last_frame) - seconds());
+    // Signals do not end SDL's wait: dumps and stop signals are looked at this often.
+    backend_->wait_events(std::min(wait, kSignalLook));
   }
   save_window_state();
   return stop_exit_status();

@@ -237,6 +237,22 @@ void VideoPlay_Sys_1::on_update() {
     slot_failed(playing_slot_, "not ready after 3 seconds");
 }
 
+double VideoPlay_Sys_1::next_change() const {
+  if (!started_ || finished_ || playing_slot_ < 0) return scene::kNoChange;
+  if (engine().service<PlaybackLog>()) return 0;
+  const double now = engine().time();
+  double next = scene::kNoChange;
+  const SlotState& st = slots_[std::size_t(playing_slot_)];
+  if (!st.prepared && !st.failed && st.due_time >= 0) next = st.due_time + kPrepareTimeout;
+  if (!music_fading_) {
+    const double left = seconds_to_end();
+    if (left < 0) return 0;
+    // The time left falls by a step each step; aimed a hair early, as a step too early only looks again.
+    next = std::min(next, now + (left - kMusicFade) - scene::kStepSeconds * 0.01);
+  }
+  return next;
+}
+
 double VideoPlay_Sys_1::seconds_to_end() const {
   if (!started_ || finished_ || playing_slot_ < 0) return -1;
   const int current = int(Play_Count1) - 1, movnum = SelectBt::movnum;

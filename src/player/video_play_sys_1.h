@@ -63,6 +63,9 @@ class VideoPlay_Sys_1 : public scene::Component {
   void on_created() override;
   void on_start() override;
   void on_update() override;
+  // While a movie plays: the step of its music fade or of a late frame's time-out (every step
+  // while it writes a playback log or cannot tell the time left).
+  double next_change() const override;
   void on_destroyed() override;
 
   void vpload_1();

@@ -33,6 +33,10 @@ class AdOverlayClock : public Component {
   void on_update() override {
     if (AdSdk* s = AdSdk::of(engine())) s->tick();
   }
+  double next_change() const override {
+    AdSdk* s = AdSdk::of(engine());
+    return s ? s->next_tick() : kNoChange;
+  }
 };
 
 Object* add_box(Engine& e, Object* parent, const char* name, Vec2 pos, Vec2 size, Color color) {
@@ -179,6 +183,13 @@ int AdSdk::seconds_left() const {
   if (!showing_) return 0;
   double left = ends_at_ - engine_.time();
   return left <= 0 ? 0 : int(std::ceil(left - 1e-9));
+}
+
+double AdSdk::next_tick() const {
+  if (!showing_) return kNoChange;
+  // The countdown shows whole seconds: it turns as each one runs out, and ends at zero.
+  const int left = seconds_left();
+  return left <= 1 ? ends_at_ : ends_at_ - double(left - 1);
 }
 
 void AdSdk::tick() {

@@ -117,6 +117,8 @@ class AdSdk {
 
   // Called once per step by the overlay: runs the countdown.
   void tick();
+  // The engine time at which the countdown next changes what it shows (kNoChange: no ad).
+  double next_tick() const;
 
  private:
   void deliver(const std::shared_ptr<FullScreenAd>& ad, std::function<void(FullScreenAd&)> fn);

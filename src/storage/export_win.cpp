@@ -72,6 +72,8 @@ std::string export_file_name(const std::tm& t, bool gif) {
 
 ExportJob::ExportJob(scene::Engine& engine, ExportSettings settings) : engine_(engine), settings_(std::move(settings)) {
   step_sub_ = engine_.step_finished.subscribe([this] { poll(); });
+  // A running render is looked at every step.
+  change_source_ = engine_.add_change_source([this] { return busy() ? 0.0 : scene::kNoChange; });
   // Closing the window while an export runs asks first (the export window holds the question).
   engine_.quit_guard = [this] {
     if (!busy()) return true;
@@ -83,6 +85,7 @@ ExportJob::ExportJob(scene::Engine& engine, ExportSettings settings) : engine_(e
 
 ExportJob::~ExportJob() {
   engine_.step_finished.unsubscribe(step_sub_);
+  engine_.remove_change_source(change_source_);
   engine_.quit_guard = nullptr;
   stop_now();
 }
@@ -349,6 +352,12 @@ void ExportQuit::QuitYes_Click() {
 void ExportQuit::QuitNo_Click() { ui::move_window(engine(), "ExportQuitWin", kQuitAway, kType); }
 
 void ExportWin::on_update() { show_job(); }
+
+double ExportWin::next_change() const {
+  const ExportJob* job = ExportJob::of(engine());
+  if (!job || job->state() == ExportJob::State::Idle) return scene::kNoChange;
+  return job->state() != shown_state_ || job->done() != shown_done_ ? 0.0 : scene::kNoChange;
+}
 
 void ExportWin::show_job() {
   ExportJob* job = ExportJob::of(engine());

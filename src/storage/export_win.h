@@ -79,6 +79,7 @@ class ExportJob {
   std::unique_ptr<scene::ChildProcess> child_;
   std::string work_folder_, file_, message_, output_;
   int done_ = 0, total_ = 0;
+  int change_source_ = 0;
   int step_sub_ = -1;
 };
 
@@ -92,6 +93,8 @@ class ExportWin : public scene::Component {
 
   void on_start() override;
   void on_update() override;
+  // While the job's state or progress differs from what the window shows.
+  double next_change() const override;
   void on_destroyed() override;
 
   void ExportWinOpen();

@@ -64,6 +64,19 @@ class Backend {
   virtual void set_title(const std::string& title) { (void)title; }
   // Headless: all zero.
   virtual WindowState window_state() const { return {}; }
+  // Waits up to `seconds` for input or a window event; true when one is waiting (it stays
+  // queued for poll_events). Headless: false at once.
+  virtual bool wait_events(double seconds) {
+    (void)seconds;
+    return false;
+  }
+  // The display's refresh rate in Hz; 0 when unknown or without a window.
+  virtual double refresh_rate() const { return 0; }
+  // Whether the renderer presents in step with the display's refresh (asked for and granted);
+  // whether that really waits shows in last_present_seconds().
+  virtual bool vsync_requested() const { return false; }
+  // Seconds the last frame's present took; 0 without a window.
+  virtual double last_present_seconds() const { return 0; }
   // F11: full screen on when off, off when on; returns the state afterwards.
   bool toggle_fullscreen() { return set_fullscreen(!window_state().fullscreen); }
 };

@@ -16,7 +16,10 @@ class WindowBackend final : public Backend {
  public:
   // `windowed`: the size it opened at, before any full screen.
   WindowBackend(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, WindowState windowed)
-      : window_(window), renderer_(std::move(renderer)), windowed_(windowed) {}
+      : window_(window), renderer_(std::move(renderer)), windowed_(windowed) {
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer_->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
   ~WindowBackend() override {
     close_audio();
     renderer_.reset();
@@ -42,6 +45,24 @@ class WindowBackend final : public Backend {
       out.push_back(std::move(ev));
     }
   }
+
+  bool wait_events(double seconds) override {
+    // Whole milliseconds, rounded up: a wait cut short would only wake to wait again.
+    const int ms = seconds > 0 ? int(std::min(seconds, 10.0) * 1000.0 + 0.999) : 0;
+    if (ms <= 0) {
+      SDL_PumpEvents();
+      return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    }
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
+  }
+  double refresh_rate() const override {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+  }
+  bool vsync_requested() const override { return vsync_; }
+  double last_present_seconds() const override { return renderer_->last_present_seconds(); }
 
   void start_text_input(const RectI& area) override {
     // The IME wants window coordinates (screen points); the canvas is letterboxed into the window.
@@ -117,6 +138,7 @@ class WindowBackend final : public Backend {
   AudioInit audio_init_ = AudioInit::None;
   Vec2 last_pointer_;  // canvas pixels, for wheel events
   WindowState windowed_;
+  bool vsync_ = false;
 };
 
 bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
