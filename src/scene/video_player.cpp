@@ -263,7 +263,6 @@ double VideoPlayer::next_change() const {
     case State::Playing: {
       const double now = engine().time();
       const int index = std::max(0, int(std::floor(clock_ * fps_ + 1e-6)));
-      if (index != shown_ && index < frame_count_) return now;
       // The step whose advance reaches the next picture; aimed a hair early, as a step too
       // early only looks again.
       const double reach = (double(index + 1) - 1e-6) / fps_ - clock_;

@@ -307,6 +307,23 @@ SDL_Window* open_window(const WindowOptions& options, WindowState& windowed) {
   return window;
 }
 
+// Whether `renderer` draws through an OpenGL that the processor itself runs (Mesa's llvmpipe,
+// softpipe or swrast, as on virtual displays and machines without a graphics driver): there
+// SDL's own software renderer draws the same pictures with far less work.
+bool gl_drawn_by_processor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string gl = reinterpret_cast<const char*>(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
@@ -325,6 +342,11 @@ std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::
   }
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever draws it.
+  if (sdl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && gl_drawn_by_processor(sdl)) {
+    SDL_DestroyRenderer(sdl);
+    sdl = nullptr;
+  }
   if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (sdl) SDL_RenderSetLogicalSize(sdl, kCanvasWidth, kCanvasHeight);
   auto renderer = SdlRenderer::create(sdl, true, error);
