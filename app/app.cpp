@@ -263,7 +263,7 @@ int App::run_window() {
   const auto epoch = clock::now();
   auto seconds = [epoch] { return std::chrono::duration<double>(clock::now() - epoch).count(); };
   double last = seconds();
-  double owed = 0;
+  double owed = scene::kStepSeconds;  // the first frame at once
   double last_frame = -1;
   bool shown = false;
   bool unshown = false;  // steps ran whose picture is not on screen yet

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "scene/backend/backend.h"
@@ -324,6 +325,15 @@ bool gl_drawn_by_processor(SDL_Renderer* renderer) {
   return false;
 }
 
+// Without a graphics device node OpenGL can only be drawn by the processor: then there is no
+// need to start one only to find that out (it takes a good part of the start-up).
+bool no_graphics_device() {
+  std::error_code ec;
+  for (const char* dev : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (std::filesystem::exists(dev, ec)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
@@ -341,12 +351,17 @@ std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::
     return nullptr;
   }
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever draws it.
-  if (sdl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && gl_drawn_by_processor(sdl)) {
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* sdl = nullptr;
+  if (chosen || !no_graphics_device())
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (sdl && !chosen && gl_drawn_by_processor(sdl)) {
     SDL_DestroyRenderer(sdl);
     sdl = nullptr;
   }
+  // The software renderer's window surface would otherwise be shown through OpenGL again.
+  if (!sdl && !chosen) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (sdl) SDL_RenderSetLogicalSize(sdl, kCanvasWidth, kCanvasHeight);
   auto renderer = SdlRenderer::create(sdl, true, error);
