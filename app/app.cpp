@@ -272,14 +272,14 @@ int App::run_window() {
     const double now = seconds();
     owed += now - last;
     last = now;
-    const bool signalled = dump_requested || stop_signal();
     const bool input = paced && backend_->wait_events(0);
     if (input) settle = kSettleSteps;
     // Steps in which nothing would change are counted, not run: after a rest the engine's time
     // is where the clock is, and what is due runs once, at its own step.
-    if (paced && owed >= scene::kStepSeconds && !signalled && settle == 0) {
+    if (paced && owed >= scene::kStepSeconds && settle == 0) {
       const long owed_steps = long(owed / scene::kStepSeconds);
-      const long keep = input ? 1 : 0;  // the input goes with a step that runs
+      // Input, and a stop signal (delivered as a window close), go with a step that runs.
+      const long keep = input || stop_signal() ? 1 : 0;
       const long counted = engine_->skip_steps(std::min(owed_steps - keep, engine_->restful_steps()));
       owed -= double(counted) * scene::kStepSeconds;
     }
