@@ -132,6 +132,7 @@ class AdSdk {
   int loads_ = 0;
   std::shared_ptr<FullScreenAd> showing_;
   double ends_at_ = 0;
+  int shown_left_ = 0;  // the seconds the countdown shows
   ObjectRef overlay_;
   int key_listener_ = 0;
 };
