@@ -95,6 +95,9 @@ class VideoPlay_Sys_1 : public scene::Component {
   void end_movie();
   void write_log_line();
   void fade_music_near_end();
+  // At least this many seconds of movie are still to play (the frames whose clips are ready);
+  // `whole` tells whether that is every frame still to come.
+  double seconds_at_least_to_end(bool& whole) const;
 
   struct SlotState {
     int frame = -1;           // timeline frame it holds

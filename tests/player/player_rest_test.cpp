@@ -27,7 +27,7 @@ Played play_movie(bool resting) {
   c.first_scene = "SelectMovie";
   testing::AppFixture app(c);
   app.step(2);
-  for (const char* row : {"add 1 L", "add 5 R", "add 213 L", "add 2 L", "add 3 R"}) app.run(row);
+  for (const char* row : {"add 1 L", "add 5 R", "add 213 L", "add 2 L", "add 3 R", "add 0 L", "add 214 L", "add 1 R", "add 2 R"}) app.run(row);
   app.press("PlayButton");
   EXPECT_EQ(app.engine().scene_name(), "PlayMovie");
   Played out;
