@@ -417,9 +417,13 @@ void Engine::post_media_event(std::weak_ptr<Component> owner, std::function<void
 }
 
 void Engine::run_media() {
+  advance_media_clients();
+  deliver_media_events();
+}
+
+void Engine::advance_media_clients() {
   for (MediaClient* c : std::vector<MediaClient*>(media_clients_))
     if (std::find(media_clients_.begin(), media_clients_.end(), c) != media_clients_.end()) c->advance_media(kStepSeconds);
-  deliver_media_events();
 }
 
 void Engine::deliver_media_events() {
@@ -477,8 +481,7 @@ long Engine::restful_steps() const {
 long Engine::skip_steps(long steps) {
   long done = 0;
   while (done < steps) {
-    for (MediaClient* c : std::vector<MediaClient*>(media_clients_))
-      if (std::find(media_clients_.begin(), media_clients_.end(), c) != media_clients_.end()) c->advance_media(kStepSeconds);
+    advance_media_clients();
     const bool raised = !media_events_.empty();
     deliver_media_events();
     mixer_->step_headless(kStepSeconds);

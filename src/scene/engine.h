@@ -227,6 +227,8 @@ class Engine {
   void run_routines();
   void run_updates();
   void run_media();
+  // The media phase in two halves: the clips' clocks, then the events they raised.
+  void advance_media_clients();
   void deliver_media_events();
   // The first step (frame number, not before the next) whose time reaches engine time `t`.
   long first_step_at(double t) const;
