@@ -11,6 +11,7 @@
 #include "editor/select_bt.h"
 #include "frame_pacer.h"
 #include "keyboard_shortcuts.h"
+#include "signal_wake.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
 #include "stop_signal.h"
@@ -38,9 +39,13 @@ volatile std::sig_atomic_t dump_requested = 0;
 // After input the window keeps stepping a moment before it rests: what a press sets off in the
 // next steps is shown even where nothing says it moves.
 constexpr int kSettleSteps = 3;
-// How often a resting window looks at signals (seconds).
-constexpr double kSignalLook = 0.05;
-extern "C" void request_dump(int) { dump_requested = 1; }
+// The longest a resting window waits without looking round (seconds): signals wake it at once
+// (signal_wake.h); this only bounds what a lost wake-up could cost.
+constexpr double kLongestWait = 1.0;
+extern "C" void request_dump(int) {
+  dump_requested = 1;
+  wake_for_signal();
+}
 
 // Through a temporary file and a rename, so that a reader never sees half a dump.
 void write_dump_file(scene::Engine& engine, const std::string& path) {
@@ -260,6 +265,7 @@ int App::run_window() {
   // The benchmark's reference: every step run and drawn, as fast as the display takes them.
   const bool paced = std::getenv("VANTOREL_UNPACED") == nullptr;
   FramePacer pacer(backend_->refresh_rate(), backend_->vsync_requested());
+  SignalWaker waker([backend = backend_.get()] { backend->wake(); });
   const auto epoch = clock::now();
   auto seconds = [epoch] { return std::chrono::duration<double>(clock::now() - epoch).count(); };
   double last = seconds();
@@ -315,8 +321,7 @@ int App::run_window() {
     const long restful = settle > 0 ? 0 : engine_->restful_steps();
     double wait = double(std::min<long>(restful, 1L << 20) + 1) * scene::kStepSeconds - owed;
     if (unshown) wait = std::min(wait, pacer.next_frame_at(last_frame) - seconds());
-    // Signals do not end SDL's wait: dumps and stop signals are looked at this often.
-    backend_->wait_events(std::min(wait, kSignalLook));
+    backend_->wait_events(std::min(wait, kLongestWait));
   }
   save_window_state();
   return stop_exit_status();

@@ -70,6 +70,8 @@ class Backend {
     (void)seconds;
     return false;
   }
+  // Ends a wait_events() now; callable from any thread.
+  virtual void wake() {}
   // The display's refresh rate in Hz; 0 when unknown or without a window.
   virtual double refresh_rate() const { return 0; }
   // Whether the renderer presents in step with the display's refresh (asked for and granted);

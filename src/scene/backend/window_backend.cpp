@@ -20,6 +20,7 @@ class WindowBackend final : public Backend {
       : window_(window), renderer_(std::move(renderer)), windowed_(windowed) {
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    wake_event_ = SDL_RegisterEvents(1);
   }
   ~WindowBackend() override {
     close_audio();
@@ -55,6 +56,13 @@ class WindowBackend final : public Backend {
       return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
     }
     return SDL_WaitEventTimeout(nullptr, ms) == 1;
+  }
+  void wake() override {
+    // SDL's queue takes events from any thread and ends the wait; poll_events passes it by.
+    if (wake_event_ == Uint32(-1)) return;
+    SDL_Event e{};
+    e.type = wake_event_;
+    SDL_PushEvent(&e);
   }
   double refresh_rate() const override {
     SDL_DisplayMode mode{};
@@ -140,6 +148,7 @@ class WindowBackend final : public Backend {
   Vec2 last_pointer_;  // canvas pixels, for wheel events
   WindowState windowed_;
   bool vsync_ = false;
+  Uint32 wake_event_ = Uint32(-1);  // our own event type: a wake-up and nothing else
 };
 
 bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
