@@ -274,12 +274,16 @@ int App::run_window() {
   bool shown = false;
   bool unshown = false;  // steps ran whose picture is not on screen yet
   int settle = 0;        // steps still to run after input before the window may rest
+  bool resting = false;  // the last wait was a rest of more than a step
   while (!engine_->quit_requested()) {
     const double now = seconds();
     owed += now - last;
     last = now;
     const bool input = paced && backend_->wait_events(0);
     if (input) settle = kSettleSteps;
+    // Input after a rest is answered at once: while nothing moved, where the steps fall in
+    // time did not matter.
+    if (input && resting) owed = std::max(owed, scene::kStepSeconds);
     // Steps in which nothing would change are counted, not run: after a rest the engine's time
     // is where the clock is, and what is due runs once, at its own step.
     if (paced && owed >= scene::kStepSeconds && settle == 0) {
@@ -319,6 +323,7 @@ int App::run_window() {
     // Wait for input, or until the next step that changes something (the next step at once
     // while something moves), or the next frame the display takes.
     const long restful = settle > 0 ? 0 : engine_->restful_steps();
+    resting = restful > 1;
     double wait = double(std::min<long>(restful, 1L << 20) + 1) * scene::kStepSeconds - owed;
     if (unshown) wait = std::min(wait, pacer.next_frame_at(last_frame) - seconds());
     backend_->wait_events(std::min(wait, kLongestWait));
