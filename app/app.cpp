@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "editor/select_bt.h"
+#include "frame_pacer.h"
 #include "keyboard_shortcuts.h"
+#include "signal_wake.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
 #include "stop_signal.h"
@@ -38,7 +40,16 @@ namespace vantorel::app {
 namespace {
 // Set by SIGUSR1 with --dump-on-signal; the main loop writes the dump between steps.
 volatile std::sig_atomic_t dump_requested = 0;
-extern "C" void request_dump(int) { dump_requested = 1; }
+// After input the window keeps stepping a moment before it rests: what a press sets off in the
+// next steps is shown even where nothing says it moves.
+constexpr int kSettleSteps = 3;
+// The longest a resting window waits without looking round (seconds): signals wake it at once
+// (signal_wake.h); this only bounds what a lost wake-up could cost.
+constexpr double kLongestWait = 1.0;
+extern "C" void request_dump(int) {
+  dump_requested = 1;
+  wake_for_signal();
+}
 
 // Whole or not at all, so that a reader never sees half a dump.
 void write_dump_file(scene::Engine& engine, const std::string& path) {
@@ -278,26 +289,53 @@ int App::run_window() {
     sigaction(SIGUSR1, &sa, nullptr);
     dump_requested = 1;  // the first dump also tells the test that the window is up
   }
-  auto last = clock::now();
-  double owed = 0;
+  // The benchmark's reference: every step run and drawn, as fast as the display takes them.
+  const bool paced = std::getenv("VANTOREL_UNPACED") == nullptr;
+  FramePacer pacer(backend_->refresh_rate(), backend_->vsync_requested());
+  SignalWaker waker([backend = backend_.get()] { backend->wake(); });
+  const auto epoch = clock::now();
+  auto seconds = [epoch] { return std::chrono::duration<double>(clock::now() - epoch).count(); };
+  double last = seconds();
+  double owed = scene::kStepSeconds;  // the first frame at once
+  double last_frame = -1;
   bool shown = false;
+  bool unshown = false;  // steps ran whose picture is not on screen yet
+  int settle = 0;        // steps still to run after input before the window may rest
+  bool resting = false;  // the last wait was a rest of more than a step
   while (!engine_->quit_requested()) {
-    auto now = clock::now();
-    owed += std::chrono::duration<double>(now - last).count();
+    const double now = seconds();
+    owed += now - last;
     last = now;
+    const bool input = paced && backend_->wait_events(0);
+    if (input) settle = kSettleSteps;
+    // Input after a rest is answered at once: while nothing moved, where the steps fall in
+    // time did not matter.
+    if (input && resting) owed = std::max(owed, scene::kStepSeconds);
+    // Steps in which nothing would change are counted, not run: after a rest the engine's time
+    // is where the clock is, and what is due runs once, at its own step.
+    if (paced && owed >= scene::kStepSeconds && settle == 0) {
+      const long owed_steps = long(owed / scene::kStepSeconds);
+      // Input, and a stop signal (delivered as a window close), go with a step that runs.
+      const long keep = input || stop_signal() ? 1 : 0;
+      const long counted = engine_->skip_steps(std::min(owed_steps - keep, engine_->restful_steps()));
+      owed -= double(counted) * scene::kStepSeconds;
+    }
     // Fixed 60 Hz steps; after a stall catch up at most a few steps, never spiral.
     int steps = 0;
     while (owed >= scene::kStepSeconds && steps < 4) {
       step();
       owed -= scene::kStepSeconds;
       ++steps;
+      if (settle > 0) --settle;
     }
     if (owed > scene::kStepSeconds) owed = 0;
-    if (steps > 0) {
-      render();  // vsync paces the loop when the display allows
+    if (steps > 0) unshown = true;
+    if (unshown && (!paced || seconds() >= pacer.next_frame_at(last_frame))) {
+      last_frame = seconds();
+      render();
+      pacer.presented(backend_->last_present_seconds());
       shown = true;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      unshown = false;
     }
     if (dump_requested && shown && options_.dump_on_signal) {
       dump_requested = 0;
@@ -305,6 +343,17 @@ int App::run_window() {
     }
     // A stop signal ends the loop within a step even when the window has no steps to make.
     if (stop_signal() && !stopped_) step();
+    if (!paced) {
+      if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    // Wait for input, or until the next step that changes something (the next step at once
+    // while something moves), or the next frame the display takes.
+    const long restful = settle > 0 ? 0 : engine_->restful_steps();
+    resting = restful > 1;
+    double wait = double(std::min<long>(restful, 1L << 20) + 1) * scene::kStepSeconds - owed;
+    if (unshown) wait = std::min(wait, pacer.next_frame_at(last_frame) - seconds());
+    backend_->wait_events(std::min(wait, kLongestWait));
   }
   save_window_state();
   return stop_exit_status();

@@ -2,13 +2,18 @@
 
 #include <csignal>
 
+#include "signal_wake.h"
+
 namespace vantorel::app {
 
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 
-extern "C" void note_signal(int sig) { g_signal = sig; }
+extern "C" void note_signal(int sig) {
+  g_signal = sig;
+  wake_for_signal();
+}
 
 }  // namespace
 

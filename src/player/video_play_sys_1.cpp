@@ -260,11 +260,37 @@ void VideoPlay_Sys_1::on_update() {
     slot_failed(playing_slot_, "not ready after 3 seconds");
 }
 
+double VideoPlay_Sys_1::next_change() const {
+  if (!started_ || finished_ || playing_slot_ < 0) return scene::kNoChange;
+  if (engine().service<PlaybackLog>()) return 0;
+  const double now = engine().time();
+  double next = scene::kNoChange;
+  const SlotState& st = slots_[std::size_t(playing_slot_)];
+  if (!st.prepared && !st.failed && st.due_time >= 0) next = st.due_time + kPrepareTimeout;
+  if (!music_fading_) {
+    // Frames not ready yet only add time: the fade cannot come before the ready ones have
+    // played. The time left falls by a step each step; aimed a hair early, as a step too early
+    // only looks again.
+    bool whole = false;
+    const double left = seconds_at_least_to_end(whole);
+    next = std::min(next, now + (left - kMusicFade) - scene::kStepSeconds * 0.01);
+  }
+  return next;
+}
+
 double VideoPlay_Sys_1::seconds_to_end() const {
-  if (!started_ || finished_ || playing_slot_ < 0) return -1;
+  bool whole = false;
+  const double left = seconds_at_least_to_end(whole);
+  return whole ? left : -1;
+}
+
+double VideoPlay_Sys_1::seconds_at_least_to_end(bool& whole) const {
+  whole = false;
+  if (!started_ || finished_ || playing_slot_ < 0) return 0;
   const int current = int(Play_Count1) - 1, movnum = SelectBt::movnum;
   double left = 0;
   int known = 0;
+  bool ready = true;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const SlotState& st = slots_[i];
     if (st.frame < current || st.frame >= movnum) continue;
@@ -272,10 +298,14 @@ double VideoPlay_Sys_1::seconds_to_end() const {
     if (st.failed) continue;  // skipped at once
     const auto* p = Vp_Component[i].get();
     const double s = p ? p->seconds_left() : -1;
-    if (s < 0) return -1;
+    if (s < 0) {
+      ready = false;
+      continue;
+    }
     left += s;
   }
-  return known == movnum - current ? left : -1;
+  whole = ready && known == movnum - current;
+  return left;
 }
 
 void VideoPlay_Sys_1::fade_music_near_end() {

@@ -77,6 +77,8 @@ std::string export_file_name(const std::tm& t, bool gif) {
 
 ExportJob::ExportJob(scene::Engine& engine, ExportSettings settings) : engine_(engine), settings_(std::move(settings)) {
   step_sub_ = engine_.step_finished.subscribe([this] { poll(); });
+  // A running render is looked at every step.
+  change_source_ = engine_.add_change_source([this] { return busy() ? 0.0 : scene::kNoChange; });
   // Closing the window while an export runs asks first (the export window holds the question).
   engine_.quit_guard = [this] {
     if (!busy()) return true;
@@ -88,6 +90,7 @@ ExportJob::ExportJob(scene::Engine& engine, ExportSettings settings) : engine_(e
 
 ExportJob::~ExportJob() {
   engine_.step_finished.unsubscribe(step_sub_);
+  engine_.remove_change_source(change_source_);
   engine_.quit_guard = nullptr;
   stop_now();
 }
@@ -401,6 +404,14 @@ void ExportQuit::QuitNo_Click() { ui::move_window(engine(), "ExportQuitWin", kQu
 void ExportWin::on_update() {
   show_job();
   if (opening_.pending()) watch_opening();
+}
+
+double ExportWin::next_change() const {
+  // Whether the file manager's opener failed is looked at a few times a second.
+  const double opener = opening_.pending() ? engine().time() + 0.1 : scene::kNoChange;
+  const ExportJob* job = ExportJob::of(engine());
+  if (!job || job->state() == ExportJob::State::Idle) return opener;
+  return job->state() != shown_state_ || job->done() != shown_done_ ? 0.0 : opener;
 }
 
 void ExportWin::show_job() {

@@ -108,6 +108,7 @@ class ExportJob {
   Phase phase_ = Phase::Drawing;
   int done_ = 0, total_ = 0;
   bool gif_ = false;
+  int change_source_ = 0;
   int step_sub_ = -1;
 };
 
@@ -121,6 +122,8 @@ class ExportWin : public scene::Component {
 
   void on_start() override;
   void on_update() override;
+  // While the job's state or progress differs from what the window shows.
+  double next_change() const override;
   void on_destroyed() override;
 
   void ExportWinOpen();
