@@ -24,6 +24,10 @@ void install_stop_handlers() {
 
 int stop_signal() { return g_signal; }
 
+void stop_for(int sig) {
+  if (!g_signal) g_signal = sig;
+}
+
 int stop_exit_status() { return g_signal ? 128 + g_signal : 0; }
 
 const char* stop_signal_name() {
@@ -32,6 +36,8 @@ const char* stop_signal_name() {
       return "SIGINT";
     case SIGTERM:
       return "SIGTERM";
+    case SIGPIPE:
+      return "SIGPIPE";
     default:
       return "a signal";
   }

@@ -18,6 +18,7 @@
 
 namespace vantorel::scene {
 class ChildProcess;
+class ClaimedFolder;
 class Engine;
 }  // namespace vantorel::scene
 
@@ -46,6 +47,8 @@ struct ExportRequest {
 class ExportJob {
  public:
   enum class State { Idle, Running, Cancelling, Done, Failed, Cancelled };
+  // The temporary data folders in ExportSettings::work_dir: <prefix>XXXXXX.
+  static constexpr const char* kWorkPrefix = "export-";
 
   ExportJob(scene::Engine& engine, ExportSettings settings);
   ~ExportJob();
@@ -77,7 +80,8 @@ class ExportJob {
   ExportSettings settings_;
   State state_ = State::Idle;
   std::unique_ptr<scene::ChildProcess> child_;
-  std::string work_folder_, file_, message_, output_;
+  std::unique_ptr<scene::ClaimedFolder> work_folder_;
+  std::string file_, message_, output_;
   int done_ = 0, total_ = 0;
   int step_sub_ = -1;
 };
