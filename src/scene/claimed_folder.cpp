@@ -116,7 +116,8 @@ bool ClaimedFolder::make(const std::string& parent, const std::string& prefix, s
 }
 
 bool ClaimedFolder::note_file(const std::string& file, std::string& error) {
-  const std::string full = fs::absolute(file).string();
+  std::error_code ec;
+  const std::string full = fs::absolute(file, ec).string();
   Identity id;
   if (!identity_of(full, id)) {
     error = "cannot note " + full + ": it is not a file";
