@@ -61,7 +61,7 @@ save_to() {  # one gated save: watch a (zero-second) rewarded ad, then press the
   # The script ends with an export of a short movie, which it waits for (a window that the
   # export brings back when it ends would cover the buttons of anything after it).
   movie_b
-  echo "wait 1.2"; echo "click ExportButton"; echo "click ExportWin/ExportRes2"; echo "click ExportWin/ExportBt"
+  echo "wait 1.2"; echo "click ExportButton"; echo "click ExportWin/ExportRes3"; echo "click ExportWin/ExportBt"
 } > "$WORK/soak.txt"
 
 # Every process of a run, children included, carries VANTOREL_SOAK_RUN: the soak waits for all
@@ -101,7 +101,7 @@ for run in $(seq 1 "$RUNS"); do
   start_render "$WORK/rdata" "$WORK/rout" > /dev/null 2>&1 &
   rpid=$!
   sleep "$(awk -v r="$RANDOM" -v ms="$run_ms" 'BEGIN { printf "%.3f", 0.3 + (r % ms) / 1000.0 }')"
-  if ls "$gallery"/*.part > /dev/null 2>&1; then exporting=$((exporting + 1)); fi
+  if ls -d "$data"/export-* > /dev/null 2>&1; then exporting=$((exporting + 1)); fi
   kill -KILL "$rpid" 2> /dev/null && rendering=$((rendering + 1))
   wait "$rpid" 2> /dev/null || true
   if kill -KILL "$pid" 2> /dev/null; then
