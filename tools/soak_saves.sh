@@ -83,7 +83,7 @@ mkdir -p "$WORK/data" "$WORK/gallery" "$WORK/dumps" "$WORK/rdata" "$WORK/rout"
 ref_start=$(date +%s%N)
 ( start_app "$WORK/data" "$WORK/gallery" ) > "$WORK/ref.log" 2>&1 ||
   { echo "soak: the script does not run to its end:"; tail -3 "$WORK/ref.log"; exit 1; }
-# Kills fall anywhere in a whole run's time.
+# Kills fall anywhere in a whole run's time (every third one in the export).
 run_ms=$(( ($(date +%s%N) - ref_start) / 1000000 ))
 echo "soak: a whole run takes $run_ms ms, its last save done after $(( $(date -r "$WORK/dumps/saved_6_3.json" +%s%3N) - ref_start / 1000000 )) ms"
 ls "$WORK"/gallery/Vantorel_*.mp4 > /dev/null 2>&1 || { echo "soak: the reference run exported nothing"; exit 1; }
@@ -100,7 +100,13 @@ for run in $(seq 1 "$RUNS"); do
   pid=$!
   start_render "$WORK/rdata" "$WORK/rout" > /dev/null 2>&1 &
   rpid=$!
-  sleep "$(awk -v r="$RANDOM" -v ms="$run_ms" 'BEGIN { printf "%.3f", 0.3 + (r % ms) / 1000.0 }')"
+  if (( run % 3 )); then
+    sleep "$(awk -v r="$RANDOM" -v ms="$run_ms" 'BEGIN { printf "%.3f", 0.3 + (r % ms) / 1000.0 }')"
+  else
+    # Every third kill falls while the export runs: its work folder is there, then a moment more.
+    for _ in $(seq 1 600); do ls -d "$data"/export-* > /dev/null 2>&1 && break; sleep 0.05; done
+    sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", (r % 1500) / 1000.0 }')"
+  fi
   if ls -d "$data"/export-* > /dev/null 2>&1; then exporting=$((exporting + 1)); fi
   kill -KILL "$rpid" 2> /dev/null && rendering=$((rendering + 1))
   wait "$rpid" 2> /dev/null || true

@@ -106,7 +106,8 @@ TEST_F(Kills, ASavedSlotAndNoLeftoversAfterAKillDuringAnExport) {
   EXPECT_TRUE(fs::exists(dir / "ready.json")) << "the edits after the save ran";
   // The render notices the app's end and removes its unfinished movie itself.
   const auto until = std::chrono::steady_clock::now() + 60s;
-  while (any_part(gallery) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+  while ((any_part(gallery) || !names_in(tmp).empty()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(50ms);
   EXPECT_EQ(names_in(gallery), std::vector<std::string>{}) << "no movie and no .part";
   EXPECT_EQ(names_in(tmp), std::vector<std::string>{}) << "the render's work folder went with it";
   bool work_left = false;
