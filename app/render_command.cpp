@@ -367,7 +367,6 @@ class SoundTrack : public scene::VideoSink {
   std::vector<std::int16_t>& pcm_;
 };
 
-
 // The saved state a piece starts from: the data folder's files, copied, so that no two
 // processes write the same files. Recordings are left behind.
 bool copy_data(const fs::path& from, const fs::path& to, std::string& error) {

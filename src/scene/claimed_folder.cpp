@@ -86,33 +86,43 @@ ClaimedFolder::~ClaimedFolder() {
 bool ClaimedFolder::make(const std::string& parent, const std::string& prefix, std::string& error) {
   std::error_code ec;
   fs::create_directories(parent, ec);
-  std::string pattern = (fs::path(parent) / (prefix + "XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) {
-    error = "cannot make a work folder in " + parent + ": " + std::strerror(errno);
-    return false;
+  // A sweep can take a folder that is still empty and unlocked, between its making and its
+  // lock: then the next name is tried.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::string pattern = (fs::path(parent) / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+      error = "cannot make a work folder in " + parent + ": " + std::strerror(errno);
+      return false;
+    }
+    // Locked before it is marked: a sweep that finds the mark without the lock knows the owner
+    // is gone. A sweep that locks it first sees no mark and leaves it or, still empty, removes
+    // it; the lock below waits for it.
+    const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+      if (fd >= 0) ::close(fd);
+      if (errno == ENOENT) continue;
+      error = "cannot lock the work folder " + pattern + ": " + std::strerror(errno);
+      fs::remove_all(pattern, ec);
+      return false;
+    }
+    const std::string mark = (fs::path(pattern) / kMark).string();
+    const int m = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int why = errno;
+    const bool marked = m >= 0 && write_all(m, "vantorel " + std::to_string(::getpid()) + "\n");
+    if (m >= 0) ::close(m);
+    if (!marked) {
+      ::close(fd);
+      if (m < 0 && why == ENOENT) continue;
+      error = "cannot mark the work folder " + pattern + ": " + std::strerror(m < 0 ? why : errno);
+      fs::remove_all(pattern, ec);
+      return false;
+    }
+    path_ = pattern;
+    lock_fd_ = fd;
+    return true;
   }
-  // Locked before it is marked: a sweep that finds the mark without the lock knows the owner is
-  // gone. A sweep that locks it first sees no mark and leaves it; the lock below waits for it.
-  const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
-    error = "cannot lock the work folder " + pattern + ": " + std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    fs::remove_all(pattern, ec);
-    return false;
-  }
-  const std::string mark = (fs::path(pattern) / kMark).string();
-  const int m = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  const bool marked = m >= 0 && write_all(m, "vantorel " + std::to_string(::getpid()) + "\n");
-  if (m >= 0) ::close(m);
-  if (!marked) {
-    error = "cannot mark the work folder " + pattern + ": " + std::strerror(errno);
-    fs::remove_all(pattern, ec);
-    ::close(fd);
-    return false;
-  }
-  path_ = pattern;
-  lock_fd_ = fd;
-  return true;
+  error = "cannot keep a work folder in " + parent + ": another program removes them";
+  return false;
 }
 
 bool ClaimedFolder::note_file(const std::string& file, std::string& error) {
@@ -146,17 +156,24 @@ std::vector<std::string> sweep_dead_folders(const std::string& parent, const std
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    // Locked: its run is alive. Not marked: not one of ours, or one whose run is just making it.
+    // Locked: its run is alive. Not marked: not one of ours, or one whose run is just making it
+    // (or was killed doing so).
     const std::string mark = (fs::path(folder) / ClaimedFolder::kMark).string();
     struct stat ms {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(mark.c_str(), &ms) == 0 && S_ISREG(ms.st_mode)) {
-      std::ifstream in(mark, std::ios::binary);
-      std::string head;
-      std::getline(in, head);  // "vantorel <pid>"
-      remove_noted(in);
-      std::error_code rm;
-      fs::remove_all(folder, rm);
-      if (!rm) removed.push_back(folder);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::lstat(mark.c_str(), &ms) == 0 && S_ISREG(ms.st_mode)) {
+        std::ifstream in(mark, std::ios::binary);
+        std::string head;
+        std::getline(in, head);  // "vantorel <pid>"
+        remove_noted(in);
+        std::error_code rm;
+        fs::remove_all(folder, rm);
+        if (!rm) removed.push_back(folder);
+      } else if (name.size() == prefix.size() + 6 && ::rmdir(folder.c_str()) == 0) {
+        // Made by mkdtemp and still empty: a run killed before it could mark it. Only an empty
+        // folder can be removed so: nothing of anyone's goes with it.
+        removed.push_back(folder);
+      }
     }
     ::close(fd);
   }

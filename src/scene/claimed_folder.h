@@ -4,8 +4,10 @@
 // made it for as long as it lives, and only then marked as ours; the lock goes with the process,
 // however it ends. A folder that is marked and not locked was left by a run that died: the
 // sweep removes it, with the files outside it that the run noted (a movie's .part) if they are
-// still the very files it made (the same device, inode and time of birth). Folders of another kind, unmarked ones, and locked ones are left
-// alone.
+// still the very files it made (the same device, inode and time of birth). An unmarked folder
+// that mkdtemp made and that is still empty (its run was killed before it could mark it) is
+// removed too; a locked folder, an unmarked one with anything in it, and folders of another
+// name are left alone.
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -37,8 +39,8 @@ class ClaimedFolder {
   std::vector<std::string> noted_;  // each line of the mark that notes a file
 };
 
-// Removes every <parent>/<prefix>* folder left by a run that died (marked, not locked) with the
-// files it noted; returns the paths removed, for the log. Never follows a link.
+// Removes every <parent>/<prefix>* folder left by a run that died (marked, or empty, and not
+// locked) with the files it noted; returns the paths removed, for the log. Never follows a link.
 std::vector<std::string> sweep_dead_folders(const std::string& parent, const std::string& prefix);
 
 }  // namespace vantorel::scene

@@ -80,6 +80,16 @@ TEST_F(ClaimedFolders, ALiveRunsFolderStaysAndGoesWithItsOwner) {
   EXPECT_FALSE(fs::exists(part));
 }
 
+// A run killed between making its folder and marking it leaves an empty folder: it goes. An
+// unmarked folder with anything in it stays.
+TEST_F(ClaimedFolders, AnEmptyFolderOfThePatternGoes) {
+  fs::create_directories(dir / "run-A1b2C3");
+  fs::create_directories(dir / "run-D4e5F6" / "inside");
+  EXPECT_EQ(sweep_dead_folders(dir.string(), "run-"), std::vector<std::string>{(dir / "run-A1b2C3").string()});
+  EXPECT_FALSE(fs::exists(dir / "run-A1b2C3"));
+  EXPECT_TRUE(fs::exists(dir / "run-D4e5F6" / "inside"));
+}
+
 // What only looks like a dead run's: a folder of the pattern without the mark, a file of
 // another folder's pattern, and a file put under a noted name after the run died.
 TEST_F(ClaimedFolders, LookAlikesStay) {
