@@ -446,8 +446,9 @@ std::string last_line_of(const fs::path& file) {
   return last;
 }
 
-// Starts one piece: this program again, rendering only its pictures, its progress on fd 3.
-bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int index, std::string& error) {
+// Starts one piece: this program again, rendering only its pictures, its progress on fd 3. It
+// keeps the work folder's lock open on fd 4: the folder stays claimed while any piece lives.
+bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int index, int lock_fd, std::string& error) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -495,6 +496,8 @@ bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int i
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, piece.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The lock first: it may be fd 3 here.
+  posix_spawn_file_actions_adddup2(&actions, lock_fd, 4);
   posix_spawn_file_actions_adddup2(&actions, write_end, 3);
   const std::string exe = self_path();
   const int ret = exe.empty() ? ENOENT : ::posix_spawn(&piece.pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
@@ -581,7 +584,7 @@ int render_in_pieces(RenderJob job) {
     p.file = work_path / ("piece-" + std::to_string(k + 1) + ".mp4");
     p.log = work_path / ("piece-" + std::to_string(k + 1) + ".log");
     const fs::path own = work_path / ("data-" + std::to_string(k + 1));
-    if (!copy_data(data, own, error) || !start_piece(piece_job, p, own, k, error)) {
+    if (!copy_data(data, own, error) || !start_piece(piece_job, p, own, k, work.lock_fd(), error)) {
       std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
       end_pieces(pieces);
       return 1;

@@ -32,6 +32,9 @@ class ClaimedFolder {
   // the run dies while it is still that file. False with a message when it cannot be noted.
   bool note_file(const std::string& file, std::string& error);
   const std::string& path() const { return path_; }
+  // The open file that holds the lock: a child process that keeps it open (it is not closed on
+  // exec where it is handed on) shares the lock, so the folder stays claimed while either lives.
+  int lock_fd() const { return lock_fd_; }
 
  private:
   std::string path_;

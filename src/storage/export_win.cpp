@@ -174,7 +174,8 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
                                    "--effects", engine_.mixer().effects_on() ? "on" : "off"};
   argv.insert(argv.end(), settings_.extra_args.begin(), settings_.extra_args.end());
   child_ = std::make_unique<scene::ChildProcess>();
-  if (!child_->start(argv, settings_.env, error)) {
+  // The render shares the folder's lock: a later start leaves the folder alone while it runs.
+  if (!child_->start(argv, settings_.env, error, work_folder_->lock_fd())) {
     child_.reset();
     clean_up();
     return false;
