@@ -3,6 +3,7 @@
 // removes its unfinished movie; and the next start removes what a killed export or render left,
 // never a file of the user's that only looks like it.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,6 +46,14 @@ class Kills : public ::testing::Test {
     for (auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
+  }
+  // Whether a live program holds the work folder's lock.
+  static bool claimed(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
   }
   bool any_part(const fs::path& folder) {
     for (auto& n : names_in(folder))
@@ -104,15 +113,16 @@ TEST_F(Kills, ASavedSlotAndNoLeftoversAfterAKillDuringAnExport) {
   p.signal(SIGKILL);
   EXPECT_EQ(p.wait_exit(60s), 128 + SIGKILL);
   EXPECT_TRUE(fs::exists(dir / "ready.json")) << "the edits after the save ran";
-  // The render notices the app's end and removes its unfinished movie itself.
+  // The render notices the app's end, removes its unfinished movie itself and ends.
+  fs::path work;
+  for (auto& n : names_in(dir / "data"))
+    if (n.rfind("export-", 0) == 0) work = dir / "data" / n;
+  ASSERT_FALSE(work.empty()) << "the app had no chance to remove its work folder";
   const auto until = std::chrono::steady_clock::now() + 60s;
-  while ((any_part(gallery) || !names_in(tmp).empty()) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(50ms);
+  while (claimed(work) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(claimed(work)) << "the render has ended";
   EXPECT_EQ(names_in(gallery), std::vector<std::string>{}) << "no movie and no .part";
   EXPECT_EQ(names_in(tmp), std::vector<std::string>{}) << "the render's work folder went with it";
-  bool work_left = false;
-  for (auto& n : names_in(dir / "data")) work_left |= n.rfind("export-", 0) == 0;
-  EXPECT_TRUE(work_left) << "the app had no chance to remove its work folder";
 
   const std::string store = (dir / "data" / "preferences.sqlite").string();
   const std::string main = read_text(store), wal = read_text(store + "-wal");
