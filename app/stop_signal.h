@@ -4,7 +4,7 @@
 namespace vantorel::app {
 
 // Installs the handlers. Called first thing in main, so that nothing installed later takes the
-// signals over. A second signal of the same kind kills the program at once.
+// signals over. A second SIGINT kills the program at once; SIGTERM only ever asks it to stop.
 void install_stop_handlers();
 // 0 while no stop signal came, else the signal's number.
 int stop_signal();

@@ -191,8 +191,8 @@ TEST_F(Kills, TheNextStartRemovesWhatAKilledRenderLeft) {
     ASSERT_TRUE(fs::exists(dir / "out" / "movie.mp4.part"));
     EXPECT_EQ(names_in(tmp).size(), 2u) << "its work folder is left";
     if (c.replace_part) {
-      fs::remove(dir / "out" / "movie.mp4.part");
-      std::ofstream(dir / "out" / "movie.mp4.part") << "mine";
+      std::ofstream(dir / "out" / "mine.tmp") << "mine";
+      fs::rename(dir / "out" / "mine.tmp", dir / "out" / "movie.mp4.part");
     }
     if (c.app_next) {
       ASSERT_EQ(start_again({"frames 2"}), 0) << read_text(dir / "again-err.txt");
@@ -248,6 +248,36 @@ TEST_F(Kills, ARenderWhoseReaderIsGoneStopsAndCleansUp) {
   EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 128 + SIGPIPE);
   EXPECT_FALSE(fs::exists(out + ".part"));
   EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(names_in(tmp), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// A child gets its parent's death signal once for every thread of the dying parent it is handed
+// on to: a render that the app started hears SIGTERM more than once, and still cleans up.
+TEST_F(Kills, ARenderToldToStopTwiceStillCleansUp) {
+  const std::string out = (dir / "movie.mp4").string();
+  Process p(VANTOREL_BIN, {"render", "--demo", "--frames", "88", "--resolution", "1280x720", "--jobs", "3", "--out", out,
+                           "--data-dir", (dir / "data").string()},
+            dir, dir / "out.txt", dir / "err.txt");
+  ASSERT_TRUE(p.wait_for([&] { return read_text(dir / "err.txt").find("frame 2/88") != std::string::npos; }, 120s))
+      << read_text(dir / "err.txt");
+  p.signal(SIGTERM);
+  // Once it is winding down (its pieces say they were stopped), the signal comes again.
+  auto a_piece_stopped = [&] {
+    for (auto& d : names_in(tmp))
+      for (int k = 1; k <= 3; ++k)
+        if (read_text(tmp / d / ("piece-" + std::to_string(k) + ".log")).find("stopped by SIGTERM") != std::string::npos)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(p.wait_for(a_piece_stopped, 60s));
+  p.signal(SIGTERM);
+  EXPECT_EQ(p.wait_exit(60s), 143) << read_text(dir / "err.txt");
+  EXPECT_FALSE(p.killed_by_signal());
+  EXPECT_FALSE(fs::exists(out + ".part"));
   EXPECT_EQ(names_in(tmp), std::vector<std::string>{});
 }
 

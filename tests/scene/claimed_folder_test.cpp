@@ -98,8 +98,9 @@ TEST_F(ClaimedFolders, LookAlikesStay) {
   std::ofstream(dir / "run-file") << "mine";
   const fs::path part = dir / "out" / "movie.mp4.part";
   const std::string folder = dead_run(part);
-  fs::remove(part);
-  std::ofstream(part) << "mine";
+  // Put there as a program does it, written aside and renamed into place.
+  std::ofstream(dir / "out" / "mine.tmp") << "mine";
+  fs::rename(dir / "out" / "mine.tmp", part);
   EXPECT_EQ(sweep_dead_folders(dir.string(), "run-"), std::vector<std::string>{folder});
   std::ifstream in(part);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine") << "a file the run did not make";
