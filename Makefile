@@ -116,8 +116,9 @@ fuzz-smoke: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 	tests/fuzz/run_smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_AT_ONCE)
 
-# Soaks (long; not part of `make test`): editor/player round trips, saves killed at random
-# moments, stores damaged before start-up.
+# Soaks (long; not part of `make test`): editor/player round trips, saves, edits, an export and a
+# render killed at random moments (each kill followed by a flipped bit in the store's log),
+# stores damaged before start-up.
 SOAK_BUILD ?= build-soak
 SOAK_TRIPS ?= 1000
 SOAK_KILLS ?= 500

@@ -24,6 +24,8 @@
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
 #include "scene/child_process.h"
+#include "scene/claimed_folder.h"
+#include "render_command.h"
 #include "storage/export_win.h"
 #include "scene/audio_mixer.h"
 #include "settings/effects_bt.h"
@@ -205,6 +207,15 @@ bool App::init(std::string& error) {
   if (std::error_code is_ec; !std::filesystem::is_directory(dir, is_ec))
     engine_->log().write("the data folder " + dir.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : "") +
                          "; saves cannot be kept; give another with --data-dir");
+  // What exports and renders killed on an earlier run left behind: only folders they marked as
+  // theirs, and only once their run is gone.
+  {
+    std::error_code tmp_ec;
+    std::vector<std::string> gone = scene::sweep_dead_folders(dir.string(), storage::ExportJob::kWorkPrefix);
+    for (std::string& f : scene::sweep_dead_folders(std::filesystem::temp_directory_path(tmp_ec).string(), kRenderWorkPrefix))
+      gone.push_back(std::move(f));
+    for (const std::string& f : gone) engine_->log().write("removed " + f + ", left by a run that was killed");
+  }
   scene::Preferences::Options store;
   store.rescue = storage::SaveSystem::rescue_whole_slots;
   engine_->set_preferences(

@@ -83,6 +83,10 @@ if save is not None and per_key is not None:
     row("save of an 88-frame movie", save, "ms", per_key, "ms (one key per transaction)", save / per_key)
 if load is not None and raw_load is not None:
     row("load of an 88-frame movie", load, "ms", raw_load, "ms (its keys read one by one)", load / raw_load)
+wc, wc_main = m.get("BM_WorkingCopyAfterAnEdit88Frames"), m.get("BM_WorkingCopyAfterAnEdit88FramesIntoTheMainFile")
+if wc is not None and wc_main is not None:
+    row("working copy of an 88-frame movie after an edit, copied into the main file", wc_main, "ms", wc,
+        "ms (left in the store's log)", wc_main / wc)
 
 PAGE = os.sysconf("SC_PAGE_SIZE")
 

@@ -193,3 +193,36 @@ void BM_SetAsideAndRescueFourFullSlots(benchmark::State& state) {
 BENCHMARK(BM_SetAsideAndRescueFourFullSlots)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The working copy after an edit (one frame's position changed) of an 88-frame movie, left in
+// the store's log as every edit leaves it.
+void BM_WorkingCopyAfterAnEdit88Frames(benchmark::State& state) {
+  Bench b;
+  auto& p = *b.engine->preferences();
+  vantorel::storage::SlotMovie m = vantorel::storage::SlotMovie::current();
+  int edit = 0;
+  for (auto _ : state) {
+    m.rcx[std::size_t(edit++ % 88)] ^= 1;
+    if (!SaveSystem::write_slot(*b.engine, p, m, SaveSystem::kWorkingCopy)) state.SkipWithError("not written");
+  }
+}
+BENCHMARK(BM_WorkingCopyAfterAnEdit88Frames)->Unit(benchmark::kMillisecond);
+
+// The same edits, each also copied into the main file and the log emptied, as a save to a slot
+// is: what doing so after every edit would cost.
+void BM_WorkingCopyAfterAnEdit88FramesIntoTheMainFile(benchmark::State& state) {
+  Bench b;
+  auto& p = *b.engine->preferences();
+  vantorel::storage::SlotMovie m = vantorel::storage::SlotMovie::current();
+  int edit = 0;
+  for (auto _ : state) {
+    m.rcx[std::size_t(edit++ % 88)] ^= 1;
+    if (!SaveSystem::write_slot(*b.engine, p, m, SaveSystem::kWorkingCopy) || !p.write_into_main_file())
+      state.SkipWithError("not written");
+  }
+}
+BENCHMARK(BM_WorkingCopyAfterAnEdit88FramesIntoTheMainFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

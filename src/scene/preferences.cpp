@@ -44,6 +44,15 @@ constexpr const char* kPutText =
 // of a damaged file that visits more is going round a broken tree.
 constexpr long kMaxRowsVisited = 200000;
 
+// SQLite's own checkpoint after a long log leaves the copied pages in the log until the next
+// write; damage to the log in that gap would mix old pages with new ones. This one empties the
+// log, at SQLite's usual length.
+constexpr int kLongLogFrames = 1000;
+int empty_long_log(void*, sqlite3* db, const char* name, int frames) {
+  if (frames >= kLongLogFrames) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
 // Only these say the file itself is broken; everything else (I/O, permissions, a full disk, a
 // lock) is trouble around a file that may be perfectly good.
 bool is_damage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
@@ -287,8 +296,12 @@ Preferences::Opened Preferences::open_writable(std::string& why) {
     why = why_of(db_, ext);
     o = is_damage(ext) ? Opened::damage : Opened::trouble;
   }
-  if (o != Opened::ok) close();
-  else sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (o != Opened::ok) {
+    close();
+    return o;
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_wal_hook(db_, empty_long_log, nullptr);
   return o;
 }
 
@@ -668,6 +681,17 @@ bool Preferences::run_transaction(const std::function<bool()>& body) {
   in_transaction_ = false;
   if (ok && exec("COMMIT")) return true;
   exec("ROLLBACK");
+  return false;
+}
+
+bool Preferences::write_into_main_file() {
+  if (state_ != State::kept || in_transaction_) return false;
+  int in_log = -1, copied = -1;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &in_log, &copied);
+  if (rc == SQLITE_OK) return true;
+  note_error(sqlite3_extended_errcode(db_));
+  log("preferences: " + path_ + ": the last commits could not be copied into the main file (" + describe(db_, rc) + "; " +
+      std::to_string(copied) + " of " + std::to_string(in_log) + " log pages copied); they are only in the log");
   return false;
 }
 

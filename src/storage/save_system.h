@@ -115,8 +115,9 @@ class SaveSystem : public scene::Component {
     bool operator==(const Background&) const = default;
   };
   // Writes `movie` into slot `slot` of `store` in one transaction, with the background (the one
-  // given, else the editor's) and, for slots 1 to 3, the save date. False (logged, slot
-  // unchanged) when the store refused a write.
+  // given, else the editor's) and, for slots 1 to 3, the save date; slots 1 to 3 also into the
+  // store's main file. False (logged) when the store refused a write (the slot unchanged) or
+  // the save could not reach the main file (it stands only in the store's log).
   static bool write_slot(scene::Engine& engine, scene::Preferences& store, const SlotMovie& movie, int slot,
                          const Background* background = nullptr);
   // Reads slot `slot`; none when it holds no movie. Damaged values are mended and logged.
