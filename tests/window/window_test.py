@@ -1007,14 +1007,19 @@ def case_export(args, out, stack):
     log("a second export, and the window closed while it runs")
     win.press("ExportWin/ExportRes3")
     win.press("ExportWin/ExportBt")
-    win.wait_for("the second export to run",
-                 lambda d: (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
-    # The render is held while the question is asked and answered, so that a fast machine cannot
-    # finish it before Yes is pressed; it goes on just before that press.
+    # The render is held from its start while the question is asked and answered, so that a fast
+    # machine cannot finish it before Yes is pressed; it goes on just before that press, with
+    # all of its work still to do.
+    deadline = time.monotonic() + 30
     held = descendants(win.proc.pid)
+    while not held and time.monotonic() < deadline:
+        time.sleep(0.005)
+        held = descendants(win.proc.pid)
     expect(held, "no render process runs beside the app during the export")
     signal_all(held, signal.SIGSTOP)
     stack.callback(signal_all, held, signal.SIGCONT)
+    win.wait_for("the second export to run",
+                 lambda d: (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
     win.x.close_window(win.wid)
     win.wait_steady("the question whether to stop it", lambda d: d.one("ExportQuitWin/YesBt1"))
     win.screenshot("export-quit-question")
