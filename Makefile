@@ -107,15 +107,18 @@ sheets: build
 # on its seed corpus; fails on any crash, leak, hang or failed check.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
+# Targets run side by side; each is one process on one core.
+FUZZ_AT_ONCE ?= 2
 fuzz-smoke: PACKAGES = $(FUZZ_PACKAGES)
 fuzz-smoke: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \
 	  -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF > $(FUZZ_BUILD).configure.log 2>&1 || { cat $(FUZZ_BUILD).configure.log; exit 1; }
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
-	tests/fuzz/run_smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	tests/fuzz/run_smoke.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_AT_ONCE)
 
-# Soaks (long; not part of `make test`): editor/player round trips, saves killed at random
-# moments, stores damaged before start-up.
+# Soaks (long; not part of `make test`): editor/player round trips, saves, edits, an export and a
+# render killed at random moments (each kill followed by a flipped bit in the store's log),
+# stores damaged before start-up.
 SOAK_BUILD ?= build-soak
 SOAK_TRIPS ?= 1000
 SOAK_KILLS ?= 500

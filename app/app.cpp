@@ -2,14 +2,18 @@
 
 #include "editor/select_bt.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "editor/select_bt.h"
+#include "frame_pacer.h"
 #include "keyboard_shortcuts.h"
+#include "signal_wake.h"
 #include "player/video_play_sys_1.h"
 #include "register_components.h"
 #include "stop_signal.h"
@@ -20,6 +24,8 @@
 #include "scene/ad_sdk.h"
 #include "scene/asset_dir.h"
 #include "scene/child_process.h"
+#include "scene/claimed_folder.h"
+#include "render_command.h"
 #include "storage/export_win.h"
 #include "scene/audio_mixer.h"
 #include "settings/effects_bt.h"
@@ -28,6 +34,7 @@
 #include "scene/renderer.h"
 #include "scene/state_dump.h"
 #include "scene/ui_system.h"
+#include "scene/whole_file.h"
 #include "storage/save_system.h"
 #include "storage/slots.h"
 
@@ -36,22 +43,21 @@ namespace vantorel::app {
 namespace {
 // Set by SIGUSR1 with --dump-on-signal; the main loop writes the dump between steps.
 volatile std::sig_atomic_t dump_requested = 0;
-extern "C" void request_dump(int) { dump_requested = 1; }
+// After input the window keeps stepping a moment before it rests: what a press sets off in the
+// next steps is shown even where nothing says it moves.
+constexpr int kSettleSteps = 3;
+// The longest a resting window waits without looking round (seconds): signals wake it at once
+// (signal_wake.h); this only bounds what a lost wake-up could cost.
+constexpr double kLongestWait = 1.0;
+extern "C" void request_dump(int) {
+  dump_requested = 1;
+  wake_for_signal();
+}
 
-// Through a temporary file and a rename, so that a reader never sees half a dump.
+// Whole or not at all, so that a reader never sees half a dump.
 void write_dump_file(scene::Engine& engine, const std::string& path) {
-  const std::string tmp = path + ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << scene::dump_state(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!out) {
-      engine.log().write("cannot write the state dump " + tmp);
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) engine.log().write("cannot write the state dump " + path + ": " + ec.message());
+  std::string error;
+  if (!write_state_dump(engine, path, error)) engine.log().write("cannot write the state dump: " + error);
 }
 }  // namespace
 
@@ -202,6 +208,15 @@ bool App::init(std::string& error) {
   if (std::error_code is_ec; !std::filesystem::is_directory(dir, is_ec))
     engine_->log().write("the data folder " + dir.string() + " cannot be made" + (ec ? " (" + ec.message() + ")" : "") +
                          "; saves cannot be kept; give another with --data-dir");
+  // What exports and renders killed on an earlier run left behind: only folders they marked as
+  // theirs, and only once their run is gone.
+  {
+    std::error_code tmp_ec;
+    std::vector<std::string> gone = scene::sweep_dead_folders(dir.string(), storage::ExportJob::kWorkPrefix);
+    for (std::string& f : scene::sweep_dead_folders(std::filesystem::temp_directory_path(tmp_ec).string(), kRenderWorkPrefix))
+      gone.push_back(std::move(f));
+    for (const std::string& f : gone) engine_->log().write("removed " + f + ", left by a run that was killed");
+  }
   scene::Preferences::Options store;
   store.rescue = storage::rescue_whole_slots;
   engine_->set_preferences(
@@ -245,14 +260,35 @@ void App::step() {
     }
   }
   engine_->step(events);
+  // A stop signal, or a lost window, quits even where a window close would first ask.
   if (stopped_ || window_gone_) engine_->request_quit();
+  if (failure_.empty()) {
+    failure_ = player::VideoPlay_Sys_1::playback_log_error(*engine_);
+    if (!failure_.empty()) engine_->request_quit();
+  }
 }
 
 void App::render() { engine_->render(); }
 
 bool App::screenshot(const std::string& path, std::string& error) {
   render();
-  return scene::save_png(backend_->renderer().read_pixels(), path, error);
+  const scene::Image picture = backend_->renderer().read_pixels();
+  return scene::write_file_whole(
+      path, [&picture](const std::string& file, std::string& why) { return scene::save_png(picture, file, why); }, error);
+}
+
+bool write_state_dump(scene::Engine& engine, const std::string& path, std::string& error) {
+  const std::string text = scene::dump_state(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return scene::write_file_whole(
+      path,
+      [&text](const std::string& file, std::string& why) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();  // a full disk shows only when the buffer goes out
+        if (!out) why = "cannot write " + file + " (" + std::strerror(errno) + ")";
+        return bool(out);
+      },
+      error);
 }
 
 int App::run_window() {
@@ -265,26 +301,53 @@ int App::run_window() {
     sigaction(SIGUSR1, &sa, nullptr);
     dump_requested = 1;  // the first dump also tells the test that the window is up
   }
-  auto last = clock::now();
-  double owed = 0;
+  // The benchmark's reference: every step run and drawn, as fast as the display takes them.
+  const bool paced = std::getenv("VANTOREL_UNPACED") == nullptr;
+  FramePacer pacer(backend_->refresh_rate(), backend_->vsync_requested());
+  SignalWaker waker([backend = backend_.get()] { backend->wake(); });
+  const auto epoch = clock::now();
+  auto seconds = [epoch] { return std::chrono::duration<double>(clock::now() - epoch).count(); };
+  double last = seconds();
+  double owed = scene::kStepSeconds;  // the first frame at once
+  double last_frame = -1;
   bool shown = false;
+  bool unshown = false;  // steps ran whose picture is not on screen yet
+  int settle = 0;        // steps still to run after input before the window may rest
+  bool resting = false;  // the last wait was a rest of more than a step
   while (!engine_->quit_requested()) {
-    auto now = clock::now();
-    owed += std::chrono::duration<double>(now - last).count();
+    const double now = seconds();
+    owed += now - last;
     last = now;
+    const bool input = paced && backend_->wait_events(0);
+    if (input) settle = kSettleSteps;
+    // Input after a rest is answered at once: while nothing moved, where the steps fall in
+    // time did not matter.
+    if (input && resting) owed = std::max(owed, scene::kStepSeconds);
+    // Steps in which nothing would change are counted, not run: after a rest the engine's time
+    // is where the clock is, and what is due runs once, at its own step.
+    if (paced && owed >= scene::kStepSeconds && settle == 0) {
+      const long owed_steps = long(owed / scene::kStepSeconds);
+      // Input, and a stop signal (delivered as a window close), go with a step that runs.
+      const long keep = input || stop_signal() ? 1 : 0;
+      const long counted = engine_->skip_steps(std::min(owed_steps - keep, engine_->restful_steps()));
+      owed -= double(counted) * scene::kStepSeconds;
+    }
     // Fixed 60 Hz steps; after a stall catch up at most a few steps, never spiral.
     int steps = 0;
     while (owed >= scene::kStepSeconds && steps < 4) {
       step();
       owed -= scene::kStepSeconds;
       ++steps;
+      if (settle > 0) --settle;
     }
     if (owed > scene::kStepSeconds) owed = 0;
-    if (steps > 0) {
-      render();  // vsync paces the loop when the display allows
+    if (steps > 0) unshown = true;
+    if (unshown && (!paced || seconds() >= pacer.next_frame_at(last_frame))) {
+      last_frame = seconds();
+      render();
+      pacer.presented(backend_->last_present_seconds());
       shown = true;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      unshown = false;
     }
     if (dump_requested && shown && options_.dump_on_signal) {
       dump_requested = 0;
@@ -292,6 +355,17 @@ int App::run_window() {
     }
     // A stop signal ends the loop within a step even when the window has no steps to make.
     if (stop_signal() && !stopped_) step();
+    if (!paced) {
+      if (steps == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    // Wait for input, or until the next step that changes something (the next step at once
+    // while something moves), or the next frame the display takes.
+    const long restful = settle > 0 ? 0 : engine_->restful_steps();
+    resting = restful > 1;
+    double wait = double(std::min<long>(restful, 1L << 20) + 1) * scene::kStepSeconds - owed;
+    if (unshown) wait = std::min(wait, pacer.next_frame_at(last_frame) - seconds());
+    backend_->wait_events(std::min(wait, kLongestWait));
   }
   save_window_state();
   return stop_exit_status();

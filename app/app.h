@@ -24,6 +24,10 @@ class App {
   // came (stop_signal.h), one more step delivers it as a window close, and later steps do nothing.
   void step();
   void render();
+  // What ended the run as a failure (a playback log that cannot be written); "" while none did.
+  // Once set, the engine is asked to quit.
+  const std::string& failure() const { return failure_; }
+  // Writes what the screen shows as a PNG, whole or not at all; false with a message naming it.
   bool screenshot(const std::string& path, std::string& error);
 
   scene::Engine& engine() { return *engine_; }
@@ -48,7 +52,12 @@ class App {
   catalogue::CatalogueTable catalogue_;
   bool stopped_ = false;
   bool window_gone_ = false;  // destroyed by another program: the app closes as it would
+  std::string failure_;
   bool log_echo_ = false;  // the log goes to standard error too
 };
+
+// Writes the state dump (JSON, as the script's `dump`) to `path`, whole or not at all. False
+// with "cannot write PATH (why)".
+bool write_state_dump(scene::Engine& engine, const std::string& path, std::string& error);
 
 }  // namespace vantorel::app

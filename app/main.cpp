@@ -58,6 +58,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  std::string script;
+  if (options.script && !app::read_script(*options.script, script, error)) {
+    std::fprintf(stderr, "vantorel: --script %s %s\n", options.script->c_str(), error.c_str());
+    return 2;
+  }
+
   app::App application(options);
   if (!application.init(error)) {
     std::fprintf(stderr, "vantorel: %s\n", error.c_str());
@@ -67,12 +73,16 @@ int main(int argc, char** argv) {
   if (options.script) {
     app::ScriptRunner runner(application);
     // A line cut short by a stop signal fails; the signal is what counts then.
-    if (!runner.run_file(*options.script, error) && !app::stop_signal()) {
+    if (!runner.run_text(*options.script, script, error) && !app::stop_signal()) {
       std::fprintf(stderr, "vantorel: %s\n", error.c_str());
       status = 1;
     }
   } else {
     status = application.run_window();
+    if (!application.failure().empty()) {
+      std::fprintf(stderr, "vantorel: %s\n", application.failure().c_str());
+      status = 1;
+    }
   }
   if (app::stop_signal()) {
     std::fprintf(stderr, "vantorel: stopped by %s\n", app::stop_signal_name());

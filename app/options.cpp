@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include "flags.h"
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,36 +20,30 @@
 namespace vantorel::app {
 
 std::string usage_text() {
-  return "usage: vantorel [options]\n"
-         "  Makes short battle movies of two stick figures.\n\n"
-         "options:\n"
-         "  --headless          run without a window (with --script)\n"
-         "  --script FILE       run an automation script (see README)\n"
-         "  --data-dir DIR      where the save slots are kept (default: " + default_data_dir() + ")\n"
-         "  --lang ja|en|CODE   user-interface language (default: from the locale)\n"
-         "  --seed N            seed of the random source (default 1)\n"
-         "  --clips DIR         real clip videos: DIR/<file name>.mp4 replaces a built-in clip\n"
-         "  --effects on|off    the clips' sound effects under the music (default:\n"
-         "                      settings.json, else on)\n"
-         "  --music FILE        your own music (MP3, OGG, FLAC, WAV, M4A...) in place of the\n"
-         "                      chosen track\n"
-         "  --ads online|offline  whether ads can load (default: online)\n"
-         "  --ads-game-id ID    the banner ads game id (default: settings.json in the data\n"
-         "                      folder, else the built-in one)\n"
-         "  --ads-interstitial-id ID  the interstitial ad unit id (default: settings.json,\n"
-         "                      else the built-in house id)\n"
-         "  --ads-rewarded-id ID  the rewarded ad unit id (default: settings.json, else the\n"
-         "                      built-in house id)\n"
-         "  --ad-seconds S      how long a full-screen ad runs (default: settings.json, else 5)\n"
-         "  --scene NAME        start on another scene (development)\n"
-         "  --gallery DIR       where recorded videos go (default: " + default_gallery_dir() + ")\n"
-         "  --playback-log FILE while a movie plays, one line per displayed step:\n"
-         "                      <step> <frame|blank> <ring slot> <clip> <clip picture>\n"
-         "  --dump-on-signal FILE  in the window: write the state dump to FILE once the window\n"
-         "                      shows, and again on every SIGUSR1 (tests)\n"
-         "  --dump-catalogue    print the clip catalogue as JSON and exit\n"
-         "  --help              this text\n"
-         "  --version           the version\n";
+  // Each flag on a line of its own, its words wrapped beside it in a column of their own.
+  constexpr std::size_t kColumn = 22, kWidth = 88;
+  std::string out = "usage: vantorel [options]\n  Makes short battle movies of two stick figures.\n\noptions:\n";
+  for (const Flag& f : program_flags()) {
+    std::string help(f.help);
+    for (auto [key, value] : {std::pair<std::string, std::string>{"{data_dir}", default_data_dir()},
+                              std::pair<std::string, std::string>{"{gallery_dir}", default_gallery_dir()}})
+      if (auto at = help.find(key); at != std::string::npos) help.replace(at, key.size(), value);
+    std::string line = "  " + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value));
+    line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : std::string("  ");
+    std::size_t start = 0;
+    while (start < help.size()) {
+      std::size_t room = line.size() < kWidth ? kWidth - line.size() : 1, end = help.size();
+      if (end - start > room) {
+        end = help.rfind(' ', start + room);
+        if (end == std::string::npos || end <= start) end = help.find(' ', start + room);
+        if (end == std::string::npos) end = help.size();
+      }
+      out += line + help.substr(start, end - start) + "\n";
+      start = end < help.size() ? end + 1 : end;
+      line = std::string(kColumn, ' ');
+    }
+  }
+  return out;
 }
 
 std::string default_data_dir() {
@@ -95,105 +92,27 @@ bool parse_decimal(const std::string& v, double& out) {
   return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
 }
 
-namespace {
-
-// Seconds an ad runs: from 0 to 600 (ten minutes is already no ad anyone sits through).
-bool parse_ad_seconds(const std::string& v, double& out) {
-  double d = 0;
-  if (!parse_decimal(v, d) || d > 600) return false;
-  out = d;
-  return true;
-}
-
-// What a flag's value names, for the message about an empty one.
-const char* value_kind(const std::string& flag) {
-  if (flag == "--data-dir" || flag == "--clips" || flag == "--gallery") return "a folder name";
-  if (flag == "--script" || flag == "--playback-log" || flag == "--dump-on-signal" || flag == "--music") return "a file name";
-  if (flag == "--lang") return "a language code";
-  if (flag == "--scene") return "a scene name";
-  if (flag.rfind("--ads-", 0) == 0) return "an id";
-  return "a value";
-}
-
-}  // namespace
-
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& v) {
+    const std::string a = argv[i];
+    const Flag* flag = find_flag(a);
+    if (!flag) {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return false;
+    }
+    std::string v;
+    if (!flag->value.empty()) {
       if (i + 1 >= argc) {
         error = a + " needs a value";
         return false;
       }
       v = argv[++i];
       if (v.empty()) {
-        error = a + " needs " + value_kind(a) + ", not \"\"";
+        error = a + " needs " + std::string(flag->needs) + ", not \"\"";
         return false;
       }
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--dump-catalogue") o.dump_catalogue = true;
-    else if (a == "--script") { if (!value(v)) return false; o.script = v; }
-    else if (a == "--data-dir") { if (!value(v)) return false; o.data_dir = v; }
-    else if (a == "--lang") { if (!value(v)) return false; o.lang = v; }
-    else if (a == "--clips") { if (!value(v)) return false; o.clips_dir = v; }
-    else if (a == "--music") { if (!value(v)) return false; o.music_file = v; }
-    else if (a == "--scene") {
-      if (!value(v)) return false;
-      // A scene document's name, never a path.
-      if (v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") != std::string::npos) {
-        error = "--scene needs a scene name such as Title, not \"" + v + "\"";
-        return false;
-      }
-      o.first_scene = v;
     }
-    else if (a == "--playback-log") { if (!value(v)) return false; o.playback_log = v; }
-    else if (a == "--dump-on-signal") { if (!value(v)) return false; o.dump_on_signal = v; }
-    else if (a == "--gallery") { if (!value(v)) return false; o.gallery_dir = v; }
-    else if (a == "--ads-game-id") {
-      if (!value(v)) return false;
-      o.ads_game_id = v;
-    } else if (a == "--ads-interstitial-id" || a == "--ads-rewarded-id") {
-      if (!value(v)) return false;
-      (a == "--ads-interstitial-id" ? o.ads_interstitial_id : o.ads_rewarded_id) = v;
-    } else if (a == "--ad-seconds") {
-      if (!value(v)) return false;
-      double secs = 0;
-      if (!parse_ad_seconds(v, secs)) {
-        error = "--ad-seconds needs a number of seconds from 0 to 600, such as 5 or 2.5, not \"" + v + "\"";
-        return false;
-      }
-      o.ad_seconds = secs;
-    } else if (a == "--effects") {
-      if (!value(v)) return false;
-      bool on = true;
-      if (!parse_on_off(v, on)) {
-        error = "--effects needs on or off, not \"" + v + "\"";
-        return false;
-      }
-      o.effects = on;
-    } else if (a == "--ads") {
-      if (!value(v)) return false;
-      if (v != "online" && v != "offline") {
-        error = "--ads needs online or offline, not \"" + v + "\"";
-        return false;
-      }
-      o.ads_online = v == "online";
-    }
-    else if (a == "--seed") {
-      if (!value(v)) return false;
-      if (!parse_whole_number(v, UINT64_MAX, o.seed)) {
-        error = "--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX) + ", not \"" + v + "\"";
-        return false;
-      }
-    } else {
-      error = "unknown option \"" + a + "\" (see --help)";
-      return false;
-    }
+    if (!flag->apply(v, o, error)) return false;
   }
   return true;
 }
@@ -228,8 +147,11 @@ std::string unwritable_file(const std::string& path) {
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::directory) return "is a folder, not a file";
   if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
-    // A pipe or a device: opening it could block until someone reads.
-    if (::access(path.c_str(), W_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
+    // A pipe or a device: tried without waiting, as a pipe nobody reads would block the open.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENXIO) return "is a pipe that nobody reads";
+    if (fd < 0) return "cannot be written (" + errno_text(errno) + ")";
+    ::close(fd);
     return "";
   }
   std::FILE* f = std::fopen(path.c_str(), "a");
@@ -243,8 +165,10 @@ std::string unwritable_file(const std::string& path) {
   return "";
 }
 
-// What is wrong with `path` as a folder to write into; "" when nothing. Creates it when missing.
-std::string unusable_folder(const std::string& path) {
+// What is wrong with `path` as the data folder; "" when nothing. Creates it when missing. One
+// that cannot be written is fine: the store opens read-only (or lives in memory) and the editor
+// says that saves cannot be kept.
+std::string unusable_data_folder(const std::string& path) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::not_found) {
@@ -253,7 +177,6 @@ std::string unusable_folder(const std::string& path) {
   }
   if (ec) return "cannot be used (" + ec.message() + ")";
   if (st.type() != fs::file_type::directory) return "is a file, not a folder";
-  if (::access(path.c_str(), W_OK | X_OK) != 0) return "cannot be written (" + errno_text(errno) + ")";
   return "";
 }
 
@@ -268,7 +191,7 @@ bool check_option_paths(const Options& o, std::string& error) {
   if (o.script && fail("--script", *o.script, unusable_input(*o.script, false))) return false;
   if (o.clips_dir && fail("--clips", *o.clips_dir, unusable_input(*o.clips_dir, true))) return false;
   if (o.music_file && fail("--music", *o.music_file, unusable_input(*o.music_file, false))) return false;
-  if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_folder(*o.data_dir))) return false;
+  if (o.data_dir && fail("--data-dir", *o.data_dir, unusable_data_folder(*o.data_dir))) return false;
   if (o.playback_log && fail("--playback-log", *o.playback_log, unwritable_file(*o.playback_log))) return false;
   if (o.dump_on_signal) {
     // Written through a temporary file beside it and a rename: its folder must take new files.

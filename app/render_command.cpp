@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,10 +26,12 @@
 #include "app.h"
 #include "editor/frame_strip.h"
 #include "editor/movie.h"
+#include "piece_budget.h"
 #include "editor/select_bt.h"
 #include "player/video_play_sys_1.h"
 #include "media/mp4_writer.h"
 #include "scene/audio_mixer.h"
+#include "scene/claimed_folder.h"
 #include "scene/widgets.h"
 #include "scene/frame_capture.h"
 #include "scene/invoke.h"
@@ -59,7 +62,9 @@ const char* kUsage =
     "  --frames N repeats the demo's actions until the timeline holds N frames (at most 88).\n"
     "  --jobs N         draws and encodes an MP4 in N pieces side by side (1 to 32; default:\n"
     "                   one piece for every three cores, at most 8) and joins them without\n"
-    "                   encoding them again; a GIF is drawn in one piece\n"
+    "                   encoding them again; never more pieces than cores, nor than the\n"
+    "                   memory available holds (said when a request is lowered); a GIF is\n"
+    "                   drawn in one piece\n"
     "  --music FILE     your own audio file (MP3, OGG, FLAC, WAV, M4A...) as the music\n";
 
 constexpr int kMaxJobs = 32;
@@ -82,8 +87,11 @@ void progress(const char* what, long done, long total) {
   if (g_progress_fd >= 0) return;
   const long width = 30;
   const int filled = int(total > 0 ? done * width / total : width);
-  std::fprintf(stderr, "\r[%.*s%.*s] %s %ld/%ld", filled, "##############################", int(width) - filled,
-               "..............................", what, done, total);
+  const bool failed = std::fprintf(stderr, "\r[%.*s%.*s] %s %ld/%ld", filled, "##############################",
+                                   int(width) - filled, "..............................", what, done, total) < 0;
+  // Whoever read the progress is gone (the app that started this render was killed): stop and
+  // clean up, as for a stop signal.
+  if (failed && errno == EPIPE) stop_for(SIGPIPE);
   std::fflush(stderr);
 }
 void progress(int done, int total) { progress("frame", done, total); }
@@ -105,13 +113,22 @@ std::string unusable_out(const std::string& out) {
 }
 
 // The movie goes to FILE.part until it is whole; then it takes FILE's name. A render that stops
-// or fails leaves no half-written movie, and an older FILE stays as it was.
+// or fails leaves no half-written movie, and an older FILE stays as it was; one that is killed
+// leaves it noted in its work folder, for the next start to remove.
 class PartFile {
  public:
   explicit PartFile(std::string out) : out_(std::move(out)), part_(out_ + ".part") {}
   ~PartFile() {
     std::error_code ec;
     if (!kept_) fs::remove(part_, ec);
+  }
+  // Makes the (empty) file and notes it in `work`. False with a message.
+  bool make(scene::ClaimedFolder& work, std::string& error) {
+    if (!std::ofstream(part_)) {
+      error = "cannot write " + part_;
+      return false;
+    }
+    return work.note_file(part_, error);
   }
   const std::string& path() const { return part_; }
   bool keep(std::string& error) {
@@ -129,6 +146,13 @@ class PartFile {
   std::string out_, part_;
   bool kept_ = false;
 };
+
+// A folder of our own (the pieces' files, the note of the movie's .part), gone with this object
+// or, when the render is killed, at the next start.
+bool make_work_folder(scene::ClaimedFolder& work, std::string& error) {
+  std::error_code ec;
+  return work.make(fs::temp_directory_path(ec).string(), kRenderWorkPrefix, error);
+}
 
 int stopped() {
   std::fprintf(stderr, "\nvantorel render: stopped by %s; no movie was written\n", stop_signal_name());
@@ -299,8 +323,16 @@ int render_here(const RenderJob& job) {
 
   // Draw at the video's size: the pixels that are thrown away cost nothing.
   e.renderer()->set_output_size(job.w, job.h);
+  // Declared before the part file, so that it goes after it.
+  scene::ClaimedFolder work;
   std::unique_ptr<PartFile> part;
-  if (!job.piece) part = std::make_unique<PartFile>(job.out);
+  if (!job.piece) {
+    part = std::make_unique<PartFile>(job.out);
+    if (!make_work_folder(work, error) || !part->make(work, error)) {
+      std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
+      return 1;
+    }
+  }
   media::Mp4Settings settings;
   settings.encoder_threads = job.threads;
   settings.index_first = !job.piece;
@@ -349,28 +381,6 @@ class SoundTrack : public scene::VideoSink {
   std::vector<std::int16_t>& pcm_;
 };
 
-// A folder of our own for the pieces, gone with this object.
-class WorkFolder {
- public:
-  bool make(std::string& error) {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-render-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      error = "cannot make a work folder in " + fs::temp_directory_path().string() + ": " + std::strerror(errno);
-      return false;
-    }
-    path_ = pattern;
-    return true;
-  }
-  ~WorkFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // The saved state a piece starts from: the data folder's files, copied, so that no two
 // processes write the same files. Recordings are left behind.
 bool copy_data(const fs::path& from, const fs::path& to, std::string& error) {
@@ -382,7 +392,7 @@ bool copy_data(const fs::path& from, const fs::path& to, std::string& error) {
   }
   if (!fs::is_directory(from, ec)) return true;
   for (const auto& entry : fs::directory_iterator(from, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
+    if (!entry.is_regular_file(ec) || entry.path().filename() == scene::ClaimedFolder::kMark) continue;
     const std::string ext = entry.path().extension().string();
     if (ext == ".mp4" || ext == ".part") continue;
     fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
@@ -450,8 +460,9 @@ std::string last_line_of(const fs::path& file) {
   return last;
 }
 
-// Starts one piece: this program again, rendering only its pictures, its progress on fd 3.
-bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int index, std::string& error) {
+// Starts one piece: this program again, rendering only its pictures, its progress on fd 3. It
+// keeps the work folder's lock open on fd 4: the folder stays claimed while any piece lives.
+bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int index, int lock_fd, std::string& error) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -499,6 +510,8 @@ bool start_piece(const RenderJob& job, Piece& piece, const fs::path& data, int i
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, piece.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The lock first: it may be fd 3 here.
+  posix_spawn_file_actions_adddup2(&actions, lock_fd, 4);
   posix_spawn_file_actions_adddup2(&actions, write_end, 3);
   const std::string exe = self_path();
   const int ret = exe.empty() ? ENOENT : ::posix_spawn(&piece.pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
@@ -535,12 +548,13 @@ int render_in_pieces(RenderJob job) {
   auto since = [&](std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
   };
-  WorkFolder work;
-  if (!work.make(error)) {
+  scene::ClaimedFolder work;
+  if (!make_work_folder(work, error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
-  const fs::path data = work.path() / "data";
+  const fs::path work_path = work.path();
+  const fs::path data = work_path / "data";
   // Copied before this process starts its own app, which may write to its data folder.
   if (!copy_data(job.o.data_dir ? fs::path(*job.o.data_dir) : fs::path(default_data_dir()), data, error)) {
     std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
@@ -572,8 +586,8 @@ int render_in_pieces(RenderJob job) {
 
   // The movie file is under way from here (its .part name until it is whole).
   PartFile part(job.out);
-  if (!std::ofstream(part.path())) {
-    std::fprintf(stderr, "vantorel render: cannot write %s\n", part.path().c_str());
+  if (!part.make(work, error)) {
+    std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
     return 1;
   }
   std::vector<Piece> pieces(static_cast<std::size_t>(n));
@@ -581,10 +595,10 @@ int render_in_pieces(RenderJob job) {
     Piece& p = pieces[k];
     p.first = starts[k];
     p.end = k + 1 < n ? starts[k + 1] : frames;
-    p.file = work.path() / ("piece-" + std::to_string(k + 1) + ".mp4");
-    p.log = work.path() / ("piece-" + std::to_string(k + 1) + ".log");
-    const fs::path own = work.path() / ("data-" + std::to_string(k + 1));
-    if (!copy_data(data, own, error) || !start_piece(piece_job, p, own, k, error)) {
+    p.file = work_path / ("piece-" + std::to_string(k + 1) + ".mp4");
+    p.log = work_path / ("piece-" + std::to_string(k + 1) + ".log");
+    const fs::path own = work_path / ("data-" + std::to_string(k + 1));
+    if (!copy_data(data, own, error) || !start_piece(piece_job, p, own, k, work.lock_fd(), error)) {
       std::fprintf(stderr, "vantorel render: %s\n", error.c_str());
       end_pieces(pieces);
       return 1;
@@ -616,7 +630,7 @@ int render_in_pieces(RenderJob job) {
   ::malloc_trim(0);  // hand the freed memory back now, while the pieces need it
   const double listen_seconds = since(t0);
   // The sound is encoded once, for the whole movie, while the pieces are drawn.
-  const fs::path sound_file = work.path() / "sound.mp4";
+  const fs::path sound_file = work_path / "sound.mp4";
   std::string sound_error;
   std::thread encode_sound;
   if (sound && !pcm.empty())
@@ -731,6 +745,9 @@ int run_render(int argc, char** argv) {
   // Each thread that allocates (encoder, decoders, sound) would otherwise get a heap of its own
   // that keeps its freed pages: two heaps hold a render's memory with less left over.
   mallopt(M_ARENA_MAX, 2);
+  // A write to a reader that is gone (the app that started this render) fails instead of
+  // killing the render before it removes its unfinished movie.
+  ::signal(SIGPIPE, SIG_IGN);
   RenderJob job;
   Options& o = job.o;
   o.headless = true;
@@ -865,6 +882,19 @@ int run_render(int argc, char** argv) {
     std::fprintf(stderr, "vantorel render: --out %s%s\n", job.out.c_str(), why.c_str());
     return 2;
   }
+  if (g_progress_fd >= 0) {
+    // Only ever the write end of the pipe a render hands its piece: anything else open under that
+    // number (a store, a log) must not be written into.
+    struct stat st {};
+    const int mode = ::fcntl(g_progress_fd, F_GETFL);
+    if (!job.piece || ::fstat(g_progress_fd, &st) != 0 || !S_ISFIFO(st.st_mode) || mode < 0 || (mode & O_ACCMODE) != O_WRONLY) {
+      std::fprintf(stderr,
+                   "vantorel render: --progress-fd %d is not a pipe from the render that started this piece "
+                   "(the flag is for render's own pieces)\n",
+                   g_progress_fd);
+      return 2;
+    }
+  }
   if (job.piece) {
     // A piece goes when the render that started it goes, even when that one is killed.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -878,6 +908,12 @@ int run_render(int argc, char** argv) {
   if (!jobs_given) job.jobs = std::clamp(cores / 3, 1, 8);
   // The GIF's one palette is made from all its pictures: it is drawn in one piece.
   if (job.gif) job.jobs = 1;
+  if (!job.piece && job.jobs > 1) {
+    const PieceBound bound = bound_pieces(job.jobs, cores, available_memory(), job.w, job.h);
+    if (bound.pieces < job.jobs && jobs_given)
+      std::fprintf(stderr, "vantorel render: --jobs %d lowered to %d: %s\n", job.jobs, bound.pieces, bound.why.c_str());
+    job.jobs = bound.pieces;
+  }
   // One encoder past four threads waits for the drawing and only holds more memory.
   if (job.threads == 0) job.threads = job.jobs == 1 ? std::min(cores, 4) : std::max(1, cores / job.jobs);
   if (job.piece || job.jobs == 1) return render_here(job);

@@ -6,6 +6,8 @@
 namespace vantorel::app {
 
 int run_render(int argc, char** argv);
+// A render's work folder in the temporary folder: <prefix>XXXXXX.
+inline constexpr const char* kRenderWorkPrefix = "vantorel-render-";
 // The usage text of `vantorel render` (also part of `vantorel --help`).
 const char* render_usage();
 

@@ -1,6 +1,13 @@
 #include "script_runner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -103,19 +110,11 @@ ScriptRunner::ScriptRunner(App& app) : app_(app) {
       err = "dump needs a file name or -";
       return false;
     }
-    std::string text = scene::dump_state(a.engine()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (args == "-") {
-      std::cout << text << std::endl;
+      std::cout << scene::dump_state(a.engine()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
       return true;
     }
-    std::ofstream out(args);
-    out << text << "\n";
-    out.close();  // a full disk shows only when the buffer goes out
-    if (!out) {
-      err = "cannot write " + args;
-      return false;
-    }
-    return true;
+    return write_state_dump(a.engine(), args, err);
   });
   add_command("screenshot", [](App& a, const std::string& args, std::string& err) {
     if (args.empty()) {
@@ -153,19 +152,74 @@ bool ScriptRunner::run_line(const std::string& raw, std::string& error) {
   return it->second(app_, args, error);
 }
 
-bool ScriptRunner::run_file(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the script";
+bool read_script(const std::string& path, std::string& text, std::string& error) {
+  // Opened without waiting, so a named pipe cannot hold the start up; only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot be read (") + std::strerror(errno) + ")";
     return false;
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "is not a regular file (a script is read from a file, not a pipe or a device)";
+    return false;
+  }
+  const std::string too_large = "is larger than a script may be (at most " + std::to_string(kMaxScriptBytes) + " bytes)";
+  if (std::uint64_t(st.st_size) > kMaxScriptBytes) {
+    error = too_large;
+    return false;
+  }
+  text.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::string("cannot be read (") + std::strerror(errno) + ")";
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buf, std::size_t(n));
+    // It may grow while it is read.
+    if (text.size() > kMaxScriptBytes) {
+      error = too_large;
+      return false;
+    }
+  }
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    const long line = 1 + std::count(text.begin(), text.begin() + long(nul), '\n');
+    error = "is not a text file (a NUL byte on line " + std::to_string(line) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::run_file(const std::string& path, std::string& error) {
+  std::string text;
+  if (!read_script(path, text, error)) {
+    error = path + " " + error;
+    return false;
+  }
+  return run_text(path, text, error);
+}
+
+bool ScriptRunner::run_text(const std::string& name, const std::string& text, std::string& error) {
+  std::istringstream in(text);
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
     std::string why;
     if (!run_line(line, why)) {
-      error = path + ":" + std::to_string(n) + ": " + why;
+      error = name + ":" + std::to_string(n) + ": " + why;
+      return false;
+    }
+    if (!app_.failure().empty()) {
+      error = name + ":" + std::to_string(n) + ": " + app_.failure();
       return false;
     }
     if (app_.engine().quit_requested()) break;
@@ -177,6 +231,11 @@ bool ScriptRunner::run_file(const std::string& path, std::string& error) {
       app_.step();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  // A failed export is a failed script (a cancelled one was asked for).
+  if (storage::ExportJob* job = storage::ExportJob::of(app_.engine()); job && job->state() == storage::ExportJob::State::Failed) {
+    error = name + ": the export failed: " + job->message();
+    return false;
+  }
   return true;
 }
 

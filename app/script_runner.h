@@ -4,6 +4,7 @@
 // `screenshot FILE`, `expect-scene NAME`, and the commands the system's components add, such as
 // `add ROW L|R` and `frame I`). Pointer, keys and text go through the engine's input queue as a
 // person's do (scripted_input.h).
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,8 +24,11 @@ class ScriptRunner {
 
   explicit ScriptRunner(App& app);
   void add_command(const std::string& name, Command c) { commands_[name] = std::move(c); }
-  // Runs the file; false with "FILE:LINE: message" on the first failing line.
+  // Reads the file (read_script) and runs it; false with "FILE:LINE: message" on the first
+  // failing line, or "FILE what is wrong" when it cannot be read as a script.
   bool run_file(const std::string& path, std::string& error);
+  // Runs a script's text line by line; `name` goes before the line number in a message.
+  bool run_text(const std::string& name, const std::string& text, std::string& error);
   bool run_line(const std::string& line, std::string& error);
 
   // Commands added by components register here, with the engine they were registered for,
@@ -35,6 +39,13 @@ class ScriptRunner {
   App& app_;
   std::map<std::string, Command> commands_;
 };
+
+// The largest script taken, in bytes: far more than any real one, far less than a mistaken
+// device or log.
+constexpr std::size_t kMaxScriptBytes = std::size_t(1) << 20;
+// Reads a script: a regular file (never a pipe or a device, never waited on) of at most
+// kMaxScriptBytes with no NUL byte. False with what is wrong ("is not a regular file ...").
+bool read_script(const std::string& path, std::string& text, std::string& error);
 
 // Clicks the control at PATH as a person would (scripted_input.h): refused when covered, off
 // screen, hidden or disabled.

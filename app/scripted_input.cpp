@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app.h"
+#include "options.h"
 #include "scene/engine.h"
 #include "scene/input_event.h"
 #include "scene/ui_system.h"
@@ -134,28 +135,13 @@ bool parse_whole(const std::string& s, long lo, long hi, long& out) {
 }
 
 bool parse_decimal(const std::string& s, double lo, double hi, double& out) {
-  // Plain decimal only: no hex, inf, nan or leading blanks, which strtod would take.
-  std::size_t i = 0, digits = 0;
-  auto run = [&] {
-    std::size_t n = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++n;
-    return n;
-  };
-  if (i < s.size() && s[i] == '-') ++i;
-  digits += run();
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    digits += run();
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (run() == 0) return false;
-  }
-  if (i != s.size()) return false;
-  double v = std::strtod(s.c_str(), nullptr);
-  if (!std::isfinite(v) || v < lo || v > hi) return false;
+  // Plain decimal as the flags take it ("5", "2.5"), with a minus sign where the range allows
+  // one: no exponent, no ".5" or "5.", no hex, inf, nan or blanks.
+  const bool minus = lo < 0 && !s.empty() && s[0] == '-';
+  double v = 0;
+  if (!app::parse_decimal(minus ? s.substr(1) : s, v)) return false;
+  if (minus) v = -v;
+  if (v < lo || v > hi) return false;
   out = v;
   return true;
 }

@@ -10,6 +10,9 @@ namespace {
 
 // Larger than any screen: a bigger number is a damaged file, not a size.
 constexpr int kMaxWindowSide = 16384;
+// Settings are nearly flat; a file nested deeper is damaged, and writing it back out (which
+// recurses once a level) could run out of stack.
+constexpr int kMaxDepth = 64;
 
 bool read_size(const nlohmann::json& window, const char* key, int& out, std::string& warning) {
   if (!window.contains(key)) return false;
@@ -71,7 +74,18 @@ bool write_setting(const std::string& path, const std::string& key, const nlohma
       return false;
     }
     std::ifstream in(path);
-    j = nlohmann::ordered_json::parse(in, nullptr, false);
+    bool too_deep = false;
+    j = nlohmann::ordered_json::parse(
+        in,
+        [&too_deep](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+          too_deep = too_deep || depth > kMaxDepth;
+          return !too_deep;  // nothing more of such a file is kept
+        },
+        false);
+    if (too_deep) {
+      error = path + " nests its values too deeply; it is left as it is" + lost;
+      return false;
+    }
     if (j.is_discarded() || !j.is_object()) {
       error = path + " is not a JSON object; it is left as it is" + lost;
       return false;

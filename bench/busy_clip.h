@@ -15,6 +15,9 @@ inline catalogue::CatalogueRow busy_row() {
   r.video_filename = "s0133";
   r.video_My_x = -3;
   r.video_Tgt_x = 3;
+  r.kind = catalogue::Kind::Weapon;
+  r.distance = catalogue::DistanceClass::Long;
+  r.action = catalogue::Action::GatlingGun;
   return r;
 }
 

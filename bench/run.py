@@ -83,6 +83,10 @@ if save is not None and per_key is not None:
     row("save of an 88-frame movie", save, "ms", per_key, "ms (one key per transaction)", save / per_key)
 if load is not None and raw_load is not None:
     row("load of an 88-frame movie", load, "ms", raw_load, "ms (its keys read one by one)", load / raw_load)
+wc, wc_main = m.get("BM_WorkingCopyAfterAnEdit88Frames"), m.get("BM_WorkingCopyAfterAnEdit88FramesIntoTheMainFile")
+if wc is not None and wc_main is not None:
+    row("working copy of an 88-frame movie after an edit, copied into the main file", wc_main, "ms", wc,
+        "ms (left in the store's log)", wc_main / wc)
 
 PAGE = os.sysconf("SC_PAGE_SIZE")
 
@@ -276,6 +280,22 @@ if display:
             env.pop("DISPLAY")
     row("start-up, exec to first editor frame, window", win, "ms", 1000.0, "ms (one second)", win / 1000.0,
         "whole process on %s, median of 5" % ("its own Xvfb" if xvfb else "$DISPLAY"))
+
+def window_cpu():
+    """Share of a core in a window under Xvfb, paced beside unpaced (bench/window_cpu.py)."""
+    if not (shutil.which("Xvfb") and shutil.which("xdotool")):
+        return
+    p = subprocess.run([sys.executable, os.path.join(root, "bench", "window_cpu.py"), build, "8"], cwd=root,
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if p.returncode != 0:
+        print("window CPU benchmark failed:\n" + p.stdout[-2000:])
+        return
+    for name, r in json.loads(p.stdout.strip().splitlines()[-1]).items():
+        row("share of a core in a window, %s" % name, r["paced"], "%", r["unpaced"], "% (same, frames unpaced)",
+            r["paced"] / r["unpaced"] if r["unpaced"] > 0 else 0.0, "8 s under Xvfb 1280x720; /proc stat user+system")
+
+
+window_cpu()
 
 idle = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/0")), None)
 busy = next((v for k, v in m.items() if k.startswith("BM_EditorFrame/1")), None)

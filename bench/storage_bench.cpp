@@ -28,6 +28,7 @@ using vantorel::storage::bgm_key;
 using vantorel::storage::frame_key;
 using vantorel::storage::length_key;
 using vantorel::storage::rescue_whole_slots;
+using vantorel::storage::write;
 namespace fs = std::filesystem;
 
 struct Bench {
@@ -186,5 +187,57 @@ void BM_SetAsideAndRescueFourFullSlots(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SetAsideAndRescueFourFullSlots)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The engine's movie after each of 176 edits in turn, each changing one frame's position (the
+// first 88 one frame after another, the next 88 back again), made before the timing starts.
+std::vector<vantorel::editor::Movie> edited_movies(vantorel::scene::Engine& engine) {
+  std::vector<vantorel::editor::Movie> out;
+  vantorel::editor::Movie m = vantorel::editor::Movie::of(engine);
+  for (std::size_t edit = 0; edit < 2 * m.size(); ++edit) {
+    vantorel::editor::Movie next;
+    next.set_music(m.music());
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      vantorel::editor::Frame f = m[i];
+      if (i == edit % m.size()) f.right_x ^= 1;
+      next.append(f);
+    }
+    m = next;
+    out.push_back(std::move(next));
+  }
+  return out;
+}
+
+// The working copy after an edit (one frame's position changed) of an 88-frame movie, left in
+// the store's log as every edit leaves it.
+void BM_WorkingCopyAfterAnEdit88Frames(benchmark::State& state) {
+  Bench b;
+  auto& p = *b.engine->preferences();
+  const std::vector<vantorel::editor::Movie> edits = edited_movies(*b.engine);
+  std::size_t edit = 0;
+  for (auto _ : state) {
+    if (!write(*b.engine, p, vantorel::storage::kWorkingCopySlot, edits[edit++ % edits.size()], {}, std::nullopt))
+      state.SkipWithError("not written");
+  }
+}
+BENCHMARK(BM_WorkingCopyAfterAnEdit88Frames)->Unit(benchmark::kMillisecond);
+
+// The same edits, each also copied into the main file and the log emptied, as a save to a slot
+// is: what doing so after every edit would cost.
+void BM_WorkingCopyAfterAnEdit88FramesIntoTheMainFile(benchmark::State& state) {
+  Bench b;
+  auto& p = *b.engine->preferences();
+  const std::vector<vantorel::editor::Movie> edits = edited_movies(*b.engine);
+  std::size_t edit = 0;
+  for (auto _ : state) {
+    if (!write(*b.engine, p, vantorel::storage::kWorkingCopySlot, edits[edit++ % edits.size()], {}, std::nullopt) ||
+        !p.write_into_main_file())
+      state.SkipWithError("not written");
+  }
+}
+BENCHMARK(BM_WorkingCopyAfterAnEdit88FramesIntoTheMainFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

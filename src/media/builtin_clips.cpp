@@ -120,7 +120,7 @@ class SynthMedia final : public scene::ClipMedia {
   scene::AudioClipPtr sound() const override {
     std::call_once(sound_once_, [this] {
       const auto& p = *plan();
-      auto events = synth::plan_sounds(p, row_.video_name_En.value_or(""));
+      auto events = synth::plan_sounds(p, row_.action);
       if (!events.empty()) sound_ = std::make_shared<const scene::AudioClip>(name_, synth::render_sounds(events, p.frames));
     });
     return sound_;
@@ -151,7 +151,7 @@ class SynthLibrary final : public scene::ClipLibrary {
       // Rows 13 and 15 share a file name; the listed row (15) wins, so later rows replace earlier ones
       // unless the earlier one is listed and the later one is not.
       auto it = by_name_.find(*row.video_filename);
-      const bool listed = row.video_onoff.value_or("") != "Off";
+      const bool listed = row.listing != catalogue::Listing::Off;
       if (it == by_name_.end() || listed) by_name_[*row.video_filename] = media;
     }
   }

@@ -67,7 +67,6 @@ ClipFolder::ClipFolder(std::string dir, std::shared_ptr<scene::ClipLibrary> fall
   namespace fs = std::filesystem;
   struct Problem {
     std::string stem, path, what;
-    bool used = false;  // the file stays in use despite it
   };
   std::vector<Problem> found;
   std::map<std::string, std::pair<int, fs::path>, std::less<>> best;
@@ -88,9 +87,11 @@ ClipFolder::ClipFolder(std::string dir, std::shared_ptr<scene::ClipLibrary> fall
     int w = 0, h = 0;
     std::string header_error;
     if (!read_picture_size(p.string(), w, h, header_error)) {
-      // Kept: the player reports it again and skips its frames, as for a file that breaks later.
-      found.push_back({stem, p.string(), header_error.substr(std::min(header_error.size(), p.string().size() + 2)), true});
-    } else if (std::string why = clip_size_problem(w, h); !why.empty()) {
+      // A file that is no video would leave its frames out of the movie: the built-in clip plays.
+      found.push_back({stem, p.string(), header_error.substr(std::min(header_error.size(), p.string().size() + 2))});
+      continue;
+    }
+    if (std::string why = clip_size_problem(w, h); !why.empty()) {
       found.push_back({stem, p.string(), why});
       continue;
     }
@@ -103,8 +104,7 @@ ClipFolder::ClipFolder(std::string dir, std::shared_ptr<scene::ClipLibrary> fall
   std::sort(found.begin(), found.end(), [](const Problem& a, const Problem& b) { return a.path < b.path; });
   for (const Problem& f : found) {
     std::string line = f.path + (f.what.rfind("is ", 0) == 0 ? " " : ": ") + f.what;
-    if (f.used) line += "; frames with this clip are skipped";
-    else if (auto file = files_.find(f.stem); file != files_.end()) line += "; " + file->second->origin() + " plays instead";
+    if (auto file = files_.find(f.stem); file != files_.end()) line += "; " + file->second->origin() + " plays instead";
     else if (fallback_ && fallback_->find(f.stem)) line += "; the built-in clip plays instead";
     else line += "; it is not used";
     problems_.push_back(std::move(line));

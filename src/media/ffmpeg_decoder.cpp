@@ -52,13 +52,26 @@ bool read_picture_size(const std::string& path, int& width, int& height, std::st
     format.reset(raw);
   else if (!open_input(path, format, error))  // misnamed files are found by probing
     return false;
-  const int best = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (best < 0 || (format->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-    // Some containers only know their streams once packets are read; the decoder finds out.
-    return true;
+  auto best_video = [&format] {
+    const int best = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    return best < 0 || (format->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC) ? nullptr : format->streams[best];
+  };
+  const AVStream* video = best_video();
+  if (!video || video->codecpar->width <= 0 || video->codecpar->height <= 0) {
+    // Some containers only know their streams, and some codecs (MPEG-4 Part 2 in MP4) their
+    // size, once packets are read: FFmpeg reads them, with one decoding thread.
+    if (const int ret = avformat_find_stream_info(format.get(), nullptr); ret < 0) {
+      error = path + ": not a video file (" + av_error_text(ret) + ")";
+      return false;
+    }
+    video = best_video();
+    if (!video) {
+      error = path + ": no video stream";
+      return false;
+    }
   }
-  width = format->streams[best]->codecpar->width;
-  height = format->streams[best]->codecpar->height;
+  width = video->codecpar->width;
+  height = video->codecpar->height;
   return true;
 }
 

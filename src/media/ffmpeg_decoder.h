@@ -6,8 +6,9 @@
 
 namespace vantorel::media {
 
-// The size of the main video stream's pictures as the file's header gives it, without decoding
-// anything (0x0 when the header does not say). False with "<path>: <problem>" as open() gives.
+// The size of the main video stream's pictures: as the file's header gives it, else as FFmpeg
+// finds it from the first packets (0x0 when neither says). False with "<path>: <problem>" as
+// open() gives, also when the file has no video stream.
 bool read_picture_size(const std::string& path, int& width, int& height, std::string& error);
 
 class FfmpegDecoder {

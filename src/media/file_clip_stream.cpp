@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "media/ffmpeg_decoder.h"
@@ -154,6 +155,14 @@ bool FileClipStream::prepare(int width, int height, std::string& error) {
     // than its index says), so count what really decodes.
     FfmpegDecoder counter;
     if (!counter.open(path_, AVMEDIA_TYPE_VIDEO, {.fast = true, .threads = decoder_threads()}, error)) return false;
+    // What the opened stream knows of its size holds for every codec, before the first picture
+    // (with its decoding threads) is made.
+    for (const auto& [w, h] : {std::pair{counter.stream()->codecpar->width, counter.stream()->codecpar->height},
+                               std::pair{counter.codec()->width, counter.codec()->height}})
+      if (std::string why = clip_size_problem(w, h); !why.empty()) {
+        error = path_ + ": " + why;
+        return false;
+      }
     while (const AVFrame* f = counter.next()) {
       // The header may not say, or the size may change part way.
       if (std::string why = clip_size_problem(f->width, f->height); !why.empty()) {

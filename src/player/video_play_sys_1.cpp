@@ -1,5 +1,10 @@
 #include "player/video_play_sys_1.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -32,7 +37,9 @@ constexpr float kAway = 5000;
 
 // Per engine: each app of a process writes its own movie log.
 struct PlaybackLog {
+  std::string path;
   std::ofstream out;
+  std::string error;  // why the last line could not be written; nothing is written after it
 };
 }  // namespace
 
@@ -53,7 +60,23 @@ bool draw_movie_picture(scene::Engine& engine, scene::Renderer& r) {
 
 void VideoPlay_Sys_1::set_playback_log(scene::Engine& engine, const std::string& path) {
   engine.remove_service<PlaybackLog>();
-  if (!path.empty()) engine.set_service(std::make_shared<PlaybackLog>()).out.open(path, std::ios::app);
+  if (path.empty()) return;
+  PlaybackLog& log = engine.set_service(std::make_shared<PlaybackLog>());
+  log.path = path;
+  // A pipe nobody reads would hold the open (and the whole app) for ever: tried without waiting.
+  const int probe = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (probe < 0) {
+    log.error = "the playback log " + path + " cannot be opened (" + std::strerror(errno) + ")";
+    return;
+  }
+  ::close(probe);
+  log.out.open(path, std::ios::app);
+  if (!log.out) log.error = "the playback log " + path + " cannot be opened (" + std::strerror(errno) + ")";
+}
+
+std::string VideoPlay_Sys_1::playback_log_error(scene::Engine& engine) {
+  const auto* log = engine.service<PlaybackLog>();
+  return log ? log->error : std::string();
 }
 
 VideoPlay_Sys_1::VideoPlay_Sys_1() : Tw_Num(SelectBt::TexWidth_Num), Th_Num(SelectBt::TexHeight_Num) {}
@@ -239,11 +262,37 @@ void VideoPlay_Sys_1::on_update() {
     slot_failed(playing_slot_, "not ready after 3 seconds");
 }
 
+double VideoPlay_Sys_1::next_change() const {
+  if (!started_ || finished_ || playing_slot_ < 0) return scene::kNoChange;
+  if (engine().service<PlaybackLog>()) return 0;
+  const double now = engine().time();
+  double next = scene::kNoChange;
+  const SlotState& st = slots_[std::size_t(playing_slot_)];
+  if (!st.prepared && !st.failed && st.due_time >= 0) next = st.due_time + kPrepareTimeout;
+  if (!music_fading_) {
+    // Frames not ready yet only add time: the fade cannot come before the ready ones have
+    // played. The time left falls by a step each step; aimed a hair early, as a step too early
+    // only looks again.
+    bool whole = false;
+    const double left = seconds_at_least_to_end(whole);
+    next = std::min(next, now + (left - kMusicFade) - scene::kStepSeconds * 0.01);
+  }
+  return next;
+}
+
 double VideoPlay_Sys_1::seconds_to_end() const {
-  if (!started_ || finished_ || playing_slot_ < 0) return -1;
+  bool whole = false;
+  const double left = seconds_at_least_to_end(whole);
+  return whole ? left : -1;
+}
+
+double VideoPlay_Sys_1::seconds_at_least_to_end(bool& whole) const {
+  whole = false;
+  if (!started_ || finished_ || playing_slot_ < 0) return 0;
   const int current = int(Play_Count1) - 1, movnum = editor::FrameStrip::of(engine()).button_count;
   double left = 0;
   int known = 0;
+  bool ready = true;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const SlotState& st = slots_[i];
     if (st.frame < current || st.frame >= movnum) continue;
@@ -251,10 +300,14 @@ double VideoPlay_Sys_1::seconds_to_end() const {
     if (st.failed) continue;  // skipped at once
     const auto* p = Vp_Component[i].get();
     const double s = p ? p->seconds_left() : -1;
-    if (s < 0) return -1;
+    if (s < 0) {
+      ready = false;
+      continue;
+    }
     left += s;
   }
-  return known == movnum - current ? left : -1;
+  whole = ready && known == movnum - current;
+  return left;
 }
 
 void VideoPlay_Sys_1::fade_music_near_end() {
@@ -378,7 +431,7 @@ void VideoPlay_Sys_1::Input_Text_hide() {
 
 void VideoPlay_Sys_1::write_log_line() {
   auto* playback = engine().service<PlaybackLog>();
-  if (!playback || finished_ || !started_) return;
+  if (!playback || finished_ || !started_ || !playback->error.empty()) return;
   std::ofstream* log = &playback->out;
   *log << engine().frame() << ' ';
   auto* view = RawImage01.get();
@@ -390,7 +443,9 @@ void VideoPlay_Sys_1::write_log_line() {
     int f = slots_[slot].frame;
     *log << f << ' ' << slot << ' ' << editor::Movie::of(engine())[f].clip << ' ' << player->picture() << '\n';
   }
+  // Each line reaches the file in its step, so a full disk shows in that step.
   log->flush();
+  if (!*log) playback->error = "the playback log " + playback->path + " cannot be written (" + std::strerror(errno) + ")";
 }
 
 }  // namespace vantorel::player

@@ -63,6 +63,9 @@ class VideoPlay_Sys_1 : public scene::Component {
   void on_created() override;
   void on_start() override;
   void on_update() override;
+  // While a movie plays: the step of its music fade or of a late frame's time-out (every step
+  // while it writes a playback log or cannot tell the time left).
+  double next_change() const override;
   void on_destroyed() override;
 
   void vpload_1();
@@ -83,6 +86,9 @@ class VideoPlay_Sys_1 : public scene::Component {
   static constexpr double kMusicFade = 0.5;
   // Where the movie log of `engine` goes (automation): one line per displayed step; "" for none.
   static void set_playback_log(scene::Engine& engine, const std::string& path);
+  // Why the movie log of `engine` could not be opened or written ("the playback log FILE cannot
+  // be written (why)"); "" while it is fine or there is none.
+  static std::string playback_log_error(scene::Engine& engine);
 
  private:
   void PrepareCompleted(int slot);
@@ -92,6 +98,9 @@ class VideoPlay_Sys_1 : public scene::Component {
   void end_movie();
   void write_log_line();
   void fade_music_near_end();
+  // At least this many seconds of movie are still to play (the frames whose clips are ready);
+  // `whole` tells whether that is every frame still to come.
+  double seconds_at_least_to_end(bool& whole) const;
 
   struct SlotState {
     int frame = -1;           // timeline frame it holds

@@ -33,6 +33,10 @@ class AdOverlayClock : public Component {
   void on_update() override {
     if (AdSdk* s = AdSdk::of(engine())) s->tick();
   }
+  double next_change() const override {
+    AdSdk* s = AdSdk::of(engine());
+    return s ? s->next_tick() : kNoChange;
+  }
 };
 
 Object* add_box(Engine& e, Object* parent, const char* name, Vec2 pos, Vec2 size, Color color) {
@@ -163,7 +167,8 @@ void AdSdk::build_overlay(const FullScreenAd& ad) {
   add_text(e, badge, "Text", {0, 0}, {70, 36}, japanese(e) ? "広告" : "Ad", 20, Color{24, 28, 40, 255});
   add_text(e, card, "AdTitle", {0, 95}, {700, 90}, "Vantorel", 64, Color{24, 28, 40, 255});
   add_text(e, card, "AdSponsor", {0, -5}, {720, 100}, ad.sponsor_, 30, Color{40, 44, 56, 255});
-  add_text(e, card, "AdCountdown", {0, -140}, {720, 60}, countdown_text(e, ad.format_, seconds_left()), 24,
+  shown_left_ = seconds_left();
+  add_text(e, card, "AdCountdown", {0, -140}, {720, 60}, countdown_text(e, ad.format_, shown_left_), 24,
            Color{52, 110, 200, 255});
   Object* close = add_box(e, root, "AdCloseBt", {560, 310}, {140, 64}, Color{120, 126, 140, 255});
   auto* b = close->add_component<Button>();
@@ -181,6 +186,13 @@ int AdSdk::seconds_left() const {
   return left <= 0 ? 0 : int(std::ceil(left - 1e-9));
 }
 
+double AdSdk::next_tick() const {
+  if (!showing_) return kNoChange;
+  // The countdown shows whole seconds: it turns as each one runs out, and ends at zero.
+  if (seconds_left() != shown_left_) return engine_.time();
+  return shown_left_ <= 1 ? ends_at_ : ends_at_ - double(shown_left_ - 1);
+}
+
 void AdSdk::tick() {
   if (!showing_) return;
   if (engine_.time() + 1e-9 >= ends_at_) {
@@ -190,6 +202,7 @@ void AdSdk::tick() {
   if (Object* o = overlay_.get())
     if (Object* c = o->find("AdCard/AdCountdown"))
       if (auto* t = c->get_component<TextLabel>()) t->text = countdown_text(engine_, showing_->format_, seconds_left());
+  shown_left_ = seconds_left();
 }
 
 void AdSdk::close_showing() {

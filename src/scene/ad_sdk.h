@@ -117,6 +117,8 @@ class AdSdk {
 
   // Called once per step by the overlay: runs the countdown.
   void tick();
+  // The engine time at which the countdown next changes what it shows (kNoChange: no ad).
+  double next_tick() const;
 
  private:
   void deliver(const std::shared_ptr<FullScreenAd>& ad, std::function<void(FullScreenAd&)> fn);
@@ -130,6 +132,7 @@ class AdSdk {
   int loads_ = 0;
   std::shared_ptr<FullScreenAd> showing_;
   double ends_at_ = 0;
+  int shown_left_ = 0;  // the seconds the countdown shows
   ObjectRef overlay_;
   int key_listener_ = 0;
 };

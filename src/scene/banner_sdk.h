@@ -99,6 +99,8 @@ class BannerSdk : public MediaClient {
   void draw(Renderer& r) const;
   // Once per step: asks for the next drawing pass (overlays last one pass).
   void advance_media(double dt) override;
+  // The strip is still: it changes only when asked to.
+  double next_change() const override { return kNoChange; }
 
  private:
   bool can_serve(std::string& why) const;

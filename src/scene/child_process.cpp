@@ -54,7 +54,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-                         std::string& error) {
+                         std::string& error, int shared_fd) {
   if (pid_ > 0) {
     error = "a program is already running";
     return false;
@@ -111,6 +111,7 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector
     int devnull = ::open("/dev/null", O_RDONLY);
     if (devnull >= 0) ::dup2(devnull, 0);
     ::signal(SIGPIPE, SIG_DFL);
+    if (shared_fd > 2) ::fcntl(shared_fd, F_SETFD, 0);
     ::execve(program.c_str(), args.data(), envp.data());
     const int why = errno;
     [[maybe_unused]] auto n = ::write(fail[1], &why, sizeof why);

@@ -20,9 +20,10 @@ class ChildProcess {
 
   // Runs argv[0] (a path, or a name looked up in PATH) with these arguments and extra
   // environment entries; its stdout and stderr come back through read_output(). It ends with
-  // this process if this process dies. False with a message when it cannot start.
+  // this process if this process dies. `shared_fd` (if not -1) stays open in it under the same
+  // number, sharing what it holds (a lock). False with a message when it cannot start.
   bool start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-             std::string& error);
+             std::string& error, int shared_fd = -1);
   // What it wrote since the last call; never blocks.
   std::string read_output();
   // False once it has ended (and was reaped).

@@ -6,12 +6,16 @@
 //   on_pre_render / on_post_render   around the camera's render
 //   on_destroyed when the component goes with its object or scene
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "scene/routine.h"
 
 namespace vantorel::scene {
+
+// An engine time (seconds) that never comes: what only input can change says it.
+inline constexpr double kNoChange = std::numeric_limits<double>::infinity();
 
 class Engine;
 class Object;
@@ -42,6 +46,10 @@ class Component : public std::enable_shared_from_this<Component> {
   // Whether the object's children are cut to its rectangle (masks, scroll views). Asked for
   // every object on every click, so it is a virtual call rather than a type test.
   virtual bool clips_children() const { return false; }
+  // The engine time at which this component's hooks next change something by themselves (no
+  // input, no call from elsewhere): time() or earlier while it moves every step, kNoChange
+  // while it only answers. The window rests until the earliest of these.
+  virtual double next_change() const { return kNoChange; }
 
   // Calls a registered no-argument method of this component after `seconds` of engine time.
   void invoke(const std::string& method, double seconds);

@@ -1,6 +1,7 @@
 #include "scene/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "scene/audio_mixer.h"
@@ -416,8 +417,16 @@ void Engine::post_media_event(std::weak_ptr<Component> owner, std::function<void
 }
 
 void Engine::run_media() {
+  advance_media_clients();
+  deliver_media_events();
+}
+
+void Engine::advance_media_clients() {
   for (MediaClient* c : std::vector<MediaClient*>(media_clients_))
     if (std::find(media_clients_.begin(), media_clients_.end(), c) != media_clients_.end()) c->advance_media(kStepSeconds);
+}
+
+void Engine::deliver_media_events() {
   // Handlers may raise more events (a clip started by a loop-point handler): deliver those too,
   // with a bound so a handler that always re-raises cannot hang the frame.
   for (int round = 0; round < 8 && !media_events_.empty(); ++round) {
@@ -427,6 +436,69 @@ void Engine::run_media() {
       if (alive(e.owner)) e.fn();
   }
 }
+
+// ---------------------------------------------------------------- rest
+
+long Engine::first_step_at(double t) const {
+  // A step runs what is due at its own time, with the same allowance as run_timers.
+  const double ahead = t - time();
+  if (!(ahead < 1e6)) return frame_ + kRestForever;
+  long f = frame_ + std::max(0L, long(std::ceil(ahead / kStepSeconds)) - 1);
+  while (f > frame_ && double(f - 1) * kStepSeconds + 1e-9 >= t) --f;
+  while (double(f) * kStepSeconds + 1e-9 < t) ++f;
+  return f;
+}
+
+long Engine::restful_steps() const {
+  if (quit_ || !pending_start_.empty() || !input_actions_.empty() || !queued_input_.empty() || !pending_scene_.empty() ||
+      !graveyard_.empty() || !media_events_.empty() || batch_depth_ > 0)
+    return 0;
+  long busy = frame_ + kRestForever;
+  auto at = [&](double t) { busy = std::min(busy, first_step_at(t)); };
+  for (const Timed& t : timers_)
+    if (alive(t.owner)) at(t.due);
+  for (const auto& e : routines_) {
+    if (!e || !alive(e->owner)) continue;
+    switch (e->wait.kind) {
+      case WaitRequest::Kind::None: return 0;
+      case WaitRequest::Kind::Seconds: at(e->until_time); break;
+      case WaitRequest::Kind::Frames: busy = std::min(busy, std::max(frame_, e->until_frame)); break;
+    }
+  }
+  for (MediaClient* c : media_clients_) at(c->next_change());
+  for (const auto& [id, source] : change_sources_) at(source());
+  at(ui_->next_change());
+  std::vector<std::shared_ptr<Component>> list;
+  for (Object* r : roots()) collect(*r, list);
+  for (auto& c : list)
+    if (!c->destroyed() && c->object().active_in_hierarchy()) {
+      if (!c->started_) return 0;
+      at(c->next_change());
+    }
+  return std::min(kRestForever, busy - frame_);
+}
+
+long Engine::skip_steps(long steps) {
+  long done = 0;
+  while (done < steps) {
+    advance_media_clients();
+    const bool raised = !media_events_.empty();
+    deliver_media_events();
+    mixer_->step_headless(kStepSeconds);
+    ++frame_;
+    ++done;
+    if (raised) break;
+  }
+  return done;
+}
+
+int Engine::add_change_source(std::function<double()> next_change) {
+  const int id = ++next_change_source_;
+  change_sources_.emplace(id, std::move(next_change));
+  return id;
+}
+
+void Engine::remove_change_source(int id) { change_sources_.erase(id); }
 
 void Engine::unload_unused_media() {
   resources_.unload_unused(renderer_);

@@ -52,7 +52,13 @@ class MediaClient {
   virtual void advance_media(double dt) = 0;
   // Pictures are wanted again: draw the one due now if it was skipped.
   virtual void refresh_pictures() {}
+  // The engine time of the next step whose advance shows a new picture or raises an event:
+  // time() or earlier while every step does. Steps before it only move the clock on.
+  virtual double next_change() const { return 0; }
 };
+
+// The window loop's rest: a restful step count that means "only input changes anything".
+constexpr long kRestForever = 1L << 40;
 
 class Engine {
  public:
@@ -134,6 +140,20 @@ class Engine {
   // Asked when the window is closed: false holds the quit (the guard asks the person first).
   std::function<bool()> quit_guard;
 
+  // ---- rest: the window leaves out steps in which nothing would change
+  // How many steps from the next one on would change nothing unless input comes: 0 while
+  // something moves, else the steps up to the next due call, routine, picture or component
+  // change (kRestForever when only input can change anything).
+  long restful_steps() const;
+  // Counts up to `steps` restful steps without running them: time moves on and playing clips
+  // keep their clocks (their media phase runs), nothing else does. Stops after a step in which
+  // a clip raised an event. Returns the steps counted.
+  long skip_steps(long steps);
+  // A source of change outside the components (notices, jobs, recorders): `next_change` gives
+  // the engine time at which it next changes by itself, as Component::next_change does.
+  int add_change_source(std::function<double()> next_change);
+  void remove_change_source(int id);
+
   // ---- media
   // Clip media by file name (built-in clips, or files from a clip folder).
   const std::shared_ptr<ClipLibrary>& clip_library() const { return clips_; }
@@ -207,6 +227,11 @@ class Engine {
   void run_routines();
   void run_updates();
   void run_media();
+  // The media phase in two halves: the clips' clocks, then the events they raised.
+  void advance_media_clients();
+  void deliver_media_events();
+  // The first step (frame number, not before the next) whose time reaches engine time `t`.
+  long first_step_at(double t) const;
   void end_of_frame();
   void finish_destroys();
   bool replace_scene(const std::string& name, std::string& error);
@@ -243,6 +268,8 @@ class Engine {
   std::shared_ptr<ClipLibrary> clips_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<MediaEvent> media_events_;
+  std::map<int, std::function<double()>> change_sources_;
+  int next_change_source_ = 0;
 };
 
 }  // namespace vantorel::scene

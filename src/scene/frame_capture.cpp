@@ -83,6 +83,8 @@ bool FrameCapture::start(const std::string& path, int width, int height, bool wi
   step_sub_ = engine_.step_finished.subscribe([this] {
     if ((engine_.frame() - first_step_) % 2 == 0) capture();
   });
+  // Every step counts while it records: the window does not rest.
+  change_source_ = engine_.add_change_source([] { return 0.0; });
   return true;
 }
 
@@ -142,6 +144,7 @@ bool FrameCapture::stop(std::string& error) {
   if (!running_) return true;
   running_ = false;
   engine_.step_finished.unsubscribe(step_sub_);
+  engine_.remove_change_source(change_source_);
   engine_.set_pictures_wanted(true);
   if (with_audio_) engine_.mixer().set_tap(nullptr);
   bool ok = sink_->finish(error);

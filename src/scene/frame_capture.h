@@ -56,6 +56,7 @@ class FrameCapture {
   bool with_audio_ = false, running_ = false;
   long pictures_ = 0;
   int step_sub_ = 0;
+  int change_source_ = 0;
   long first_step_ = 0;
   Image shot_, scaled_;
   std::mutex audio_mu_;

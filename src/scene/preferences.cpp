@@ -44,6 +44,15 @@ constexpr const char* kPutText =
 // of a damaged file that visits more is going round a broken tree.
 constexpr long kMaxRowsVisited = 200000;
 
+// SQLite's own checkpoint after a long log leaves the copied pages in the log until the next
+// write; damage to the log in that gap would mix old pages with new ones. This one empties the
+// log, at SQLite's usual length.
+constexpr int kLongLogFrames = 1000;
+int empty_long_log(void*, sqlite3* db, const char* name, int frames) {
+  if (frames >= kLongLogFrames) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
 // Only these say the file itself is broken; everything else (I/O, permissions, a full disk, a
 // lock) is trouble around a file that may be perfectly good.
 bool is_damage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
@@ -116,6 +125,7 @@ const char* Preferences::plain_words(Trouble t) {
   switch (t) {
     case Trouble::read_only: return "the file or its folder is read-only";
     case Trouble::cannot_open: return "the file cannot be opened";
+    case Trouble::not_a_file: return "a folder or a device has the file's name";
     case Trouble::no_permission: return "no permission";
     case Trouble::disk_full: return "the disk is full";
     case Trouble::disk_error: return "the disk reported an error";
@@ -286,8 +296,12 @@ Preferences::Opened Preferences::open_writable(std::string& why) {
     why = why_of(db_, ext);
     o = is_damage(ext) ? Opened::damage : Opened::trouble;
   }
-  if (o != Opened::ok) close();
-  else sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (o != Opened::ok) {
+    close();
+    return o;
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_wal_hook(db_, empty_long_log, nullptr);
   return o;
 }
 
@@ -512,6 +526,16 @@ Preferences::Preferences(const std::string& path, Log* logger, Options options)
     : path_(path), log_(logger), options_(std::move(options)) {
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+  // SQLite calls a folder in the file's place a disk I/O error, and could block on a pipe.
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular && !ec) {
+    const char* what = st.type() == fs::file_type::directory ? "a folder" : "not a regular file";
+    log("preferences: " + path + " is " + what + ", not a store; the file is left as it is");
+    start_in_memory(path + " is " + what + ", not a save file");
+    trouble_ = Trouble::not_a_file;
+    read_notes();
+    return;
+  }
   std::string why;
   Opened o = open_writable(why);
   if (o == Opened::ok) {
@@ -657,6 +681,17 @@ bool Preferences::run_transaction(const std::function<bool()>& body) {
   in_transaction_ = false;
   if (ok && exec("COMMIT")) return true;
   exec("ROLLBACK");
+  return false;
+}
+
+bool Preferences::write_into_main_file() {
+  if (state_ != State::kept || in_transaction_) return false;
+  int in_log = -1, copied = -1;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &in_log, &copied);
+  if (rc == SQLITE_OK) return true;
+  note_error(sqlite3_extended_errcode(db_));
+  log("preferences: " + path_ + ": the last commits could not be copied into the main file (" + describe(db_, rc) + "; " +
+      std::to_string(copied) + " of " + std::to_string(in_log) + " log pages copied); they are only in the log");
   return false;
 }
 

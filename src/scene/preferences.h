@@ -32,7 +32,7 @@ class Preferences {
   };
 
   // What kind of trouble keeps a file from being written (none while it is kept).
-  enum class Trouble { none, read_only, cannot_open, no_permission, disk_full, disk_error, busy, other };
+  enum class Trouble { none, read_only, cannot_open, not_a_file, no_permission, disk_full, disk_error, busy, other };
   // The kind in plain English words ("the disk is full"; "" for none and other).
   static const char* plain_words(Trouble t);
 
@@ -85,6 +85,11 @@ class Preferences {
   // succeeded, rolled back otherwise. Returns whether it was committed. When the file turns out
   // damaged on the way, it is set aside, a fresh store started, and `body` runs once more there.
   bool transaction(const std::function<bool()>& body);
+  // Copies every commit from the write-ahead log into the main file and empties the log, so
+  // that damage to the log (a flipped bit after a crash) cannot take a commit back. Waits for
+  // a reader that holds the log as long as the busy timeout; false (logged; the commits stand,
+  // but only in the log) when one still holds it then, or the disk failed.
+  bool write_into_main_file();
 
   const std::string& path() const { return path_; }
   State state() const { return state_; }

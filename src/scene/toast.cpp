@@ -1,5 +1,6 @@
 #include "scene/toast.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -20,6 +21,12 @@ Toasts::Toasts(Engine& engine) : engine_(engine) {
   // One overlay waits for the next drawn frame at a time (headless runs draw only for
   // screenshots), and it draws the notices still up when it is drawn, not those of the step
   // that queued it.
+  // A notice is still while it shows: the screen changes when the next one goes.
+  change_source_ = engine_.add_change_source([this] {
+    double next = kNoChange;
+    for (const Item& i : items_) next = std::min(next, i.until);
+    return next;
+  });
   sub_ = engine_.step_finished.subscribe([this] {
     double now = engine_.time();
     std::erase_if(items_, [now](const Item& i) { return i.until <= now; });
@@ -49,7 +56,10 @@ Toasts::Toasts(Engine& engine) : engine_(engine) {
   });
 }
 
-Toasts::~Toasts() { engine_.step_finished.unsubscribe(sub_); }
+Toasts::~Toasts() {
+  engine_.step_finished.unsubscribe(sub_);
+  engine_.remove_change_source(change_source_);
+}
 
 void Toasts::show(const std::string& text, double seconds) {
   engine_.log().write("notice: " + text);

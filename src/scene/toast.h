@@ -34,6 +34,7 @@ class Toasts {
   std::vector<Item> items_;
   std::vector<std::string> history_;
   int sub_ = 0;
+  int change_source_ = 0;
   bool overlay_pending_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the queued overlay's check that we are still here
 };

@@ -11,6 +11,7 @@ namespace vantorel::scene {
 namespace {
 // Over a selected text: see-through, so the words stay readable under it.
 constexpr Color kSelection{70, 130, 255, 110};
+constexpr long kCaretBlinkSteps = 30;
 }  // namespace
 
 Vec2 UiSystem::to_screen(Vec2 c) const {
@@ -161,8 +162,16 @@ void UiSystem::draw_caret(Renderer& r) {
   if (f->selected_all && typed > 0)
     r.fill_rect({x0 + typed / 2, q.cy, typed + line, st.font_px * 1.2f, 0, false, false}, kSelection);
   // The caret blinks at the end of the text, twice a second.
-  if ((engine_.frame() / 30) % 2 == 0)
+  if ((engine_.frame() / kCaretBlinkSteps) % 2 == 0)
     r.fill_rect({x0 + whole + line, q.cy, line, st.font_px * 1.1f, 0, false, false}, label->color);
+}
+
+double UiSystem::next_change() const {
+  if (!focused_field()) return kNoChange;
+  // A frame drawn after the step numbered f shows frame() == f + 1: the blink turns in the
+  // step before each whole period.
+  const long turn = (engine_.frame() / kCaretBlinkSteps + 1) * kCaretBlinkSteps - 1;
+  return double(turn) * kStepSeconds;
 }
 
 void UiSystem::gui_label(RectF rect, const std::string& text, float px, Color color) { labels_.push_back({rect, text, px, color}); }

@@ -47,6 +47,9 @@ class UiSystem {
   // text_input_changed tells when text entry starts, moves or stops.
   void end_step();
   void draw(Renderer& r);
+  // The engine time of the next step after which the screen shows something new by itself
+  // (the caret's blink); kNoChange while nothing here blinks.
+  double next_change() const;
   // Draws only these objects, each alone or with what it holds, over the clear colour: no other
   // roots, labels, caret or overlays (the pictures of a movie file).
   struct Part {

@@ -256,6 +256,27 @@ void VideoPlayer::stop() {
   stale_ = false;
 }
 
+double VideoPlayer::next_change() const {
+  switch (state_) {
+    case State::Preparing:
+      return 0;
+    case State::Playing: {
+      const double now = engine().time();
+      const int index = std::max(0, int(std::floor(clock_ * fps_ + 1e-6)));
+      // The step whose advance reaches the next picture; aimed a hair early, as a step too
+      // early only looks again.
+      const double reach = (double(index + 1) - 1e-6) / fps_ - clock_;
+      return now + reach - kStepSeconds * 1.01;
+    }
+    case State::Idle:
+    case State::Prepared:
+    case State::Paused:
+    case State::Failed:
+      return kNoChange;
+  }
+  return 0;
+}
+
 void VideoPlayer::advance_media(double dt) {
   if (state_ == State::Preparing && pending_.valid() &&
       pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

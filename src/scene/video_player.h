@@ -63,6 +63,9 @@ class VideoPlayer : public Component, public MediaClient {
   void on_start() override;
   void on_destroyed() override;
   void advance_media(double dt) override;
+  // Preparing: every step (the worker is looked at); playing: the step of the next picture or
+  // loop point; otherwise nothing of its own.
+  double next_change() const override;
 
  private:
   enum class State { Idle, Preparing, Prepared, Playing, Paused, Failed };

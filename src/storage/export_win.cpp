@@ -14,6 +14,7 @@
 #include "editor/select_bt.h"
 #include "scene/audio_mixer.h"
 #include "scene/child_process.h"
+#include "scene/claimed_folder.h"
 #include "scene/engine.h"
 #include "scene/invoke.h"
 #include "scene/log.h"
@@ -80,6 +81,8 @@ std::string export_file_name(const std::tm& t, bool gif) {
 
 ExportJob::ExportJob(scene::Engine& engine, ExportSettings settings) : engine_(engine), settings_(std::move(settings)) {
   step_sub_ = engine_.step_finished.subscribe([this] { poll(); });
+  // A running render is looked at every step.
+  change_source_ = engine_.add_change_source([this] { return busy() ? 0.0 : scene::kNoChange; });
   // Closing the window while an export runs asks first (the export window holds the question).
   engine_.quit_guard = [this] {
     if (!busy()) return true;
@@ -91,6 +94,7 @@ ExportJob::ExportJob(scene::Engine& engine, ExportSettings settings) : engine_(e
 
 ExportJob::~ExportJob() {
   engine_.step_finished.unsubscribe(step_sub_);
+  engine_.remove_change_source(change_source_);
   engine_.quit_guard = nullptr;
   stop_now();
 }
@@ -164,32 +168,32 @@ bool ExportJob::start(const ExportRequest& r, std::string& error) {
   }
   // The movie as it is now goes into a data folder of its own, as slot 1.
   fs::path work = settings_.work_dir.empty() ? fs::temp_directory_path(ec) : fs::path(settings_.work_dir);
-  fs::create_directories(work, ec);
-  std::string pattern = (work / "export-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    error = "cannot make a temporary folder in " + work.string() + ": " + std::strerror(errno);
+  // Claimed for as long as this app lives: a later start removes it if the app is killed.
+  work_folder_ = std::make_unique<scene::ClaimedFolder>();
+  if (!work_folder_->make(work.string(), kWorkPrefix, error)) {
+    work_folder_.reset();
     return false;
   }
-  work_folder_ = pattern;
   {
-    scene::Preferences copy((fs::path(work_folder_) / "preferences.sqlite").string(), &engine_.log());
+    scene::Preferences copy((fs::path(work_folder_->path()) / "preferences.sqlite").string(), &engine_.log());
     bool ok = save->copy_movie_to(copy, kSlot);
     if (ok && !r.music) ok = copy.delete_key(bgm_key(kSlot)) && copy.delete_key(music_file_key(kSlot));
     if (!ok || copy.in_memory()) {
-      error = "cannot copy the movie into " + work_folder_;
+      error = "cannot copy the movie into " + work_folder_->path();
       clean_up();
       return false;
     }
   }
   file_ = next_file(r.gif);
-  std::vector<std::string> argv = {settings_.program, "render", "--data-dir", work_folder_, "--slot", std::to_string(kSlot),
+  std::vector<std::string> argv = {settings_.program, "render", "--data-dir", work_folder_->path(), "--slot", std::to_string(kSlot),
                                    "--out", file_, "--format", r.gif ? "gif" : "mp4",
                                    "--resolution", std::to_string(r.width) + "x" + std::to_string(r.height),
                                    // The export sounds as the editor's effects switch says.
                                    "--effects", engine_.mixer().effects_on() ? "on" : "off"};
   argv.insert(argv.end(), settings_.extra_args.begin(), settings_.extra_args.end());
   child_ = std::make_unique<scene::ChildProcess>();
-  if (!child_->start(argv, settings_.env, error)) {
+  // The render shares the folder's lock: a later start leaves the folder alone while it runs.
+  if (!child_->start(argv, settings_.env, error, work_folder_->lock_fd())) {
     child_.reset();
     clean_up();
     return false;
@@ -265,11 +269,7 @@ void ExportJob::stop_now() {
   finish_child(child_->stop());
 }
 
-void ExportJob::clean_up() {
-  std::error_code ec;
-  if (!work_folder_.empty()) fs::remove_all(work_folder_, ec);
-  work_folder_.clear();
-}
+void ExportJob::clean_up() { work_folder_.reset(); }
 
 // ---------------------------------------------------------------- the window
 
@@ -404,6 +404,14 @@ void ExportQuit::QuitNo_Click() { ui::move_window(engine(), "ExportQuitWin", kQu
 void ExportWin::on_update() {
   show_job();
   if (opening_.pending()) watch_opening();
+}
+
+double ExportWin::next_change() const {
+  // Whether the file manager's opener failed is looked at a few times a second.
+  const double opener = opening_.pending() ? engine().time() + 0.1 : scene::kNoChange;
+  const ExportJob* job = ExportJob::of(engine());
+  if (!job || job->state() == ExportJob::State::Idle) return opener;
+  return job->state() != shown_state_ || job->done() != shown_done_ ? 0.0 : opener;
 }
 
 void ExportWin::show_job() {

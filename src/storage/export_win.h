@@ -20,6 +20,8 @@
 #include "scene/component.h"
 
 namespace vantorel::scene {
+class ChildProcess;
+class ClaimedFolder;
 class Engine;
 }  // namespace vantorel::scene
 
@@ -65,6 +67,8 @@ class ExportJob {
   enum class State { Idle, Running, Cancelling, Done, Failed, Cancelled };
   // What a running render does: draws the movie's frames, then (a GIF) writes its pictures.
   enum class Phase { Drawing, WritingGif };
+  // The temporary data folders in ExportSettings::work_dir: <prefix>XXXXXX.
+  static constexpr const char* kWorkPrefix = "export-";
 
   ExportJob(scene::Engine& engine, ExportSettings settings);
   ~ExportJob();
@@ -104,10 +108,12 @@ class ExportJob {
   ExportSettings settings_;
   State state_ = State::Idle;
   std::unique_ptr<scene::ChildProcess> child_;
-  std::string work_folder_, file_, message_, output_;
+  std::unique_ptr<scene::ClaimedFolder> work_folder_;
+  std::string file_, message_, output_;
   Phase phase_ = Phase::Drawing;
   int done_ = 0, total_ = 0;
   bool gif_ = false;
+  int change_source_ = 0;
   int step_sub_ = -1;
 };
 
@@ -121,6 +127,8 @@ class ExportWin : public scene::Component {
 
   void on_start() override;
   void on_update() override;
+  // While the job's state or progress differs from what the window shows.
+  double next_change() const override;
   void on_destroyed() override;
 
   void ExportWinOpen();

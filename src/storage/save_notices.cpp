@@ -21,6 +21,7 @@ std::string trouble_text(scene::Preferences::Trouble t, const std::string& probl
   switch (t) {
     case T::read_only: words = "ファイルかフォルダーが読み取り専用です"; break;
     case T::cannot_open: words = "ファイルを開けません"; break;
+    case T::not_a_file: words = "フォルダーなどがファイルの名前を使っています"; break;
     case T::no_permission: words = "アクセスが許可されていません"; break;
     case T::disk_full: words = "ディスクがいっぱいです"; break;
     case T::disk_error: words = "ディスクのエラーです"; break;

@@ -91,6 +91,11 @@ bool write(scene::Engine& e, scene::Preferences& store, int slot_num, const edit
                   " failed; the store refused a write and the slot keeps its previous movie");
     return false;
   }
+  // A save is done once it is in the main file: damage to the log cannot take it back there.
+  if (slot_num != kWorkingCopySlot && !p->write_into_main_file()) {
+    e.log().write("SaveSystem: slot " + std::to_string(slot_num) + " is written but not yet in the main file; not counted as saved");
+    return false;
+  }
   return true;
 }
 

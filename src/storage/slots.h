@@ -51,8 +51,9 @@ std::string frame_key(int slot, const char* field, int frame);
 const char* frame_field_key(std::size_t field);
 
 // Writes `movie` into slot `slot` of `store` in one transaction, with `background`, the own music
-// file `music_file` and, for slots 1 to 3 with frames, the save date. False (logged through
-// `engine`, slot unchanged) when the store refused a write.
+// file `music_file` and, for slots 1 to 3 with frames, the save date; slots 1 to 3 also into the
+// store's main file. False (logged through `engine`) when the store refused a write (the slot
+// unchanged) or the save could not reach the main file (it stands only in the store's log).
 bool write(scene::Engine& engine, scene::Preferences& store, int slot, const editor::Movie& movie,
            const Background& background, const std::optional<std::string>& music_file);
 // Reads the frames and the music of slot `slot`; none when it holds no movie. Damaged values are

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
+#include "flags.h"
 #include "options.h"
 
 namespace vantorel::app {
@@ -89,6 +91,41 @@ TEST(EffectsOptions, TheFlagWinsOverTheSettingsFileAndBadValuesAreRefused) {
   EXPECT_FALSE(read_settings_file(f.string(), x, error));
   EXPECT_NE(error.find("\"effects\" needs true or false"), std::string::npos) << error;
   fs::remove(f);
+}
+
+// One table of flags: --help lists each, the README's table of flags has a row for each and no
+// row the program does not take, and an empty value is refused naming what it should be.
+TEST(Flags, TheHelpAndTheReadmeListEveryFlagTheProgramTakes) {
+  const std::string help = usage_text();
+  std::ifstream in(VANTOREL_README);
+  std::set<std::string> readme;  // the flags that begin a row of the README's table of flags
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| `--", 0) != 0) continue;
+    for (std::size_t at = 0; (at = line.find("`--", at)) != std::string::npos && at < line.find(" | ");) {
+      const std::size_t end = line.find_first_of(" `", at + 1);
+      readme.insert(line.substr(at + 1, end - at - 1));
+      at = end;
+    }
+  }
+  ASSERT_FALSE(readme.empty());
+  std::set<std::string> table;
+  for (const Flag& f : program_flags()) {
+    const std::string name(f.name);
+    table.insert(name);
+    EXPECT_NE(help.find("  " + name + (f.value.empty() ? "" : " " + std::string(f.value))), std::string::npos) << name;
+    EXPECT_TRUE(readme.count(name)) << name << " has no row in the README";
+    Options o;
+    std::string error;
+    if (f.value.empty()) {
+      EXPECT_TRUE(parse({name}, o, error)) << name << ": " << error;
+    } else {
+      EXPECT_FALSE(parse({name, ""}, o, error)) << name;
+      EXPECT_EQ(error, name + " needs " + std::string(f.needs) + ", not \"\"");
+      EXPECT_FALSE(parse({name}, o, error)) << name;
+      EXPECT_EQ(error, name + " needs a value");
+    }
+  }
+  for (const std::string& name : readme) EXPECT_TRUE(table.count(name)) << "the README names " << name << ", which the program does not take";
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "app.h"
 #include "options.h"
+#include "window_settings.h"
 
 namespace vantorel::app {
 namespace {
@@ -107,6 +109,20 @@ TEST_F(WindowSettings, AFirstRunWritesTheFileAndFailuresOnlyReachTheLog) {
   app->save_window_state();
   EXPECT_TRUE(logged(*app, "window: cannot write")) << "the failure is logged";
   EXPECT_EQ(read_settings(), nlohmann::json::parse(R"({"window": {"width": "wide", "height": 450, "fullscreen": 1}})"));
+}
+
+TEST_F(WindowSettings, AValueNestedBeyondReasonIsLeftAsItIsInsteadOfRewritten) {
+  // The app starts over such a "window" (its size is left out); writing the effects switch or the
+  // window size then must not rewrite what it cannot sensibly hold.
+  const std::string deep = R"({"window": )" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
+  write_settings(deep);
+  Options o;
+  std::string error;
+  EXPECT_TRUE(read_settings_file(settings().string(), o, error)) << error;
+  EXPECT_FALSE(write_setting(settings().string(), "effects", false, "the effects switch", error));
+  EXPECT_EQ(error, settings().string() + " nests its values too deeply; it is left as it is; the effects switch is not remembered");
+  std::ifstream in(settings());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);
 }
 
 }  // namespace

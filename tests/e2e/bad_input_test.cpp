@@ -4,7 +4,9 @@
 // Nothing blocks: every run has a time limit.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include "media/ffmpeg_logging.h"
 #include "media/mp4_writer.h"
 #include "process.h"
+#include "support/codec_clip.h"
+#include "support/store_files.h"
 #include "scene/image.h"
 
 namespace {
@@ -40,7 +44,21 @@ struct Case {
   std::function<void(const fs::path&)> setup;    // makes the bad thing in that folder
   int status;
   std::vector<std::string> says;                 // on standard error, each line as given
+  vantorel::testing::Surroundings around = {};   // open files (paths in that folder), a file size limit
+  std::function<void(const fs::path&)> after = [](const fs::path&) {};  // checks what is left in the folder
 };
+
+// The short script, padded with comment lines to exactly `bytes`.
+std::string padded_script(std::size_t bytes) {
+  std::string text = "click StartBut\nframes 4\nadd 75 L\nwait 1\nexpect-scene SelectMovie\n";
+  // Lines of 64 bytes, leaving room for a last one of at least two.
+  while (text.size() + 66 <= bytes) text += "# " + std::string(61, '-') + "\n";
+  text += "#" + std::string(bytes - text.size() - 2, '-') + "\n";
+  return text;
+}
+
+// A store's bytes that a refused flag must leave as they are.
+constexpr const char* kStoreBytes = "the movies someone saved";
 
 // A headless run of the short script with `more` flags.
 std::vector<std::string> script_run(std::vector<std::string> more, bool data = true) {
@@ -130,6 +148,40 @@ TEST(BadInput, EachGetsAClearMessageAndItsExitStatus) {
         "pipe or a device)"}},
       {"render with a missing clips folder", render_run({"--out", "m.mp4", "--clips", "no-clips"}), none, 2,
        {"vantorel render: --clips no-clips: no such folder"}},
+      {"playback log is a pipe nobody reads", script_run({"--playback-log", "log.fifo"}),
+       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "log.fifo").c_str(), 0644), 0); }, 2,
+       {"vantorel: --playback-log log.fifo is a pipe that nobody reads"}},
+
+      // Scripts: a regular file of text, of at most a megabyte; never waited on.
+      {"script is a pipe", {"--headless", "--script", "s.fifo"},
+       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "s.fifo").c_str(), 0644), 0); }, 2,
+       {"vantorel: --script s.fifo is not a regular file (a script is read from a file, not a pipe or a device)"}},
+      {"script is a device", {"--headless", "--script", "/dev/zero"}, none, 2,
+       {"vantorel: --script /dev/zero is not a regular file (a script is read from a file, not a pipe or a device)"}},
+      {"script of the largest size", {"--headless", "--script", "big.txt", "--data-dir", "data"},
+       [](const fs::path& d) { std::ofstream(d / "big.txt", std::ios::binary) << padded_script(1048576); }, 0, {}},
+      {"script a byte too large", {"--headless", "--script", "big.txt"},
+       [](const fs::path& d) { std::ofstream(d / "big.txt", std::ios::binary) << padded_script(1048577); }, 2,
+       {"vantorel: --script big.txt is larger than a script may be (at most 1048576 bytes)"}},
+      {"script with a NUL byte", {"--headless", "--script", "nul.txt"},
+       [](const fs::path& d) { std::ofstream(d / "nul.txt", std::ios::binary) << std::string("click StartBut\nframes 4\n\0\n", 26); },
+       2, {"vantorel: --script nul.txt is not a text file (a NUL byte on line 3)"}},
+
+      // The pieces' progress flag writes only into the pipe of the render that started the piece.
+      {"progress into an open store", render_run({"--out", "m.mp4", "--piece", "0-3", "--progress-fd", "4"}),
+       [](const fs::path& d) { settings(d, [](const fs::path& f) { std::ofstream(f.parent_path() / "preferences.sqlite") << kStoreBytes; }); },
+       2,
+       {"vantorel render: --progress-fd 4 is not a pipe from the render that started this piece (the flag is for render's "
+        "own pieces)"},
+       {{{4, "data/preferences.sqlite"}}},
+       [](const fs::path& d) { EXPECT_EQ(read_text(d / "data" / "preferences.sqlite"), kStoreBytes); }},
+      {"progress into an open store, not a piece", render_run({"--out", "m.mp4", "--progress-fd", "4"}),
+       [](const fs::path& d) { settings(d, [](const fs::path& f) { std::ofstream(f.parent_path() / "preferences.sqlite") << kStoreBytes; }); },
+       2,
+       {"vantorel render: --progress-fd 4 is not a pipe from the render that started this piece (the flag is for render's "
+        "own pieces)"},
+       {{{4, "data/preferences.sqlite"}}},
+       [](const fs::path& d) { EXPECT_EQ(read_text(d / "data" / "preferences.sqlite"), kStoreBytes); }},
 
       // Settings files: the program cannot start with one it cannot use.
       {"settings file is a folder", script_run({}),
@@ -170,6 +222,19 @@ TEST(BadInput, EachGetsAClearMessageAndItsExitStatus) {
        [](const fs::path& d) { clip_folder(d, [](const fs::path& c) { write_clip(c / "s0077.mp4", 4112, 16); }); }, 0,
        {"vantorel: clips: clips/s0077.mp4: pictures of 4112x16 are too large to play (at most 4096 pixels on a side and "
         "4096x2160 in all)" + builtin}},
+      {"clip too large in MPEG-4 Part 2", script_run({"--clips", "clips"}),
+       [](const fs::path& d) {
+         clip_folder(d, [](const fs::path& c) {
+           std::string error;
+           ASSERT_TRUE(vantorel::clip_files::write_codec_clip((c / "s0077.mp4").string(), "mpeg4", 4112, 16, 1, error)) << error;
+         });
+       },
+       0,
+       {"vantorel: clips: clips/s0077.mp4: pictures of 4112x16 are too large to play (at most 4096 pixels on a side and "
+        "4096x2160 in all)" + builtin}},
+      {"clip that is no video", script_run({"--clips", "clips"}),
+       [](const fs::path& d) { clip_folder(d, [](const fs::path& c) { std::ofstream(c / "s0077.mp4") << "not a movie"; }); }, 0,
+       {"vantorel: clips: clips/s0077.mp4: not a video file (Invalid data found when processing input)" + builtin}},
       {"clip named after no clip", script_run({"--clips", "clips"}),
        [](const fs::path& d) { clip_folder(d, [](const fs::path& c) { std::ofstream(c / "s9999.mp4") << "x"; }); }, 0,
        {"vantorel: clips: clips/s9999.mp4 is named after no clip; it is not used"}},
@@ -182,7 +247,9 @@ TEST(BadInput, EachGetsAClearMessageAndItsExitStatus) {
     // Through the editor to the preview of row 75, whose clip the clip folders replace.
     std::ofstream(dir / "s.txt") << "click StartBut\nframes 4\nadd 75 L\nwait 1\nexpect-scene SelectMovie\n";
     c.setup(dir);
-    Process p(VANTOREL_BIN, c.args, dir, dir / "out.txt", dir / "err.txt");
+    vantorel::testing::Surroundings around = c.around;
+    for (auto& [fd, path] : around.open_files) path = dir / path;
+    Process p(VANTOREL_BIN, c.args, dir, dir / "out.txt", dir / "err.txt", around);
     ASSERT_TRUE(p.started());
     EXPECT_EQ(p.wait_exit(60s), c.status) << read_text(dir / "err.txt");
     const std::string err = read_text(dir / "err.txt");
@@ -192,8 +259,49 @@ TEST(BadInput, EachGetsAClearMessageAndItsExitStatus) {
     }
     EXPECT_FALSE(fs::exists(dir / "preferences.sqlite")) << "nothing is stored in the working folder";
     EXPECT_FALSE(fs::exists(dir / "m.mp4")) << "no movie from a refused render";
+    c.after(dir);
     fs::remove_all(dir);
   }
+}
+
+// A data folder that cannot be written is used as it is (the README: the store opens read-only,
+// the editor says that saves cannot be kept): the run goes on and nothing in the folder changes.
+// As root only a read-only mount keeps a folder from being written.
+TEST(BadInput, AnUnwritableDataFolderOpensReadOnly) {
+  std::random_device rd;
+  const fs::path dir = fs::temp_directory_path() / ("vantorel-bad-input-" + std::to_string(rd()));
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  vantorel::testing::run_sql((data / "preferences.sqlite").string(),
+                             std::string(vantorel::testing::prefs_table()) + "INSERT INTO prefs VALUES ('clips_1_length', 0, 0, NULL);");
+  const std::string store = read_text(data / "preferences.sqlite");
+  bool mounted = false;
+  if (::geteuid() == 0) {
+    mounted = ::mount(data.c_str(), data.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (mounted && ::mount(nullptr, data.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      ::umount(data.c_str());
+      mounted = false;
+    }
+    if (!mounted) {
+      fs::remove_all(dir);
+      GTEST_SKIP() << "running as root, and no read-only mount can be made here";
+    }
+  } else {
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  std::ofstream(dir / "s.txt") << "click StartBut\nframes 4\nadd 75 L\nwait 1\nexpect-scene SelectMovie\n";
+  {
+    Process p(VANTOREL_BIN, script_run({}), dir, dir / "out.txt", dir / "err.txt");
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait_exit(60s), 0) << read_text(dir / "err.txt");
+  }
+  EXPECT_EQ(read_text(data / "preferences.sqlite"), store);
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(data)) files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"preferences.sqlite"});
+  if (mounted) ::umount(data.c_str());
+  else fs::permissions(data, fs::perms::owner_all);
+  fs::remove_all(dir);
 }
 
 }  // namespace

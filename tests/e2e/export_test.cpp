@@ -164,7 +164,8 @@ class Export : public ::testing::Test {
 
   // Runs the app headless on `script` (lines) with its own data folder and gallery; returns
   // the exit status, with its error output in `err`.
-  int run_script(const std::vector<std::string>& lines, const fs::path& gallery, std::string& err) {
+  int run_script(const std::vector<std::string>& lines, const fs::path& gallery, std::string& err,
+                 const Surroundings& around = {}) {
     const fs::path script = dir / "export.txt";
     std::ofstream(script) << [&] {
       std::string s;
@@ -174,7 +175,7 @@ class Export : public ::testing::Test {
     Process p(VANTOREL_BIN,
               {"--headless", "--script", script.string(), "--data-dir", (dir / "data").string(), "--gallery", gallery.string(),
                "--lang", "en"},
-              dir, dir / "out.txt", dir / "err.txt");
+              dir, dir / "out.txt", dir / "err.txt", around);
     EXPECT_TRUE(p.started());
     const int status = p.wait_exit(std::chrono::seconds(240));
     err = read_text(dir / "err.txt");
@@ -200,6 +201,19 @@ const std::vector<std::string> kMovie = {
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// An export that fails (here the movie cannot be written: a full disk, as a limit on the size of
+// the files written) fails the script that waited for it, with the render's words and exit
+// status 1, and leaves nothing in the gallery.
+TEST_F(Export, AScriptWhoseExportFailedFails) {
+  const fs::path gallery = dir / "gallery";
+  std::string err;
+  EXPECT_EQ(run_script(with(kMovie, {"key ctrl+e", "click ExportWin/ExportBt"}), gallery, err, Surroundings{{}, 100000}), 1)
+      << err;
+  EXPECT_NE(err.find("vantorel: " + (dir / "export.txt").string() + ": the export failed: "), std::string::npos) << err;
+  EXPECT_TRUE(files_in(gallery).empty()) << "no movie and no .part";
+  for (auto& f : files_in(dir / "data")) EXPECT_EQ(f.filename().string().rfind("export-", 0), std::string::npos) << f;
 }
 
 TEST_F(Export, TheScriptEndsWithExportAndTheGalleryHoldsTheMovieAlone) {

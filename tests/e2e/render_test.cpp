@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "catalogue/table/catalogue_table.h"
 #include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "media/ffmpeg_decoder.h"
@@ -70,6 +71,64 @@ TEST_F(Render, DemoMovieHasPictureAndSound) {
   EXPECT_TRUE(p.has_audio);
   EXPECT_GT(p.audio_rms, 0.01) << "the demo has music";
   EXPECT_NEAR(double(p.audio_samples) / p.audio_rate, p.video_frames / 30.0, 0.2) << "sound and picture last as long";
+}
+
+// More pieces than the render has cores are not started: the request is lowered and says so,
+// and the movie is written all the same. Two cores (taskset) make it the same on any machine.
+TEST_F(Render, JobsAreBoundByTheCoresAndSaySo) {
+  struct Case {
+    const char* jobs;
+    std::string says;  // "" for nothing
+  } cases[] = {
+      {"32", "vantorel render: --jobs 32 lowered to 2: one piece a core (2 cores to use)\n"},
+      {"3", "vantorel render: --jobs 3 lowered to 2: one piece a core (2 cores to use)\n"},
+      {"2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("--jobs ") + c.jobs);
+    const fs::path out = dir / "m.mp4";
+    const fs::path err_file = dir / "err.txt";
+    const std::string cmd = std::string("taskset -c 0,1 ") + VANTOREL_BIN + " render --demo --frames 9 --resolution 320x180 --jobs " +
+                            c.jobs + " --out " + out.string() + " --data-dir " + (dir / "data").string() + " > /dev/null 2> " +
+                            err_file.string();
+    const int st = std::system(cmd.c_str());
+    std::ifstream in(err_file);
+    const std::string err((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0) << err;
+    EXPECT_NE(err.find("2 pieces side by side"), std::string::npos) << err;
+    if (c.says.empty()) {
+      EXPECT_EQ(err.find("lowered"), std::string::npos) << err;
+    } else {
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    EXPECT_TRUE(fs::exists(out));
+    fs::remove(out);
+  }
+}
+
+// A clips folder in which no file is a video (every clip of the catalogue named, none playable)
+// gives the same movie as no folder at all, with the built-in clips, and names the files: it used
+// to give a movie of two pictures, its frames all skipped, with exit status 0.
+TEST_F(Render, AClipsFolderOfNoVideosGivesTheBuiltInMovie) {
+  vantorel::catalogue::CatalogueTable table;
+  std::string error;
+  ASSERT_TRUE(vantorel::catalogue::load_catalogue(vantorel::catalogue::catalogue_path(VANTOREL_ASSET_DIR), table, error)) << error;
+  const fs::path clips = dir / "clips";
+  fs::create_directories(clips);
+  for (const auto& row : table.rows) std::ofstream(clips / (*row.video_filename + ".mp4")) << "not a movie";
+  const std::string common = "--demo --frames 3 --resolution 320x180 --jobs 1 --data-dir " + (dir / "data").string();
+  std::string err;
+  ASSERT_EQ(run(common + " --out " + (dir / "plain.mp4").string()), 0);
+  ASSERT_EQ(run(common + " --clips " + clips.string() + " --out " + (dir / "folder.mp4").string(), &err), 0) << err;
+  EXPECT_NE(err.find("vantorel: clips: " + (clips / "s0001.mp4").string() +
+                     ": not a video file (Invalid data found when processing input); the built-in clip plays instead\n"),
+            std::string::npos)
+      << err;
+  vantorel::media::ProbeResult plain, folder;
+  ASSERT_TRUE(vantorel::media::probe((dir / "plain.mp4").string(), plain, error)) << error;
+  ASSERT_TRUE(vantorel::media::probe((dir / "folder.mp4").string(), folder, error)) << error;
+  EXPECT_GT(plain.video_frames, 100);
+  EXPECT_EQ(folder.video_frames, plain.video_frames);
 }
 
 // Full HD is a size people share: accepted, and written at that size in one and in two pieces.

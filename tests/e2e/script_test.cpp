@@ -1,6 +1,8 @@
 // The vantorel binary end to end: automation scripts, flags and the catalogue dump.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "process.h"
 
 namespace {
 
@@ -109,6 +113,15 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
       {"add 99999999999999999999 L\n", "s.txt:1: add needs a catalogue row from 0 to 660"},
       {"frame -1\n", "s.txt:1: frame needs a frame index from 0 to 87"},
       {"drag CountBt 1e9 0\n", "s.txt:1: drag needs an object path and a move in canvas pixels"},
+      // Plain decimals only: no exponent, and digits on both sides of a point.
+      {"frames 1\nwait 1e2\n", "s.txt:2: wait needs a number of seconds from 0 to 604800, not \"1e2\""},
+      {"wait 1E2\n", "s.txt:1: wait needs a number of seconds from 0 to 604800, not \"1E2\""},
+      {"wait .5\n", "s.txt:1: wait needs a number of seconds from 0 to 604800, not \".5\""},
+      {"wait 5.\n", "s.txt:1: wait needs a number of seconds from 0 to 604800, not \"5.\""},
+      {"wait -0\n", "s.txt:1: wait needs a number of seconds from 0 to 604800, not \"-0\""},
+      {"wait +1\n", "s.txt:1: wait needs a number of seconds from 0 to 604800, not \"+1\""},
+      {"drag CountBt 1e2 0\n", "s.txt:1: drag needs an object path and a move in canvas pixels"},
+      {"drag CountBt 0 -.5\n", "s.txt:1: drag needs an object path and a move in canvas pixels"},
       // Input a person could not give.
       {"type hello\n", "s.txt:1: no input field has focus to type into"},
       {"click SpeechInput\ntype \xC3\x28\n", "s.txt:2: the text to type is not valid UTF-8"},
@@ -123,6 +136,70 @@ TEST_F(Binary, BadScriptLinesFailWithTheirLineNumber) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << read("err.txt");
   }
+}
+
+// On a full disk (here: a limit on the size of the files it writes) a dump or a screenshot fails
+// with its line number and leaves no cut-off file: an older file stays as it was, and no
+// temporary file is left beside it.
+TEST_F(Binary, WritesOnAFullDiskLeaveNoCutOffFile) {
+  struct Case {
+    const char* line;
+    const char* file;
+    const char* old;  // what the file held before, nullptr for none
+    const char* message;
+  } cases[] = {
+      {"dump d.json", "d.json", "the old dump", "s.txt:2: cannot write d.json (File too large)"},
+      {"dump d.json", "d.json", nullptr, "s.txt:2: cannot write d.json (File too large)"},
+      {"screenshot s.png", "s.png", "the old picture", "s.txt:2: cannot save s.png"},
+      {"screenshot s.png", "s.png", nullptr, "s.txt:2: cannot save s.png"},
+  };
+  // Room for the store (20 kB); not for the dump (27 kB) or the picture (66 kB).
+  const vantorel::testing::Surroundings full_disk{{}, 24000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.old ? ", over an older file" : ""));
+    fs::remove(file(c.file));
+    if (c.old) std::ofstream(file(c.file)) << c.old;
+    script(std::string("frames 3\n") + c.line + "\n");
+    vantorel::testing::Process p(VANTOREL_BIN, {"--headless", "--scene", "Demo", "--data-dir", "data", "--script", "s.txt"}, dir,
+                                 dir / "out.txt", dir / "err.txt", full_disk);
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait_exit(std::chrono::seconds(60)), 1);
+    EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << read("err.txt");
+    if (c.old) {
+      EXPECT_EQ(read(c.file), c.old);
+    } else {
+      EXPECT_FALSE(fs::exists(file(c.file)));
+    }
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+}
+
+// A dump or a screenshot into a named pipe that nobody reads fails at once instead of waiting
+// for a reader for ever (where a stop signal could not end it either).
+TEST_F(Binary, APipeNobodyReadsIsNeverWaitedFor) {
+  ASSERT_EQ(::mkfifo(file("nobody.fifo").c_str(), 0644), 0);
+  for (const char* line : {"dump nobody.fifo", "screenshot nobody.fifo"}) {
+    SCOPED_TRACE(line);
+    script(std::string("frames 3\n") + line + "\n");
+    vantorel::testing::Process p(VANTOREL_BIN, {"--headless", "--scene", "Demo", "--data-dir", "data", "--script", "s.txt"}, dir,
+                                 dir / "out.txt", dir / "err.txt");
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait_exit(std::chrono::seconds(60)), 1);
+    EXPECT_NE(read("err.txt").find("s.txt:2: cannot write nobody.fifo (nobody reads the pipe)"), std::string::npos)
+        << read("err.txt");
+  }
+}
+
+// A playback log that cannot be written (a full disk) stops the script in the line that played
+// the movie, with exit status 1; before, the movie played on and the log was silently lost.
+TEST_F(Binary, APlaybackLogOnAFullDiskFailsTheRun) {
+  script("click StartBut\nframes 4\nadd 75 L\nwait 1\nclick PlayButton\nwait 3\nexpect-scene SelectMovie\n");
+  RunResult r = run("--headless --data-dir " + file("data") + " --playback-log /dev/full --script " + file("s.txt"), file("err.txt"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(read("err.txt").find("s.txt:6: the playback log /dev/full cannot be written (No space left on device)"),
+            std::string::npos)
+      << read("err.txt");
 }
 
 TEST_F(Binary, FlagsAndCatalogueDump) {

@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <vector>
+
+#include "media/builtin_clips.h"
 
 namespace vantorel::fuzz {
 
@@ -31,6 +36,45 @@ void fail(const std::string& what) {
   std::fprintf(stderr, "FUZZ CHECK FAILED: %s\n", what.c_str());
   std::fflush(stderr);
   std::abort();
+}
+
+const catalogue::CatalogueTable& catalogue() {
+  static const catalogue::CatalogueTable table = [] {
+    catalogue::CatalogueTable t;
+    std::string error;
+    if (!catalogue::load_catalogue(catalogue::catalogue_path(VANTOREL_ASSET_DIR), t, error)) fail(error);
+    return t;
+  }();
+  return table;
+}
+
+std::shared_ptr<scene::ClipLibrary> builtin_clips() {
+  static const std::shared_ptr<scene::ClipLibrary> library = media::make_builtin_clip_library(catalogue(), false);
+  return library;
+}
+
+void leak_check_at_exit_only(int* argc, char*** argv) {
+  // The flag goes first, so that any given on the command line comes later and wins.
+  static std::vector<char*> args;
+  static char flag[] = "-detect_leaks=0";
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + (args.empty() ? 0 : 1), flag);
+  args.push_back(nullptr);
+  *argc = int(args.size()) - 1;
+  *argv = args.data();
+}
+
+void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  out.close();
+  if (!out) fail("cannot write " + path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::unique_ptr<app::App> make_app(const std::string& first_scene) {

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/table/catalogue_table.h"
 #include "fuzz_app.h"
 #include "register_components.h"
 #include "scene/engine.h"
@@ -17,16 +16,6 @@
 using namespace vantorel;
 
 namespace {
-
-const catalogue::CatalogueTable& table() {
-  static catalogue::CatalogueTable t = [] {
-    catalogue::CatalogueTable x;
-    std::string error;
-    if (!catalogue::load_catalogue(catalogue::catalogue_path(VANTOREL_ASSET_DIR), x, error)) fuzz::fail(error);
-    return x;
-  }();
-  return t;
-}
 
 // Objects merged in from a scene part carry the part's file name; a message may name that one.
 bool names_a_file(const std::string& error, const std::string& file, const nlohmann::json& doc) {
@@ -55,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scene::EngineOptions options;
   options.asset_dir = VANTOREL_ASSET_DIR;
   scene::Engine engine(options);
-  app::register_components(engine, table());
+  app::register_components(engine, fuzz::catalogue());
   engine.registry().reset_statics();
 
   std::string error;

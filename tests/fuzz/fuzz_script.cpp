@@ -67,6 +67,12 @@ std::string make_safe(const std::string& raw) {
 
 }  // namespace
 
+// One app lives across inputs, with its worker threads: see leak_check_at_exit_only.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::leak_check_at_exit_only(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static int inputs = 0;
   auto& a = the_app();

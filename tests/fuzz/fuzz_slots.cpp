@@ -151,6 +151,12 @@ static int one_input(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// One app lives across inputs, with its worker threads: see leak_check_at_exit_only.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::leak_check_at_exit_only(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // VANTOREL_FUZZ_REPEAT=N runs each input N times and prints the resident memory, to tell
   // growth from a one-off cost.

@@ -119,6 +119,12 @@ void expect_set(app::App& a, bool ok, const std::string& in, const std::string& 
 
 }  // namespace
 
+// One app lives across inputs, with its worker threads: see leak_check_at_exit_only.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::leak_check_at_exit_only(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& a = the_app();
   if (!a) {
@@ -215,7 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The save path: the newest frame takes the window's text, with what was still being composed
   // (a press on the button keeps it, as typed).
   std::string shown = mirror(*a);
-  if (auto with = characters(shown + field(*a).composing)) shown = first(*with, kLimit);
+  // A composition committed over the selected line takes its place, as typing does.
+  const std::string under = field(*a).selected_all ? "" : shown;
+  if (auto with = characters(under + field(*a).composing); with && !field(*a).composing.empty()) shown = first(*with, kLimit);
   run(*a, "click InputFWin/YesBt1");
   a->step();
   fuzz::check(!editor::Movie::of(e).empty(), "the timeline lost its frames");

@@ -18,6 +18,7 @@
 #include "media/mp4_writer.h"
 #include "scene/image.h"
 #include "media_test_support.h"
+#include "support/codec_clip.h"
 
 namespace vantorel::media {
 namespace {
@@ -265,10 +266,11 @@ TEST(ClipFolder, PrefersFilesInOrderAndFallsBackOtherwise) {
   TempDir dir;
   const fs::path clips = dir.path() / "clips";
   fs::create_directories(clips / "sub");
+  // Real clips: a file that is no video is not used at all.
   for (const char* name : {"s0001.mov", "s0001.mp4", "s0001.mkv", "s0002.mkv", "s0002.webm", "s0003.MOV", "s0004.txt",
                            "sub/s0005.mp4", "s0009-Hit.mov"})
-    std::ofstream(clips / name) << "x";
-  std::ofstream(dir.path() / "outside.mp4") << "x";
+    write_clip((clips / name).string(), 1, false, 16, 16);
+  write_clip((dir.path() / "outside.mp4").string(), 1, false, 16, 16);
   fs::create_directories(clips / "s0006.mp4");  // a folder, not a clip
 
   const ClipFolder folder(clips.string(), std::make_shared<NamedLibrary>());
@@ -297,7 +299,7 @@ TEST(ClipFolder, PrefersFilesInOrderAndFallsBackOtherwise) {
   }
 
   // The folder is read once: a file added later is not picked up.
-  std::ofstream(clips / "s0007.mp4") << "x";
+  write_clip((clips / "s0007.mp4").string(), 1, false, 16, 16);
   EXPECT_EQ(folder.find("s0007")->origin(), "built-in");
   EXPECT_EQ(ClipFolder(clips.string(), nullptr).find("s0007")->origin(), (clips / "s0007.mp4").string());
   EXPECT_EQ(ClipFolder(clips.string(), nullptr).find("s0008"), nullptr);
@@ -354,7 +356,7 @@ TEST(ClipFolder, ReportsEntriesThatCannotPlay) {
       c + "s0004.mp4 is a named pipe, not a video file; the built-in clip plays instead",
       c + "s0005.mp4: pictures of 4112x16 are too large to play (at most 4096 pixels on a side and 4096x2160 in all); "
           "the built-in clip plays instead",
-      c + "s0006.mp4: not a video file (Invalid data found when processing input); frames with this clip are skipped",
+      c + "s0006.mp4: not a video file (Invalid data found when processing input); the built-in clip plays instead",
       c + "s0008.mp4 is a folder, not a video file; " + c + "s0008.mov plays instead",
       c + "s0009.mp4 is named after no clip; it is not used",
   };
@@ -364,7 +366,7 @@ TEST(ClipFolder, ReportsEntriesThatCannotPlay) {
     std::string origin;
   } cases[] = {
       {"s0001", "built-in"},       {"s0002", "built-in"},       {"s0003", "built-in"},
-      {"s0004", "built-in"},       {"s0005", "built-in"},       {"s0006", c + "s0006.mp4"},
+      {"s0004", "built-in"},       {"s0005", "built-in"},       {"s0006", "built-in"},
       {"s0007", c + "s0007.mp4"},  {"s0008", c + "s0008.mov"},
   };
   for (const auto& k : cases) {
@@ -372,7 +374,7 @@ TEST(ClipFolder, ReportsEntriesThatCannotPlay) {
     ASSERT_NE(folder.find(k.name), nullptr);
     EXPECT_EQ(folder.find(k.name)->origin(), k.origin);
   }
-  EXPECT_EQ(folder.file_count(), 3u);
+  EXPECT_EQ(folder.file_count(), 2u);
 }
 
 TEST(ClipFolder, FoundFilePlays) {
@@ -384,6 +386,63 @@ TEST(ClipFolder, FoundFilePlays) {
   ASSERT_TRUE(stream->prepare(160, 90, error)) << error;
   EXPECT_EQ(stream->frame_count(), 12);
   expect_picture(*stream, 160, 90, 11);
+}
+
+// The size limit holds for every codec and container: some (MPEG-4 Part 2 in MP4) give no size
+// in their header, and are found out before any picture is decoded with threads. Each file that
+// cannot play is named at the scan, and the built-in clip plays in its place.
+TEST(ClipFolder, TooLargePicturesAreRefusedInEveryCodec) {
+  TempDir dir;
+  struct Case {
+    const char* file;
+    const char* codec;
+    int w, h;
+    const char* problem;  // nullptr when the file plays
+  } cases[] = {
+      {"s0001.mp4", "mpeg4", 8000, 8000, "pictures of 8000x8000 are too large to play"},
+      {"s0002.mp4", "mpeg4", 4112, 16, "pictures of 4112x16 are too large to play"},
+      {"s0003.mkv", "mpeg4", 16, 4112, "pictures of 16x4112 are too large to play"},
+      {"s0004.mov", "mpeg2video", 4112, 16, "pictures of 4112x16 are too large to play"},
+      {"s0005.mp4", "libx264", 4112, 16, "pictures of 4112x16 are too large to play"},
+      {"s0006.mp4", "mpeg4", 160, 90, nullptr},
+      {"s0007.mov", "mpeg2video", 160, 90, nullptr},
+      {"s0008.mkv", "libx264", 160, 90, nullptr},
+  };
+  const fs::path clips = dir.path() / "clips";
+  fs::create_directories(clips);
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(clip_files::write_codec_clip((clips / c.file).string(), c.codec, c.w, c.h, 1, error)) << error;
+  }
+  write_audio_only((clips / "s0009.mp4").string());
+  const ClipFolder folder(clips.string(), std::make_shared<NamedLibrary>());
+  const std::string limits = " (at most 4096 pixels on a side and 4096x2160 in all); the built-in clip plays instead";
+  const std::string at = clips.string() + "/";
+  const std::vector<std::string> expected = {
+      at + "s0001.mp4: pictures of 8000x8000 are too large to play" + limits,
+      at + "s0002.mp4: pictures of 4112x16 are too large to play" + limits,
+      at + "s0003.mkv: pictures of 16x4112 are too large to play" + limits,
+      at + "s0004.mov: pictures of 4112x16 are too large to play" + limits,
+      at + "s0005.mp4: pictures of 4112x16 are too large to play" + limits,
+      at + "s0009.mp4: no video stream; the built-in clip plays instead",
+  };
+  EXPECT_EQ(folder.problems(), expected);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (clips / c.file).string();
+    const std::string name = fs::path(c.file).stem().string();
+    EXPECT_EQ(folder.find(name)->origin(), c.problem ? "built-in" : path);
+    // The stream on its own holds the limit too.
+    FileClipStream stream(path);
+    std::string error;
+    EXPECT_EQ(stream.prepare(160, 90, error), c.problem == nullptr) << error;
+    if (c.problem) {
+      EXPECT_EQ(error.rfind(path + ": " + c.problem, 0), 0u) << error;
+    } else {
+      EXPECT_EQ(stream.frame_count(), 1);
+    }
+  }
+  EXPECT_EQ(folder.find("s0009")->origin(), "built-in");
 }
 
 }  // namespace

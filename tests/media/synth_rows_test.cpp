@@ -81,13 +81,14 @@ TEST(SynthRows, FacesMoveEachByItsOwnLook) {
 
 TEST(SynthRows, WinLoseAndDrawShowTheirOutcome) {
   struct Case {
+    int row;
     const char* name;
     int field;
     float value;  // of the actor's pose in the middle of the clip
-  } cases[] = {{"Winorlose win", ShA, 175}, {"Winorlose Lose", Lean, 40}, {"Winorlose draw", Lean, 35}};
+  } cases[] = {{59, "Winorlose win", ShA, 175}, {60, "Winorlose Lose", Lean, 40}, {61, "Winorlose draw", Lean, 35}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Plan p = plan_for_row(row_of(59, "Long", "Show", c.name, "勝敗"), false);
+    const Plan p = plan_for_row(row_of(c.row, "Long", "Show", c.name, "勝敗"), false);
     EXPECT_FLOAT_EQ(p.actor.sample(0.6f)[c.field], c.value);
   }
 }
@@ -116,6 +117,61 @@ TEST(SynthRows, DistanceChangeVariantsGrowFromWalkToDash) {
     EXPECT_NEAR(p.actor.sample(0.45f)[Rot], c.rot_mid, 0.5f);
     EXPECT_NEAR(p.actor.sample(0.45f)[Lean], c.lean_mid, 0.5f);
   }
+}
+
+
+// Two plans alike in everything a picture or a sound is made from, apart from the words shown.
+void expect_same_plan(const Plan& a, const Plan& b) {
+  EXPECT_EQ(a.layout, b.layout);
+  EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.variant, b.variant);
+  EXPECT_EQ(a.rig, b.rig);
+  EXPECT_EQ(a.rig_arm, b.rig_arm);
+  EXPECT_EQ(a.actor_prop, b.actor_prop);
+  EXPECT_EQ(a.target_prop, b.target_prop);
+  ASSERT_EQ(a.fx.size(), b.fx.size());
+  for (std::size_t i = 0; i < a.fx.size(); ++i) {
+    EXPECT_EQ(a.fx[i].kind, b.fx[i].kind) << "effect " << i;
+    EXPECT_FLOAT_EQ(a.fx[i].t0, b.fx[i].t0) << "effect " << i;
+    EXPECT_EQ(a.fx[i].shape, b.fx[i].shape) << "effect " << i;
+    EXPECT_EQ(a.fx[i].count, b.fx[i].count) << "effect " << i;
+  }
+  for (float t : {0.f, 0.2f, 0.4f, 0.5f, 0.6f, 0.8f, 1.f})
+    for (int f : {X, Y, Lean, Rot, ShA, HpA, Size, Alpha}) {
+      EXPECT_FLOAT_EQ(a.actor.sample(t)[f], b.actor.sample(t)[f]) << "actor at " << t << ", field " << f;
+      EXPECT_FLOAT_EQ(a.target.sample(t)[f], b.target.sample(t)[f]) << "target at " << t << ", field " << f;
+    }
+}
+
+// What a clip does comes from the row's action, size, height and phase: a row whose names say
+// something else entirely still plans the same clip. Rows that show their own words (cards,
+// speech, maps, story and damage cards) are left out, since their words are their names.
+TEST(SynthRows, PlansFollowTheRowsActionNotItsNames) {
+  ASSERT_EQ(testing::table().rows.size(), std::size_t(catalogue::kRowCount));
+  for (const catalogue::CatalogueRow& real : testing::table().rows) {
+    using catalogue::Kind;
+    if (real.kind == Kind::Lines || real.kind == Kind::Text || real.kind == Kind::MoveMap || real.kind == Kind::InputText)
+      continue;
+    SCOPED_TRACE("row " + std::to_string(real.row) + " " + real.video_name_En.value_or(""));
+    catalogue::CatalogueRow renamed = real;
+    renamed.video_name_En = "Pistol kick upper 3 hit";
+    renamed.video_name = "気弾バリア 大ダメージ ジャンプ";
+    expect_same_plan(plan_for_row(renamed, false), plan_for_row(real, false));
+  }
+}
+
+// And the other way round: the same names with another action plan another clip.
+TEST(SynthRows, AnotherActionPlansAnotherClip) {
+  catalogue::CatalogueRow gatling = testing::table().rows.at(131);
+  ASSERT_EQ(gatling.action, catalogue::Action::GatlingGun);
+  catalogue::CatalogueRow sniper = gatling;
+  sniper.action = catalogue::Action::SniperRifle;
+  const Plan a = plan_for_row(gatling, false), b = plan_for_row(sniper, false);
+  int rounds_a = 0, rounds_b = 0;
+  for (const Fx& f : a.fx) rounds_a += f.kind == FxKind::Shot ? f.count : 0;
+  for (const Fx& f : b.fx) rounds_b += f.kind == FxKind::Shot ? f.count : 0;
+  EXPECT_GT(rounds_a, rounds_b) << "a gatling gun fires more rounds than a sniper rifle";
+  EXPECT_EQ(rounds_b, 1);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(SynthSound, TheImpactIsHeardOnThePictureThatShowsIt) {
   for (const Onset& c : cases) {
     SCOPED_TRACE(c.what);
     const Plan p = plan_for_row(row(c.row), false);
-    const auto sound = render_sounds(plan_sounds(p, row(c.row).video_name_En.value_or("")), p.frames);
+    const auto sound = render_sounds(plan_sounds(p, row(c.row).action), p.frames);
     ASSERT_EQ(sound.size(), std::size_t(p.frames) * 1600 * 2) << "as long as the pictures, 48000 a second, stereo";
     const double onset = strongest_onset_ms(sound), picture_ms = c.impact_picture * 1000.0 / 30.0;
     EXPECT_NEAR(onset, picture_ms, 33.0) << "heard at " << onset << " ms, seen at " << picture_ms << " ms";
@@ -64,7 +64,7 @@ TEST(SynthSound, TheImpactIsHeardOnThePictureThatShowsIt) {
 }
 
 TEST(SynthSound, AClipWhereNothingHappensIsSilent) {
-  EXPECT_TRUE(plan_sounds(Plan{}, "").empty()) << "a plan without effects or moves";
+  EXPECT_TRUE(plan_sounds(Plan{}, catalogue::Action::Punch).empty()) << "a plan without effects or moves";
   const auto quiet = render_sounds({}, 45);
   ASSERT_EQ(quiet.size(), 144000u);
   EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](std::int16_t v) { return v == 0; }));
@@ -86,7 +86,7 @@ TEST(SynthSound, TheSameClipAlwaysSoundsTheSameAndIsMadeOnce) {
 TEST(SynthSound, EachFigureIsHeardOnItsOwnSide) {
   // The handgun: the left figure fires (from 367 ms), the round knocks the right one (1167 ms).
   const Plan p = plan_for_row(row(40), false);
-  const auto s = render_sounds(plan_sounds(p, "weapon Handgun"), p.frames);
+  const auto s = render_sounds(plan_sounds(p, catalogue::Action::Handgun), p.frames);
   auto loudness = [&](double from_ms, double to_ms, int channel) {
     double sum = 0;
     for (std::size_t f = std::size_t(from_ms * 48); f < std::size_t(to_ms * 48) && 2 * f + 1 < s.size(); ++f)

@@ -27,7 +27,8 @@ inline const catalogue::CatalogueTable& table() {
   return t;
 }
 
-// A catalogue row made up for one case.
+// A catalogue row made up for one case: the given cells, with what the shipped row n does (its
+// action, size, height and phase), which is what the clip planners read.
 inline catalogue::CatalogueRow make_row(int n, const char* range, const char* kind, const char* en, const char* ja,
                                         const char* file = "s0000", int my_x = 0, int tgt_x = 0) {
   catalogue::CatalogueRow r;
@@ -39,6 +40,12 @@ inline catalogue::CatalogueRow make_row(int n, const char* range, const char* ki
   r.video_filename = file;
   r.video_My_x = std::int8_t(my_x);
   r.video_Tgt_x = std::int8_t(tgt_x);
+  EXPECT_TRUE(catalogue::parse_vocabulary(r)) << "made-up row " << n << " names no known kind or distance class";
+  const catalogue::CatalogueRow& shipped = table().rows.at(static_cast<std::size_t>(n));
+  r.action = shipped.action;
+  r.size = shipped.size;
+  r.height = shipped.height;
+  r.phase = shipped.phase;
   return r;
 }
 

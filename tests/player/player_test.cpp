@@ -2,6 +2,7 @@
 // dressing, failing clips and the return to the editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,12 +13,14 @@
 #include "editor/frame_strip.h"
 #include "editor/select_bt.h"
 #include "media/builtin_clips.h"
+#include "media/mp4_writer.h"
 #include "media/music.h"
 #include "player/play_bt.h"
 #include "player/sound_play.h"
 #include "player/video_play_sys_1.h"
 #include "scene/audio_mixer.h"
 #include "scene/audio_source.h"
+#include "scene/image.h"
 #include "scene/ui_system.h"
 #include "scene/widgets.h"
 #include "settings/bg_color.h"
@@ -333,6 +336,26 @@ void PrintTo(const UnplayableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnplayableClip : public Player, public ::testing::WithParamInterface<UnplayableCase> {};
 
+// A clip file whose header reads (so the clip folder takes it at start) but whose pictures are
+// garbage: only playing it finds that it is broken.
+void write_undecodable_clip(const fs::path& path) {
+  {
+    media::Mp4Writer writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(path.string(), 160, 90, 30, false, error)) << error;
+    const scene::Image img(160, 90, scene::Image::argb(255, 200, 60, 60));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(writer.add_video_frame(img.data(), img.stride_bytes()));
+    ASSERT_TRUE(writer.finish(error)) << error;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const auto mdat = bytes.find("mdat");  // after the index, which stays whole
+  ASSERT_NE(mdat, std::string::npos);
+  std::fill(bytes.begin() + long(mdat) + 4, bytes.end(), '\x13');
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 TEST_P(UnplayableClip, IsSkippedAndTheMovieEnds) {
   const UnplayableCase& c = GetParam();
   fs::path clips = fs::temp_directory_path() / ("vantorel-bad-clips-" + std::to_string(::getpid()) + "-" + c.name);
@@ -346,7 +369,7 @@ TEST_P(UnplayableClip, IsSkippedAndTheMovieEnds) {
     return names.at(clip);
   };
   if (c.broken_file)
-    for (int clip : c.clips) std::ofstream(clips / (file_of(clip) + ".mp4"), std::ios::binary) << std::string(3000, '\x13');
+    for (int clip : c.clips) write_undecodable_clip(clips / (file_of(clip) + ".mp4"));
   start(config);
   for (int clip : c.clips) ASSERT_EQ(catalogue::Videoclips::video_filename_arr[clip], file_of(clip));
   if (!c.broken_file) {

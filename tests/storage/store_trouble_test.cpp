@@ -21,8 +21,8 @@ bool shown(scene::Engine& e, const std::string& text) {
   return false;
 }
 
-// A store in memory (the path is a dangling link, the data folder is a file) or read-only (a
-// directory has the log's name): the editor says at start that saves cannot be kept, and a paid
+// A store in memory (the path is a dangling link, the data folder is a file, a folder has the
+// file's name) or read-only (a directory has the log's name): the editor says at start that saves cannot be kept, and a paid
 // save fails visibly, keeps its reward and leaves the path as it was.
 TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
   struct Case {
@@ -51,6 +51,18 @@ TEST(StoreTrouble, ASaveThatCannotBeKeptFailsVisibly) {
        "Saves cannot be kept: the save file cannot be opened", "Reason: the file cannot be opened", "Saving failed",
        "Saving failed: this save cannot be kept",
        [](const std::string& dir) { return fs::is_regular_file(dir) && file_bytes(dir) == "not a folder"; }},
+      {"a folder named like the file", "en", [](const std::string& dir) { fs::create_directory(dir + "/preferences.sqlite"); },
+       "Saves cannot be kept: the save file cannot be opened", "Reason: a folder or a device has the file's name",
+       "Saving failed", "Saving failed: this save cannot be kept",
+       [](const std::string& dir) {
+         return fs::is_directory(dir + "/preferences.sqlite") && fs::is_empty(dir + "/preferences.sqlite");
+       }},
+      {"a folder named like the file", "ja", [](const std::string& dir) { fs::create_directory(dir + "/preferences.sqlite"); },
+       "セーブできません：セーブファイルを開けません", "原因：フォルダーなどがファイルの名前を使っています", "セーブに失敗しました",
+       "セーブに失敗しました：このセーブは残せません",
+       [](const std::string& dir) {
+         return fs::is_directory(dir + "/preferences.sqlite") && fs::is_empty(dir + "/preferences.sqlite");
+       }},
       {"a directory named like the log", "ja",
        [](const std::string& dir) {
          run_sql(dir + "/preferences.sqlite", std::string("PRAGMA journal_mode=WAL;") + prefs_table() +

@@ -1007,14 +1007,19 @@ def case_export(args, out, stack):
     log("a second export, and the window closed while it runs")
     win.press("ExportWin/ExportRes3")
     win.press("ExportWin/ExportBt")
-    win.wait_for("the second export to run",
-                 lambda d: (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
-    # The render is held while the question is asked and answered, so that a fast machine cannot
-    # finish it before Yes is pressed; it goes on just before that press.
+    # The render is held from its start while the question is asked and answered, so that a fast
+    # machine cannot finish it before Yes is pressed; it goes on just before that press, with
+    # all of its work still to do.
+    deadline = time.monotonic() + 30
     held = descendants(win.proc.pid)
+    while not held and time.monotonic() < deadline:
+        time.sleep(0.005)
+        held = descendants(win.proc.pid)
     expect(held, "no render process runs beside the app during the export")
     signal_all(held, signal.SIGSTOP)
     stack.callback(signal_all, held, signal.SIGCONT)
+    win.wait_for("the second export to run",
+                 lambda d: (d.one("ExportWin/ExportStatus") or {}).get("text", "").startswith(("Exporting", "Getting")))
     win.x.close_window(win.wid)
     win.wait_steady("the question whether to stop it", lambda d: d.one("ExportQuitWin/YesBt1"))
     win.screenshot("export-quit-question")
@@ -1117,7 +1122,55 @@ def case_window(args, out, stack):
     expect(status == 0, "the app ended with status %s after its window was closed" % status)
 
 
-CASES = {"movie": case_movie, "ime": case_ime, "export": case_export, "music": case_music, "undo": case_undo,
+def region(shot, rect):
+    """The pixels of a screen rectangle, for comparing what two screenshots show there."""
+    x0, y0, w, h = rect
+    return b"".join(shot.data[y * shot.stride + x0 * 4:y * shot.stride + (x0 + w) * 4] for y in range(y0, y0 + h))
+
+
+def watch_screen(win, what, cond, timeout=10):
+    """Screenshots (which send the app nothing) until cond(shot) holds: what the window shows
+    must come without any further event to wake it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        shot = win.x.grab(win.screen_w, win.screen_h)
+        if cond(shot):
+            return shot
+        if time.monotonic() > deadline:
+            win.screenshot("not-" + what.replace(" ", "-"))
+            raise Failure("the window did not show %s within %d s, with nothing else sent to it" % (what, timeout))
+        time.sleep(0.02)
+
+
+def case_rest(args, out, stack):
+    """A resting window still answers and still keeps its time: a click after a rest shows its
+    effect with no further event, and a focused field's caret blinks with no event at all."""
+    xs = Xvfb(stack)
+    win = Window(args, out, xs.display, stack)
+    expect(win.last.scene == "Title", "the app starts on %s, not the title" % win.last.scene)
+    start = win.wait_steady("the start button", lambda d: d.one("StartBut"))
+    # Nothing moves on the title: the window rests now.
+    time.sleep(1.5)
+    title = win.screenshot("title-after-rest")
+    whole = (0, 0, win.screen_w, win.screen_h)
+    win.click(start, "StartBut")
+    watch_screen(win, "the editor after the click", lambda shot: region(shot, whole) != region(title, whole))
+    win.wait_for("the editor", lambda d: d.scene == "SelectMovie")
+    win.press("TextBt")
+    open_speech_window(win)
+    win.type("ab")
+    field = win.wait_for("the typed text", lambda d: d.one("InputFWin/InputField", text="ab"))
+    rect = win.canvas_rect(field["screen_rect"])
+    time.sleep(1.5)
+    # The caret turns twice a second: both of its looks come while nothing is sent.
+    first = region(win.screenshot("caret"), rect)
+    watch_screen(win, "the caret blink", lambda shot: region(shot, rect) != first, timeout=5)
+    watch_screen(win, "the caret blink back", lambda shot: region(shot, rect) == first, timeout=5)
+    status = win.close()
+    expect(status == 0, "the app ended with status %s after its window was closed" % status)
+
+
+CASES = {"movie": case_movie, "rest": case_rest, "ime": case_ime, "export": case_export, "music": case_music, "undo": case_undo,
          "window": case_window}
 
 

@@ -6,7 +6,9 @@
 
 namespace vantorel::catalogue {
 
-// An array in row order; each object holds "row" and one "<column>_arr" key per column.
+// An array in row order; each object holds "row" and one "<column>_arr" key per Videoclips
+// column (what the clip does, the planners' last four columns, is left out: the dump keeps the
+// scenes' fields).
 // Absent strings become null, so they stay apart from "".
 nlohmann::json catalogue_to_json(const CatalogueTable& table);
 

@@ -8,20 +8,13 @@
 namespace vantorel::catalogue {
 namespace {
 
-constexpr std::string_view kDistanceClasses[] = {"Long", "Short", "Text", "Other", "LongShort"};
-
-constexpr std::string_view kKinds[] = {
-    "Combat", "Weapon", "Hit",  "Move", "Lines",   "Text",         "Show",
-    "Beam",   "Avo",    "Defense", "Face", "Damage", "Move-Map",   "Combo",
-    "Magic",  "End",    "Bomb", "Defense-Beam", "Input_Text"};
-
 // Header names double as the column order; a file written for another layout fails on its
 // first line instead of loading shifted columns.
 constexpr std::string_view kColumns[] = {
     "row",         "video_range",   "video_name",    "video_name_En", "video_filename",
     "video_acttype", "video_onoff", "video_posmov",  "video_My_x",    "video_My_y",
     "video_Tgt_x", "video_Tgt_y",   "video_LcX_Big", "video_LcY_Big", "video_X_dist",
-    "video_Y_dist"};
+    "video_Y_dist", "action",       "size",          "height",        "phase"};
 constexpr std::size_t kColumnCount = std::size(kColumns);
 
 // A lone \N is "no value"; it cannot collide with text because a literal backslash is doubled.
@@ -106,6 +99,19 @@ bool parse_flag(std::string_view cell, bool& out, std::string& problem) {
   return false;
 }
 
+// One cell of a closed vocabulary: "unknown <what> '<cell>'" for any name outside it.
+template <class Enum>
+bool parse_named(std::string_view cell, const char* what, std::optional<Enum> (*named)(std::string_view), Enum& out,
+                 std::string& problem) {
+  const std::optional<Enum> value = named(cell);
+  if (!value) {
+    problem = std::string("unknown ") + what + " '" + std::string(cell) + "'";
+    return false;
+  }
+  out = *value;
+  return true;
+}
+
 bool parse_row(std::string_view line, int expected_row, CatalogueRow& row, std::string& problem) {
   const auto cells = split_tabs(line);
   if (cells.size() != kColumnCount) {
@@ -132,24 +138,30 @@ bool parse_row(std::string_view line, int expected_row, CatalogueRow& row, std::
       return false;
     }
   }
-  if (!row.video_range || !is_distance_class(*row.video_range)) {
+  const auto distance = row.video_range ? distance_class_named(*row.video_range) : std::nullopt;
+  if (!distance) {
     problem = "unknown distance class '" + std::string(cells[1]) + "'";
     return false;
   }
-  if (!row.video_acttype || !is_kind(*row.video_acttype)) {
+  row.distance = *distance;
+  const auto kind = row.video_acttype ? kind_named(*row.video_acttype) : std::nullopt;
+  if (!kind) {
     problem = "unknown kind '" + std::string(cells[5]) + "'";
     return false;
   }
+  row.kind = *kind;
   // Without a file name the row has no video, and a movie holding it would wait for it forever.
   if (!row.video_filename || row.video_filename->empty()) {
     problem = std::string("video_filename: ") + (row.video_filename ? "empty" : "absent") +
               "; every row needs the file name of its video";
     return false;
   }
-  if (row.video_onoff && *row.video_onoff != "Off" && *row.video_onoff != "On") {
+  const auto listing = row.video_onoff ? listing_named(*row.video_onoff) : Listing::Unmarked;
+  if (!listing) {
     problem = "unknown on/off value '" + std::string(cells[6]) + "'";
     return false;
   }
+  row.listing = *listing;
 
   std::int8_t* shifts[] = {&row.video_My_x, &row.video_My_y, &row.video_Tgt_x, &row.video_Tgt_y};
   for (std::size_t i = 0; i < std::size(shifts); ++i) {
@@ -164,18 +176,23 @@ bool parse_row(std::string_view line, int expected_row, CatalogueRow& row, std::
       !parse_int8(cells[15], row.video_Y_dist, problem)) {
     return false;
   }
-  return true;
+  return parse_named(cells[16], "action", action_named, row.action, problem) &&
+         parse_named(cells[17], "size", size_named, row.size, problem) &&
+         parse_named(cells[18], "height", height_named, row.height, problem) &&
+         parse_named(cells[19], "phase", phase_named, row.phase, problem);
 }
 
 }  // namespace
 
-bool is_distance_class(std::string_view value) {
-  return std::find(std::begin(kDistanceClasses), std::end(kDistanceClasses), value) !=
-         std::end(kDistanceClasses);
-}
-
-bool is_kind(std::string_view value) {
-  return std::find(std::begin(kKinds), std::end(kKinds), value) != std::end(kKinds);
+bool parse_vocabulary(CatalogueRow& row) {
+  const auto distance = row.video_range ? distance_class_named(*row.video_range) : std::nullopt;
+  const auto kind = row.video_acttype ? kind_named(*row.video_acttype) : std::nullopt;
+  const auto listing = row.video_onoff ? listing_named(*row.video_onoff) : Listing::Unmarked;
+  if (!distance || !kind || !listing) return false;
+  row.distance = *distance;
+  row.kind = *kind;
+  row.listing = *listing;
+  return true;
 }
 
 bool load_catalogue(const std::string& path, CatalogueTable& out, std::string& error) {

@@ -1,6 +1,6 @@
 #pragma once
-// What one built-in clip shows: chosen from a catalogue row's kind, distance class and the words
-// of its English name, then drawn frame by frame by synth_draw.
+// What one built-in clip shows: chosen from what the catalogue row says its clip does (kind,
+// distance class, action, size, height, phase), then drawn frame by frame by synth_draw.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // Answers to an attack: the acting (left) figure is the one struck, guarding or dodging; the
-// figure on the right performs the attack the name points to.
+// figure on the right performs the attack the row's action names.
 #include <algorithm>
 
 #include "media/synth/synth_planners.h"
@@ -34,9 +34,9 @@ Incoming incoming_for(const Ctx& c) {
     in.size = sz;
     in.prop = Prop::Rifle;
   };
-  // Balls are thrown or kicked from afar, even when the name says kick.
-  const bool ball = c.any("pitching", "ball");
-  if (c.has("stretch")) {
+  // Balls are thrown or kicked from afar, even kicked ones.
+  const bool ball = c.among(kBalls);
+  if (c.is(Action::StretchingPunch, Action::StretchingPunchGround, Action::StretchingPunchReflection)) {
     // The arm itself flies across: a long dark ray from the fist.
     in.stretch = true;
     in.kind = FxKind::Beam;
@@ -44,55 +44,51 @@ Incoming incoming_for(const Ctx& c) {
     in.size = 0.35f;
     return in;
   }
-  if (!ball && c.any("sword", "hummer", "hammer", "rush", "ramming", "punch", "kick", "wipe", "stretch")) {
+  if (!ball && c.is(Action::Hammer, Action::Ramming, Action::Rush, Action::Sword)) {
     in.melee = true;
-    in.ram = c.has("ramming");
-    in.kick = c.any("kick", "wipe");
-    in.prop = c.has("sword") ? Prop::Sword : c.any("hummer", "hammer") ? Prop::Hammer : Prop::None;
+    in.ram = c.is(Action::Ramming);
+    in.prop = c.is(Action::Sword) ? Prop::Sword : c.is(Action::Hammer) ? Prop::Hammer : Prop::None;
     in.kind = FxKind::Spark;
-  } else if (c.has("arrow")) {
+  } else if (c.is(Action::Bow)) {
     in.shape = Shape::Arrow; in.colour = 0xFF806040; in.prop = Prop::Bow; in.arc = 30;
-  } else if (c.any("fire", "flame")) {
-    in.kind = c.has("flame") ? FxKind::Flame : FxKind::Shot; in.colour = 0xFFFF6010; in.size = 2;
-    in.prop = c.has("flame") ? Prop::Flamer : Prop::None;
-  } else if (c.any("sunder", "thunder")) {
+  } else if (c.is(Action::FireMagic, Action::Flamethrower)) {
+    in.kind = c.is(Action::Flamethrower) ? FxKind::Flame : FxKind::Shot; in.colour = 0xFFFF6010; in.size = 2;
+    in.prop = c.is(Action::Flamethrower) ? Prop::Flamer : Prop::None;
+  } else if (c.is(Action::ThunderMagic)) {
     in.kind = FxKind::Bolt; in.colour = 0xFFFFE020; in.size = 1.2f; in.count = 3;
-  } else if (c.has("water")) {
+  } else if (c.is(Action::WaterMagic)) {
     in.kind = FxKind::Wave; in.colour = 0xFF3090FF; in.size = 1.2f;
-  } else if (c.has("black")) {
+  } else if (c.is(Action::BlackMagic)) {
     in.colour = 0xFF6020A0; in.size = 1.8f; in.count = 3;
-  } else if (c.any("pistol")) {
+  } else if (c.is(Action::Handgun)) {
     gun(1, 1); in.prop = Prop::Pistol;
-  } else if (c.any("bazooka", "grenade", "mortar", "missile", "canon", "cannon", "field_gun", "tank_gun", "guided")) {
-    in.shape = c.any("missile", "guided") ? Shape::Missile : Shape::Grenade;
-    in.colour = 0xFF505050; in.size = 1.3f; in.count = c.has("pod") ? 4 : 1; in.arc = c.any("mortar", "grenade") ? 160.f : 40.f;
-    in.prop = c.has("bazooka") ? Prop::Bazooka : c.has("grenade") ? Prop::Launcher : Prop::None;
-    if (c.any("canon", "cannon", "field_gun", "mortar")) in.rig = Rig::Cannon;
-    if (c.has("tank")) in.rig = Rig::Tank;
-    if (c.has("helicopter")) in.rig = Rig::Helicopter;
-    if (c.has("fighter")) in.rig = Rig::Fighter;
-    if (c.has("pod")) in.rig = Rig::MissilePod;
-  } else if (c.any("gun", "rifle", "lmg", "dmr", "balkan", "m19")) {
-    gun(c.any("sniper", "anti_materiel", "dmr", "shotgun") ? 1 : 8, c.any("sniper", "anti_materiel") ? 1.5f : 0.9f);
-    if (c.has("tank")) in.rig = Rig::Tank;
-    if (c.has("helicopter")) in.rig = Rig::Helicopter;
-    if (c.has("fighter")) in.rig = Rig::Fighter;
-    if (c.has("buggy")) in.rig = Rig::Buggy;
-    if (c.has("aircraft")) in.rig = Rig::Cannon;
-  } else if (c.any("pitching", "ball")) {
+  } else if (c.is(Action::AutomaticGrenadeM19, Action::Bazooka, Action::FieldGun, Action::FighterAntiAircraftMissile, Action::FighterGroundMissile, Action::Flashbang, Action::GrenadeLauncher, Action::GrenadeLauncherM320, Action::GrenadeLauncherM79, Action::HandGrenade, Action::HelicopterGuidedMissile, Action::HelicopterMissile, Action::LongRangeCannon, Action::MissilePod, Action::Mortar, Action::SmokeGrenade, Action::TankGuidedBullet, Action::TankGun)) {
+    in.shape = c.is(Action::FighterAntiAircraftMissile, Action::FighterGroundMissile, Action::HelicopterGuidedMissile, Action::HelicopterMissile, Action::MissilePod, Action::TankGuidedBullet) ? Shape::Missile : Shape::Grenade;
+    in.colour = 0xFF505050; in.size = 1.3f; in.count = c.is(Action::MissilePod) ? 4 : 1; in.arc = c.is(Action::AutomaticGrenadeM19, Action::Flashbang, Action::GrenadeLauncher, Action::GrenadeLauncherM320, Action::GrenadeLauncherM79, Action::HandGrenade, Action::Mortar, Action::SmokeGrenade) ? 160.f : 40.f;
+    in.prop = c.is(Action::Bazooka) ? Prop::Bazooka : c.is(Action::AutomaticGrenadeM19, Action::Flashbang, Action::GrenadeLauncher, Action::GrenadeLauncherM320, Action::GrenadeLauncherM79, Action::HandGrenade, Action::SmokeGrenade) ? Prop::Launcher : Prop::None;
+    if (c.is(Action::FieldGun, Action::LongRangeCannon, Action::Mortar)) in.rig = Rig::Cannon;
+    if (c.is(Action::TankGuidedBullet, Action::TankGun)) in.rig = Rig::Tank;
+    if (c.is(Action::HelicopterGuidedMissile, Action::HelicopterMissile)) in.rig = Rig::Helicopter;
+    if (c.is(Action::FighterAntiAircraftMissile, Action::FighterGroundMissile)) in.rig = Rig::Fighter;
+    if (c.is(Action::MissilePod)) in.rig = Rig::MissilePod;
+  } else if (c.is(Action::AntiAircraftGun, Action::AntiMaterielRifle, Action::AssaultRifle, Action::FighterMachineGun, Action::GatlingGun, Action::HeavyMachineGun, Action::HelicopterVulcan, Action::LightMachineGun, Action::MachineGun, Action::MarksmanRifle, Action::Shotgun, Action::SniperRifle, Action::TankMachineGun)) {
+    gun(c.is(Action::AntiMaterielRifle, Action::MarksmanRifle, Action::Shotgun, Action::SniperRifle) ? 1 : 8, c.is(Action::AntiMaterielRifle, Action::SniperRifle) ? 1.5f : 0.9f);
+    if (c.is(Action::TankMachineGun)) in.rig = Rig::Tank;
+    if (c.is(Action::HelicopterVulcan)) in.rig = Rig::Helicopter;
+    if (c.is(Action::FighterMachineGun)) in.rig = Rig::Fighter;
+    if (c.is(Action::AntiAircraftGun)) in.rig = Rig::Cannon;
+  } else if (c.among(kBalls)) {
     in.shape = Shape::Ball; in.colour = 0xFFFFFFFF; in.size = 1.2f;
     // Lobbed high, thrown up, rolled under or pitched straight: each its own curve.
-    in.arc = c.has("upsky") ? 220.f : c.has("fwsky") ? 100.f : c.has("up") ? 140.f : c.has("under") ? -40.f : c.has("hspeed") ? 0.f : 20.f;
-    in.kicked = c.has("kickball");
-    if (c.has("tornado")) { in.kind = FxKind::Tornado; in.colour = 0xFF8090A0; }
-  } else if (c.has("buggy")) {
+    in.arc = c.is(Action::KickballUpSky) ? 220.f : c.is(Action::KickballForwardSky) ? 100.f : c.is(Action::PitchingUp) ? 140.f : c.is(Action::PitchingUnder) ? -40.f : c.is(Action::BallThrowFast) ? 0.f : 20.f;
+    in.kicked = c.is(Action::Kickball, Action::KickballForwardSky, Action::KickballUpSky);
+    if (c.is(Action::BallThrowTornado)) { in.kind = FxKind::Tornado; in.colour = 0xFF8090A0; }
+  } else if (c.is(Action::BuggyRam)) {
     in.melee = true; in.rig = Rig::Buggy;
-  } else if (c.any("smoke")) {
-    in.shape = Shape::Grenade; in.colour = 0xFF505050; in.arc = 120;
-  } else if (c.any("ground beam", "anti-air", "energy", "bullets", "spherical")) {
-    in.kind = c.has("energy") || c.has("beam") ? FxKind::Beam : FxKind::Shot;
-    in.count = c.has("bullets") && !c.any("spherical", "big") ? 6 : 1;
-    in.size = c.has("big") ? 2.2f : c.has("energy") ? (c.has("low") ? 0.7f : c.has("high") ? 1.3f : 1.0f) : 1.0f;
+  } else if (c.is(Action::AntiAirBeam, Action::BigBullets, Action::Bullets, Action::CaughtInBeam, Action::EnergyRelease, Action::GroundBeam, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump, Action::SphericalBullets)) {
+    in.kind = c.is(Action::CaughtInBeam, Action::EnergyRelease, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump, Action::AntiAirBeam, Action::GroundBeam) ? FxKind::Beam : FxKind::Shot;
+    in.count = c.is(Action::Bullets, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump) ? 6 : 1;
+    in.size = c.is(Action::BigBullets) ? 2.2f : c.is(Action::CaughtInBeam, Action::EnergyRelease, Action::KiBlastBarrier, Action::KiBlastCounter, Action::KiBlastDeflect, Action::KiBlastJump) ? (c.strength == 1 ? 0.7f : c.strength == 3 ? 1.3f : 1.0f) : 1.0f;
   }
   return in;
 }
@@ -165,44 +161,44 @@ struct Volley {
 Volley volley_for(const Ctx& c, const Incoming& in) {
   Volley v;
   v.lands = in.lands;
-  if (c.has("pistol")) v.lands = 0.34f;
-  else if (c.has("shotgun")) v.lands = 0.4f, v.spread = true;
-  else if (c.has("marksman")) v.lands = 0.42f, v.rounds = 2, v.gap = 0.22f;
-  else if (c.has("anti_materiel")) v.lands = 0.62f, v.head = false;
-  else if (c.has("sniper")) v.lands = 0.56f, v.head = true;
-  else if (c.has("gatling")) v.lands = 0.3f, v.rounds = 6, v.gap = 0.05f;
-  else if (c.has("heavy_machine")) v.lands = 0.38f, v.rounds = 4, v.gap = 0.1f;
-  else if (c.has("lmg")) v.lands = 0.5f, v.rounds = 3, v.gap = 0.07f;
-  else if (c.has("assault")) v.lands = 0.28f, v.rounds = 3, v.gap = 0.12f;
-  else if (c.has("machinegun")) v.lands = 0.46f, v.rounds = 5, v.gap = 0.08f;
-  else if (c.has("m19")) v.lands = 0.36f, v.rounds = 3, v.gap = 0.14f;
-  else if (c.has("m79")) v.lands = 0.5f;
-  else if (c.has("m320")) v.lands = 0.58f;
-  else if (c.has("launcher")) v.lands = 0.38f;
-  else if (c.has("bazooka")) v.lands = 0.52f;
-  else if (c.has("pod")) v.lands = 0.32f, v.rounds = 4, v.gap = 0.09f;
-  else if (c.has("longrenge")) v.lands = 0.47f;
-  else if (c.has("flashbang")) v.lands = 0.4f;
-  else if (c.has("smoke")) v.lands = 0.54f;
-  else if (c.has("guided")) v.lands = 0.6f;
-  else if (c.has("ground_missile")) v.lands = 0.38f;
-  else if (c.has("mortar")) v.lands = 0.6f;
-  else if (c.has("field_gun")) v.lands = 0.36f;
-  else if (c.has("big bullets")) v.lands = 0.58f;
-  else if (c.has("spherical")) v.lands = 0.52f;
-  else if (c.has("bullets")) v.lands = 0.36f, v.rounds = 4, v.gap = 0.09f;
-  else if (c.has("warp")) v.lands = 0.3f;
-  else if (c.has("hspeed")) v.lands = 0.36f;
-  else if (c.has("upsky")) v.lands = 0.6f;
-  else if (c.has("fwsky")) v.lands = 0.52f;
-  else if (c.has("under")) v.lands = 0.5f;
-  else if (c.has("tornado")) v.lands = 0.4f;
-  else if (c.has("pitching_up")) v.lands = 0.57f;
-  else if (c.has("kickball")) v.lands = 0.36f;
-  else if (c.has("blackmagic")) v.lands = 0.56f;
-  else if (c.has("firemagic")) v.lands = 0.38f;
-  else if (c.has("ground")) v.lands = 0.54f;
-  else if (c.has("reflection")) v.lands = 0.36f, v.rounds = 2, v.gap = 0.2f;
+  if (c.is(Action::Handgun)) v.lands = 0.34f;
+  else if (c.is(Action::Shotgun)) v.lands = 0.4f, v.spread = true;
+  else if (c.is(Action::MarksmanRifle)) v.lands = 0.42f, v.rounds = 2, v.gap = 0.22f;
+  else if (c.is(Action::AntiMaterielRifle)) v.lands = 0.62f, v.head = false;
+  else if (c.is(Action::SniperRifle)) v.lands = 0.56f, v.head = true;
+  else if (c.is(Action::GatlingGun)) v.lands = 0.3f, v.rounds = 6, v.gap = 0.05f;
+  else if (c.is(Action::HeavyMachineGun)) v.lands = 0.38f, v.rounds = 4, v.gap = 0.1f;
+  else if (c.is(Action::LightMachineGun)) v.lands = 0.5f, v.rounds = 3, v.gap = 0.07f;
+  else if (c.is(Action::AssaultRifle)) v.lands = 0.28f, v.rounds = 3, v.gap = 0.12f;
+  else if (c.is(Action::FighterMachineGun, Action::MachineGun)) v.lands = 0.46f, v.rounds = 5, v.gap = 0.08f;
+  else if (c.is(Action::AutomaticGrenadeM19)) v.lands = 0.36f, v.rounds = 3, v.gap = 0.14f;
+  else if (c.is(Action::GrenadeLauncherM79)) v.lands = 0.5f;
+  else if (c.is(Action::GrenadeLauncherM320)) v.lands = 0.58f;
+  else if (c.is(Action::GrenadeLauncher)) v.lands = 0.38f;
+  else if (c.is(Action::Bazooka)) v.lands = 0.52f;
+  else if (c.is(Action::MissilePod)) v.lands = 0.32f, v.rounds = 4, v.gap = 0.09f;
+  else if (c.is(Action::LongRangeCannon)) v.lands = 0.47f;
+  else if (c.is(Action::Flashbang)) v.lands = 0.4f;
+  else if (c.is(Action::SmokeGrenade)) v.lands = 0.54f;
+  else if (c.is(Action::HelicopterGuidedMissile, Action::TankGuidedBullet)) v.lands = 0.6f;
+  else if (c.is(Action::FighterGroundMissile)) v.lands = 0.38f;
+  else if (c.is(Action::Mortar)) v.lands = 0.6f;
+  else if (c.is(Action::FieldGun)) v.lands = 0.36f;
+  else if (c.is(Action::BigBullets)) v.lands = 0.58f;
+  else if (c.is(Action::SphericalBullets)) v.lands = 0.52f;
+  else if (c.is(Action::Bullets)) v.lands = 0.36f, v.rounds = 4, v.gap = 0.09f;
+  else if (c.is(Action::BallThrowWarp)) v.lands = 0.3f;
+  else if (c.is(Action::BallThrowFast)) v.lands = 0.36f;
+  else if (c.is(Action::KickballUpSky)) v.lands = 0.6f;
+  else if (c.is(Action::KickballForwardSky)) v.lands = 0.52f;
+  else if (c.is(Action::PitchingUnder, Action::ThunderMagic)) v.lands = 0.5f;
+  else if (c.is(Action::BallThrowTornado)) v.lands = 0.4f;
+  else if (c.is(Action::PitchingUp)) v.lands = 0.57f;
+  else if (c.is(Action::Kickball)) v.lands = 0.36f;
+  else if (c.is(Action::BlackMagic)) v.lands = 0.56f;
+  else if (c.is(Action::FireMagic)) v.lands = 0.38f;
+  else if (c.is(Action::GroundBeam, Action::StretchingPunchGround)) v.lands = 0.54f;
+  else if (c.is(Action::StretchingPunchReflection)) v.lands = 0.36f, v.rounds = 2, v.gap = 0.2f;
   return v;
 }
 
@@ -220,10 +216,10 @@ void hit_marks(Plan& p, const Ctx& c, const Incoming& in) {
     p.fx.push_back(spark(tc + 0.02f, Anchor::ActorFeet, 0.8f));
   }
   if (v.head) p.fx.push_back(spark(tc, Anchor::ActorHead, 1.6f, 0xFFFF4020));
-  if (c.has("anti_materiel")) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.2f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFD060, 0.8f));
-  if (c.has("flashbang")) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.35f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFFFFFF, 2.0f));
-  if (c.has("smoke")) p.fx.push_back(fx(FxKind::Smoke, tc, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFFA0A0A0, 1.6f));
-  if (c.has("ground")) p.fx.push_back(fx(FxKind::Dust, tc, tc + 0.3f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.2f));
+  if (c.is(Action::AntiMaterielRifle)) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.2f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFD060, 0.8f));
+  if (c.is(Action::Flashbang)) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.35f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFFFFFF, 2.0f));
+  if (c.is(Action::SmokeGrenade)) p.fx.push_back(fx(FxKind::Smoke, tc, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFFA0A0A0, 1.6f));
+  if (c.is(Action::FighterGroundMissile, Action::GroundBeam, Action::StretchingPunchGround)) p.fx.push_back(fx(FxKind::Dust, tc, tc + 0.3f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.2f));
 }
 
 void take_hit(Plan& p, const Ctx& c, const Incoming& in, Answer kind) {
@@ -275,24 +271,24 @@ Block block_for(const Ctx& c, const Incoming& in) {
   if (s == 1) b.g = parry(), b.slide = -10, b.spark = 0.7f;
   // The big one is met stepping into it, so the stage still holds the long slide back.
   if (s == 3) b.g = with(brace(), {{X, 90}}), b.slide = -150, b.spark = 1.8f, b.dust = true;
-  if (c.any("sword", "hummer", "hammer", "sunder")) b.g = high_guard();
-  if (c.any("hummer", "hammer")) b.g = with(high_guard(), {{Y, -45}, {HpA, 85}, {KnA, 110}, {HpB, -50}, {KnB, 60}}), b.dust = true, b.slide = -20;
-  if (c.any("black", "water", "pod") || c.ja.find("バリア") != std::string::npos) b.g = palms(), b.wall = FxKind::Barrier, b.colour = in.colour;
+  if (c.is(Action::Hammer, Action::Sword, Action::ThunderMagic)) b.g = high_guard();
+  if (c.is(Action::Hammer)) b.g = with(high_guard(), {{Y, -45}, {HpA, 85}, {KnA, 110}, {HpB, -50}, {KnB, 60}}), b.dust = true, b.slide = -20;
+  if (c.is(Action::BlackMagic, Action::MissilePod, Action::WaterMagic, Action::KiBlastBarrier)) b.g = palms(), b.wall = FxKind::Barrier, b.colour = in.colour;
   // A wave is met low, knees bent against the water.
-  if (c.has("water")) b.g = with(palms(), {{Y, -50}, {HpA, 80}, {KnA, 110}, {HpB, -50}, {KnB, 60}}), b.slide = -90;
-  if (c.has("gatling")) b.g = with(brace(), {{Y, -20}}), b.slide = -100;
-  if (c.has("pod")) b.blast = true, b.colour = 0xFF40B0FF;
-  if (c.any("gatling", "machinegun", "bullets") && !c.any("spherical", "big")) b.sparks = c.has("gatling") ? 6 : 3;
-  if (c.any("bazooka", "canon", "big bullets")) b.blast = true;
-  if (c.has("canon")) b.g = with(brace(), {{X, 100}}), b.slide = -170, b.dust = true;
-  if (c.any("fire")) b.g = with(guard(), {{Lean, 24}, {ShA, 120}, {ElA, 60}, {HpA, 60}, {KnA, 70}}), b.colour = 0xFFFF8040;
-  if (c.has("pistol")) b.g = parry(), b.slide = -6, b.spark = 0.6f;
-  if (c.name == "defense") b.sparks = 2, b.slide = -30;
-  if (c.has("machinegun")) b.slide = -90;
-  if (c.name == "defense bullets") b.g = high_guard(), b.slide = -60;
-  if (c.has("spherical")) b.g = with(brace(), {{X, 40}}), b.blast = true, b.slide = -80;
-  if (c.ja.find("バリア") != std::string::npos) b.g = with(stance(), {{ShA, 130}, {ElA, 0}, {ShB, -30}, {ElB, 40}, {Lean, -6}}), b.sparks = 3;
-  if (c.has("rubble")) b.g = crouch(), b.wall = FxKind::Barrier, b.colour = 0xFFB0A080, b.dust = true, b.slide = 0;
+  if (c.is(Action::WaterMagic)) b.g = with(palms(), {{Y, -50}, {HpA, 80}, {KnA, 110}, {HpB, -50}, {KnB, 60}}), b.slide = -90;
+  if (c.is(Action::GatlingGun)) b.g = with(brace(), {{Y, -20}}), b.slide = -100;
+  if (c.is(Action::MissilePod)) b.blast = true, b.colour = 0xFF40B0FF;
+  if (c.is(Action::Bullets, Action::GatlingGun, Action::KiBlastBarrier, Action::MachineGun)) b.sparks = c.is(Action::GatlingGun) ? 6 : 3;
+  if (c.is(Action::Bazooka, Action::BigBullets, Action::LongRangeCannon)) b.blast = true;
+  if (c.is(Action::LongRangeCannon)) b.g = with(brace(), {{X, 100}}), b.slide = -170, b.dust = true;
+  if (c.is(Action::FireMagic)) b.g = with(guard(), {{Lean, 24}, {ShA, 120}, {ElA, 60}, {HpA, 60}, {KnA, 70}}), b.colour = 0xFFFF8040;
+  if (c.is(Action::Handgun)) b.g = parry(), b.slide = -6, b.spark = 0.6f;
+  if (c.is(Action::PlainDefense)) b.sparks = 2, b.slide = -30;
+  if (c.is(Action::MachineGun)) b.slide = -90;
+  if (c.is(Action::Bullets)) b.g = high_guard(), b.slide = -60;
+  if (c.is(Action::SphericalBullets)) b.g = with(brace(), {{X, 40}}), b.blast = true, b.slide = -80;
+  if (c.is(Action::KiBlastBarrier)) b.g = with(stance(), {{ShA, 130}, {ElA, 0}, {ShB, -30}, {ElB, 40}, {Lean, -6}}), b.sparks = 3;
+  if (c.is(Action::RubbleBeam)) b.g = crouch(), b.wall = FxKind::Barrier, b.colour = 0xFFB0A080, b.dust = true, b.slide = 0;
   return b;
 }
 
@@ -317,7 +313,7 @@ void defend(Plan& p, const Ctx& c, const Incoming& in) {
     Fx sp = spark(tc + gap * float(i), Anchor::ActorGuard, b.spark);
     // A wall takes the hit on its face; lightning strikes the top of the guard.
     if (b.wall == FxKind::Barrier) sp.to = Anchor::Spot, sp.at = {p.actor_x0 + 192, kGroundY - 215 - 30.f * float(i)};
-    if (c.has("sunder")) sp.to = Anchor::Spot, sp.at = {p.actor_x0, kGroundY - 215 - 40 - 210};
+    if (c.is(Action::ThunderMagic)) sp.to = Anchor::Spot, sp.at = {p.actor_x0, kGroundY - 215 - 40 - 210};
     p.fx.push_back(sp);
   }
   // A burst keeps coming until its last round has struck.
@@ -362,31 +358,31 @@ enum class Miss { Side, Duck, Jump, HighJump, Hops, WallJump, Backstep, Roll, Te
 
 Miss miss_for(const Ctx& c, const Incoming& in) {
   const int s = c.strength;
-  if (c.ja.find("気弾でジャンプ") != std::string::npos) return Miss::HighJump;
-  if (c.ja.find("壁ジャンプ") != std::string::npos) return Miss::WallJump;
-  if (c.ja.find("飛び跳ね") != std::string::npos) return Miss::Hops;
-  if (c.ja.find("ジャンプ") != std::string::npos) return Miss::Jump;
-  if (c.has("hide")) return Miss::Hide;
-  if (c.name == "avoidance") return Miss::Backstep;
-  if (c.has("energy")) return s == 1 ? Miss::Limbo : s == 2 ? Miss::Slide : Miss::Roll;
-  if (c.has("rush")) return s == 1 ? Miss::Side : s == 2 ? Miss::Leap : Miss::Roll;
-  if (c.has("ramming")) return s == 1 ? Miss::Duck : s == 2 ? Miss::Jump : Miss::Flip;
-  if (c.has("gatling")) return Miss::Weave;
-  if (c.has("pod")) return Miss::Flip;
-  if (c.has("canon")) return Miss::Prone;
-  if (c.has("pistol")) return Miss::Lean;
-  if (c.has("bazooka")) return Miss::HighJump;
-  if (c.has("machinegun")) return Miss::Roll;
-  if (c.has("sword")) return Miss::Backstep;
-  if (c.has("black")) return Miss::Teleport;
-  if (c.has("fire")) return Miss::Duck;
-  if (c.has("sunder")) return Miss::Backstep;
-  if (c.has("water")) return Miss::BackJump;
-  if (c.any("hummer", "hammer")) return Miss::Roll;
-  if (c.has("arrow")) return Miss::Duck;
-  if (c.has("spherical")) return Miss::Leap;
-  if (c.has("big bullets")) return Miss::Prone;
-  if (c.has("bullets")) return Miss::Weave;
+  if (c.is(Action::KiBlastJump)) return Miss::HighJump;
+  if (c.is(Action::WallJump)) return Miss::WallJump;
+  if (c.is(Action::Hops)) return Miss::Hops;
+  if (c.is(Action::JumpOver)) return Miss::Jump;
+  if (c.is(Action::HideHole)) return Miss::Hide;
+  if (c.is(Action::PlainAvoid)) return Miss::Backstep;
+  if (c.is(Action::EnergyRelease)) return s == 1 ? Miss::Limbo : s == 2 ? Miss::Slide : Miss::Roll;
+  if (c.is(Action::Rush)) return s == 1 ? Miss::Side : s == 2 ? Miss::Leap : Miss::Roll;
+  if (c.is(Action::Ramming)) return s == 1 ? Miss::Duck : s == 2 ? Miss::Jump : Miss::Flip;
+  if (c.is(Action::GatlingGun)) return Miss::Weave;
+  if (c.is(Action::MissilePod)) return Miss::Flip;
+  if (c.is(Action::LongRangeCannon)) return Miss::Prone;
+  if (c.is(Action::Handgun)) return Miss::Lean;
+  if (c.is(Action::Bazooka)) return Miss::HighJump;
+  if (c.is(Action::MachineGun)) return Miss::Roll;
+  if (c.is(Action::Sword)) return Miss::Backstep;
+  if (c.is(Action::BlackMagic)) return Miss::Teleport;
+  if (c.is(Action::FireMagic)) return Miss::Duck;
+  if (c.is(Action::ThunderMagic)) return Miss::Backstep;
+  if (c.is(Action::WaterMagic)) return Miss::BackJump;
+  if (c.is(Action::Hammer)) return Miss::Roll;
+  if (c.is(Action::Bow)) return Miss::Duck;
+  if (c.is(Action::SphericalBullets)) return Miss::Leap;
+  if (c.is(Action::BigBullets)) return Miss::Prone;
+  if (c.is(Action::Bullets)) return Miss::Weave;
   (void)in;
   return Miss::Side;
 }
@@ -483,21 +479,21 @@ void avoid(Plan& p, const Ctx& c, const Incoming& in) {
 
 // Damage rows: the blow lands and the figure shows how much it took.
 int damage_size(const Ctx& c) {
-  if (c.has("damage h") || c.ja.find("大ダメージ") != std::string::npos) return 3;
-  if (c.has("danage m")) return 2;
-  return c.has("energy") ? c.strength : 1;
+  if (c.is(Action::DamageHeavy, Action::HeavyDamage)) return 3;
+  if (c.is(Action::DamageMedium)) return 2;
+  return c.is(Action::CaughtInBeam, Action::EnergyRelease) ? c.strength : 1;
 }
 
 void damage(Plan& p, const Ctx& c, Incoming& in) {
   const float tc = in.lands;
   const int s = damage_size(c);
-  if (c.ja.find("壁ぴた") != std::string::npos) {
+  if (c.is(Action::WallSplat)) {
     // Thrown flat against the wall behind, stuck there, then sliding down it.
     const Pose flat = with(relaxed(), {{X, -230}, {Y, 60}, {Lean, -8}, {ShA, -120}, {ElA, 10}, {ShB, 130}, {ElB, 10}, {HpA, 20}, {HpB, -20}});
     p.actor.at(0, stance()).at(tc, stance()).at(tc + 0.08f, flat).at(tc + 0.25f, flat).at(tc + 0.35f, with(crouch(), {{X, -230}})).at(0.85f, walk(-80, 1)).at(1, stance());
     p.fx.push_back(spark(tc, Anchor::ActorChest, 1.3f));
     p.fx.push_back(fx(FxKind::Dust, tc + 0.08f, tc + 0.35f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0A080, 1.2f));
-  } else if (c.ja.find("ダメージビーム") != std::string::npos) {
+  } else if (c.is(Action::CaughtInBeam)) {
     // Caught in the beam: held shaking in it, driven slowly back.
     Fx beam = fx(FxKind::Beam, 0.15f, 0.7f, Anchor::TargetHand, Anchor::ActorChest, 0xFF40B0FF, 1.6f);
     p.fx.push_back(beam);
@@ -505,7 +501,7 @@ void damage(Plan& p, const Ctx& c, Incoming& in) {
     for (int i = 0; i < 4; ++i) p.actor.at(0.28f + 0.1f * float(i), with(hurt(2), {{X, -30.f * float(i + 1)}, {Lean, i % 2 ? -30.f : -14.f}, {ShA, 150}, {ShB, 160}}));
     p.actor.at(0.85f, walk(-60, 1)).at(1, stance());
     p.fx.push_back(fx(FxKind::Aura, 0.25f, 0.7f, Anchor::ActorChest, Anchor::ActorChest, 0xFF40B0FF, 1.2f));
-  } else if (s == 1 && !c.has("energy")) {
+  } else if (s == 1 && !c.is(Action::EnergyRelease)) {
     // A blow to the stomach: doubled over, clutching it, then straightening up.
     const Pose fold = with(stance(), {{X, -20}, {Lean, 42}, {ShA, 20}, {ElA, 120}, {ShB, 10}, {ElB, 120}, {HpA, 40}, {KnA, 50}, {HpB, -10}, {KnB, 40}});
     p.actor.at(0, stance()).at(tc, stance()).at(tc + 0.06f, fold).at(tc + 0.3f, with(fold, {{X, -30}, {Lean, 34}})).at(0.85f, with(stance(), {{X, -15}})).at(1, stance());
@@ -515,9 +511,9 @@ void damage(Plan& p, const Ctx& c, Incoming& in) {
     p.fx.push_back(spark(tc, Anchor::ActorChest, 0.6f + 0.45f * float(s), in.kind == FxKind::Beam ? 0xFF80D0FF : 0xFFFFB000));
     if (s >= 2) p.fx.push_back(spark(tc + 0.1f, Anchor::ActorHead, 0.5f * float(s)));
     // A ki blast bursts on the body; the biggest leaves the figure smoking.
-    if (c.has("energy") && s >= 2) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.2f + 0.1f * float(s - 2), Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 0.6f + 0.3f * float(s - 2)));
-    if (c.has("energy") && s == 2) p.fx.push_back(fx(FxKind::Aura, tc, tc + 0.35f, Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 1.0f));
-    if (c.has("energy") && s >= 3) p.fx.push_back(fx(FxKind::Smoke, tc + 0.15f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF808080, 0.9f));
+    if (c.is(Action::EnergyRelease) && s >= 2) p.fx.push_back(fx(FxKind::Blast, tc, tc + 0.2f + 0.1f * float(s - 2), Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 0.6f + 0.3f * float(s - 2)));
+    if (c.is(Action::EnergyRelease) && s == 2) p.fx.push_back(fx(FxKind::Aura, tc, tc + 0.35f, Anchor::ActorChest, Anchor::ActorChest, 0xFF80D0FF, 1.0f));
+    if (c.is(Action::EnergyRelease) && s >= 3) p.fx.push_back(fx(FxKind::Smoke, tc + 0.15f, 0.95f, Anchor::ActorChest, Anchor::ActorChest, 0xFF808080, 0.9f));
   }
   p.fx.push_back(fx(FxKind::Sweat, 0.55f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFF60A0FF));
 }
@@ -525,23 +521,23 @@ void damage(Plan& p, const Ctx& c, Incoming& in) {
 void answer_template(Plan& p, const Ctx& c, Answer kind) {
   Incoming in = incoming_for(c);
   // Plain damage and a bare defence answer a fist; the energy ones a ki blast.
-  if (kind == Answer::Damage && !c.any("energy")) in.kind = FxKind::Spark, in.melee = true;
+  if (kind == Answer::Damage && !c.is(Action::CaughtInBeam, Action::EnergyRelease)) in.kind = FxKind::Spark, in.melee = true;
   // Plain damage is a kick to the stomach.
-  if (kind == Answer::Damage && damage_size(c) == 1 && !c.any("energy")) in.kick = true;
-  if (kind == Answer::Defend && c.name == "defense") in.melee = true, in.kind = FxKind::Spark, in.blows = 2, in.lands = 0.38f;
+  if (kind == Answer::Damage && damage_size(c) == 1 && !c.is(Action::EnergyRelease)) in.kick = true;
+  if (kind == Answer::Defend && c.is(Action::PlainDefense)) in.melee = true, in.kind = FxKind::Spark, in.blows = 2, in.lands = 0.38f;
   // Defences and dodges meet each attack at its own moment (hit clips keep theirs).
   const bool answer = kind != Answer::Hit;
-  if (answer && c.has("spherical")) in.lands = 0.52f;
+  if (answer && c.is(Action::SphericalBullets)) in.lands = 0.52f;
   // Ki bullets are balls of light, one or a burst of them.
-  if (c.ja.find("気弾") != std::string::npos && kind == Answer::Defend) {
+  if (kind == Answer::Defend && c.is(Action::KiBlastDeflect, Action::KiBlastBarrier, Action::KiBlastCounter, Action::SphericalBullets, Action::Bullets, Action::BigBullets)) {
     in.kind = FxKind::Shot, in.shape = Shape::Orb, in.colour = 0xFF40B0FF, in.size = 1.2f;
-    in.count = c.ja.find("バリア") != std::string::npos ? 5 : 1;
+    in.count = c.is(Action::KiBlastBarrier) ? 5 : 1;
   }
-  if (answer && c.has("big bullets")) in.lands = 0.58f;
-  if (answer && c.has("gatling")) in.lands = 0.35f;
-  if (answer && c.has("pistol")) in.lands = 0.36f;
-  if (answer && c.has("machinegun")) in.lands = 0.38f;
-  if (c.name == "defense bullets") in.lands = 0.33f;
+  if (answer && c.is(Action::BigBullets)) in.lands = 0.58f;
+  if (answer && c.is(Action::GatlingGun)) in.lands = 0.35f;
+  if (answer && c.is(Action::Handgun)) in.lands = 0.36f;
+  if (answer && c.is(Action::MachineGun)) in.lands = 0.38f;
+  if (kind == Answer::Defend && c.is(Action::Bullets)) in.lands = 0.33f;
   if (kind == Answer::Hit) in.lands = volley_for(c, in).lands;
   p.target_prop = in.prop;
   attacker_moves(p, in, kind);
@@ -552,8 +548,8 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
       break;
     case Answer::Damage: damage(p, c, in); break;
     case Answer::Defend:
-      if (c.ja.find("弾き") != std::string::npos) deflect(p, in);
-      else if (c.ja.find("気弾あて") != std::string::npos) counter_shot(p, in);
+      if (c.is(Action::KiBlastDeflect)) deflect(p, in);
+      else if (c.is(Action::KiBlastCounter)) counter_shot(p, in);
       else defend(p, c, in);
       break;
     case Answer::Avoid: avoid(p, c, in); break;
@@ -580,9 +576,8 @@ void answer_template(Plan& p, const Ctx& c, Answer kind) {
 }  // namespace
 
 void plan_hit(Plan& p, const Ctx& c) {
-  if (c.has("ground beam")) p.target_y0 = p.target_y1 = 230;
+  if (c.is(Action::GroundBeam)) p.target_y0 = p.target_y1 = 230;
   answer_template(p, c, Answer::Hit);
-  if (c.row->video_onoff.value_or("") == "Off" && c.any("back cannon")) p.frames = 50;
 }
 
 void plan_defense(Plan& p, const Ctx& c) { answer_template(p, c, Answer::Defend); }

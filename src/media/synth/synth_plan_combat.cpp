@@ -10,14 +10,14 @@ namespace {
 // Close combat
 
 void punch_template(Plan& p, const Ctx& c) {
-  int hits = c.has("punchs") ? 3 + c.strength : 1;
+  int hits = c.is(Action::PunchBarrage, Action::Punches) ? 3 + c.strength : 1;
   // The second level is a flurry: twice the blows, the fists a blur.
-  if (c.has("lv2")) {
+  if (c.is(Action::PunchBarrage)) {
     hits = 6 + 2 * c.strength;
     p.fx.push_back(fx(FxKind::Speed, 0.14f, 0.8f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090, 0.8f));
   }
-  int h = c.has("diagonal") ? 2 : c.height;
-  if (c.has("diagonal")) {
+  int h = c.is(Action::DiagonalPunch) ? 2 : c.height;
+  if (c.is(Action::DiagonalPunch)) {
     // Swung down at a slant from above the shoulder onto the head; the target is driven down:
     // a small one makes it duck, a medium one drops it to a knee, a big one to its hands and knees.
     const float s = float(c.strength);
@@ -40,16 +40,16 @@ void punch_template(Plan& p, const Ctx& c) {
     return;
   }
   strikes(
-      p, hits, [&](int i) { return with(punch_pose(c.has("punchs") ? (i % 3) : h, i % 2 == 1), {{Rot, c.has("diagonal") ? 8.f : 0.f}}); },
+      p, hits, [&](int i) { return with(punch_pose(c.is(Action::PunchBarrage, Action::Punches) ? (i % 3) : h, i % 2 == 1), {{Rot, 0.f}}); },
       [&](int i) { return i == 0 ? windup() : with(stance(), {{X, 50}}); },
-      [&](int i) { return height_anchor(c.has("punchs") ? (i % 3 == 0 ? 0 : 1 + (i % 2)) : h); });
+      [&](int i) { return height_anchor(c.is(Action::PunchBarrage, Action::Punches) ? (i % 3 == 0 ? 0 : 1 + (i % 2)) : h); });
 }
 
 void kick_template(Plan& p, const Ctx& c) {
-  int hits = c.has("kicks") ? 2 + c.strength : 1;
+  int hits = c.is(Action::Kicks) ? 2 + c.strength : 1;
   strikes(
-      p, hits, [&](int i) { return kick_pose(c.has("kicks") ? (i % 3) : c.height); }, [&](int) { return chamber(); },
-      [&](int i) { return height_anchor(c.has("kicks") ? (i % 3) : c.height); });
+      p, hits, [&](int i) { return kick_pose(c.is(Action::Kicks) ? (i % 3) : c.height); }, [&](int) { return chamber(); },
+      [&](int i) { return height_anchor(c.is(Action::Kicks) ? (i % 3) : c.height); });
 }
 
 void knee_template(Plan& p, const Ctx&) {
@@ -71,7 +71,7 @@ void uppercut_template(Plan& p, const Ctx& c) {
   p.actor.at(0, stance()).at(0.25f, low).at(0.38f, up, Ease::Linear).at(0.6f, with(up, {{Y, 0}})).at(0.92f, stance()).at(1, stance());
   p.fx.push_back(spark(0.36f, Anchor::TargetHead, 1.2f));
   // A launching uppercut sends the target twice as high, turning over.
-  const float launch = c.has("launch") ? 2.f : 1.f;
+  const float launch = c.is(Action::LaunchUppercut) ? 2.f : 1.f;
   Pose fly = with(hurt(2), {{Y, (70.f + 60.f * float(c.strength)) * launch}, {Rot, launch > 1 ? -250.f : -30.f}});
   p.target.at(0, stance()).at(0.36f, stance()).at(0.55f, fly);
   if (launch > 1) {
@@ -86,10 +86,10 @@ void uppercut_template(Plan& p, const Ctx& c) {
 }
 
 void jumpkick_template(Plan& p, const Ctx& c) {
-  bool both = c.has("drop");
+  bool both = c.is(Action::Dropkick);
   // A small kick is a hop; the others rise with their strength. A rotation kick spins once in
   // the air; the second small kick kicks twice, low then high.
-  const bool small = c.has("small"), spin = c.has("rotation"), twice = c.has("kick2");
+  const bool small = c.is(Action::JumpingDoubleKick, Action::JumpingSmallKick), spin = c.is(Action::JumpingRotationKick), twice = c.is(Action::JumpingDoubleKick);
   const float rise = small ? 50.f : 60.f + 40.f * float(c.strength);
   Pose air = with(tuck(rise + 40.f), {{X, 40}});
   Pose kick = with(kick_pose(small ? 0 : 1), {{Y, rise}, {X, small ? 90.f : 110.f}, {Rot, -10}, {HpB, both ? 80.f : 20.f}, {KnB, both ? 0.f : 90.f}});
@@ -139,15 +139,15 @@ void roll_kick_template(Plan& p, const Ctx& c) {
 
 void flipkick_template(Plan& p, const Ctx& c) {
   // Somersaults and overhead kicks: a full backward turn with the legs leading.
-  bool forward = c.any("forward kick", "forward rotation");
-  if (c.has("forward kick")) {
+  bool forward = c.is(Action::ForwardKick);
+  if (c.is(Action::ForwardKick)) {
     roll_kick_template(p, c);
     return;
   }
   float turn = forward ? 360.f : -360.f;
   // An overhead kick flips in place with one leg leading; a somersault tucks both legs and
   // travels in; a backflip kick springs from standing, kicks at the top and lands back.
-  const bool tucked = c.has("somersault"), backflip = c.has("backflip");
+  const bool tucked = c.is(Action::Somersault), backflip = c.is(Action::BackflipKick);
   Pose start = backflip ? with(stance(), {{Lean, -10}, {KnA, 30}, {KnB, 30}}) : crouch();
   Pose mid = with(tuck(backflip ? 200.f : 170.f), {{X, tucked ? 70.f : backflip ? -10.f : 40.f}, {Rot, turn * 0.5f}, {HpA, 150}, {KnA, 10}});
   if (tucked) mid = with(mid, {{HpB, 150}, {KnB, 10}});
@@ -160,13 +160,13 @@ void flipkick_template(Plan& p, const Ctx& c) {
 }
 
 void sweep_template(Plan& p, const Ctx& c) {
-  bool slide = c.has("sliding");
+  bool slide = c.is(Action::Sliding);
   Pose low = with(stance(), {{Lean, 30}, {X, slide ? 120.f : 60.f}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}, {ShA, 140}, {ElA, 20}, {ShB, -40}, {ElB, 20}});
-  if (c.has("rollingfoot")) {
+  if (c.is(Action::RollingFoot)) {
     // Rolls in along the ground, feet first out of the roll.
     p.actor.at(0, stance()).at(0.15f, crouch()).at(0.3f, with(tuck(10), {{X, 50}, {Rot, 180}}), Ease::Linear).at(0.42f, with(low, {{Rot, 360}}), Ease::Linear);
     p.actor.at(0.6f, with(low, {{Rot, 360}})).at(0.6001f, low, Ease::Hold).at(0.85f, stance()).at(1, stance());
-  } else if (c.has("rotation")) {
+  } else if (c.is(Action::DownRotationKick)) {
     // Spins on the hands, the sweeping leg wide.
     Pose spin = with(low, {{Lean, 70}, {ShA, 200}, {ElA, 0}, {HpB, 140}, {KnB, 0}});
     p.actor.at(0, stance()).at(0.2f, crouch()).at(0.32f, spin).at(0.42f, low, Ease::Linear).at(0.5f, spin).at(0.6f, low).at(0.85f, stance()).at(1, stance());
@@ -183,7 +183,7 @@ void stomp_template(Plan& p, const Ctx& c) {
   p.actor.at(0, stance()).at(0.15f, punch_pose(0)).at(0.3f, stance());
   const int s = c.strength;
   float slide = 0;
-  if (c.has("ground kick")) {
+  if (c.is(Action::GroundKick)) {
     // A small one taps the fallen figure; a big one kicks it along the ground, twice.
     Pose low = with(kick_pose(0), {{X, 70}, {Lean, 10}, {HpA, 70}});
     p.actor.at(0.45f, chamber()).at(0.58f, low, Ease::Linear);
@@ -215,10 +215,10 @@ void stomp_template(Plan& p, const Ctx& c) {
 }
 
 void throw_template(Plan& p, const Ctx& c) {
-  // Grab, then by the name: slam down in front, arch back over the head (backdrop), turn and
+  // Grab, then by the action: slam down in front, arch back over the head (backdrop), turn and
   // throw over the shoulder (seoinage), swing round to swap sides (replacement), or leap up and
   // drive the target down from above (slam down). Bigger variants lift higher.
-  const bool back = c.has("backdrop"), shoulder = c.has("seoinage"), swap = c.has("replacement"), leap = c.has("slam_down");
+  const bool back = c.is(Action::Backdrop), shoulder = c.is(Action::Seoinage, Action::SeoinageLift), swap = c.is(Action::Replacement), leap = c.is(Action::SlamDown);
   const float s = float(c.strength);
   Pose grab = with(stance(), {{X, 70}, {Lean, 20}, {ShA, 95}, {ElA, 10}, {ShB, 90}, {ElB, 20}});
   Pose lift = with(stance(), {{X, 40}, {Lean, -25}, {ShA, 175}, {ElA, 10}, {ShB, 170}, {ElB, 20}, {HpA, 10}, {KnA, 20}});
@@ -234,9 +234,9 @@ void throw_template(Plan& p, const Ctx& c) {
   } else if (shoulder) {
     lift = with(crouch(), {{X, 60}, {Lean, 60}, {ShA, 140}, {ElA, 30}, {ShB, 120}, {ElB, 40}});
     slam = with(crouch(), {{X, 80}, {Lean, 70}, {ShA, 60}, {ElA, 20}});
-    up = with(hurt(1), {{X, 30}, {Y, c.has("lift") ? 220.f + 30.f * s : 130.f + 30.f * s}, {Rot, 160}});
+    up = with(hurt(1), {{X, 30}, {Y, c.is(Action::SeoinageLift) ? 220.f + 30.f * s : 130.f + 30.f * s}, {Rot, 160}});
     down = with(lying_back(), {{X, 60.f + 20.f * s}, {Rot, -92}});
-    if (c.has("lift")) land = 0.66f;
+    if (c.is(Action::SeoinageLift)) land = 0.66f;
   } else if (swap) {
     lift = with(stance(), {{X, 50}, {Lean, -10}, {Rot, 0}, {ShA, 140}, {ElA, 0}, {ShB, 130}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -40}});
     slam = with(stance(), {{X, 90}, {Lean, 10}, {ShA, 60}, {ElA, 0}, {ShB, 60}});
@@ -259,18 +259,18 @@ void throw_template(Plan& p, const Ctx& c) {
 
 void push_template(Plan& p, const Ctx& c) {
   // Knock-backs and kick-offs: the target flies off and comes back.
-  bool kick = c.has("kick");
-  Pose hit = kick ? kick_pose(c.has("up") ? 2 : 1) : with(cast_forward(), {{X, 90}, {Lean, 22}});
+  bool kick = c.is(Action::KickOffForwardDown, Action::KickOffForwardUp);
+  Pose hit = kick ? kick_pose(c.is(Action::KickOffForwardUp) ? 2 : 1) : with(cast_forward(), {{X, 90}, {Lean, 22}});
   p.actor.at(0, stance()).at(0.2f, kick ? chamber() : windup()).at(0.32f, hit, Ease::Linear).at(0.5f, hit).at(0.75f, stance()).at(1, stance());
   p.fx.push_back(spark(0.32f, Anchor::TargetChest, 1.3f));
   const float sv = float(c.strength);
-  float up = (c.has("up") ? 260.f : c.has("down") ? 0.f : 90.f) * (0.6f + 0.2f * sv);
+  float up = (c.is(Action::BlastedOffForwardUp, Action::BlastedOffUp, Action::FlyingCatchUp, Action::KickOffForwardUp) ? 260.f : c.is(Action::KickOffForwardDown) ? 0.f : 90.f) * (0.6f + 0.2f * sv);
   Pose fly = with(hurt(3), {{X, -100.f - 60.f * sv}, {Y, up}, {Rot, -30.f - 10.f * sv}});
   // Thrown off, it lands on its feet: farther, and crouched longer, the bigger the blow.
   Pose land = with(crouch(), {{X, -160.f - 30.f * sv}});
   p.target.at(0, stance()).at(0.32f, stance()).at(0.5f, fly).at(0.66f, land).at(0.66f + 0.04f * sv, land).at(0.86f, walk(-100, 1)).at(0.93f, walk(-40, 0)).at(1, stance());
   p.fx.push_back(fx(FxKind::Speed, 0.32f, 0.5f, Anchor::TargetChest, Anchor::TargetChest, 0xFF909090));
-  if ((kick && c.strength >= 3) || (c.has("blasted") && c.has("forward"))) {
+  if ((kick && c.strength >= 3) || c.is(Action::BlastedOffForwardUp)) {
     // The big kick-off and the blast forward throw it head over heels: it lands flat and gets up.
     const float far = land[X] - 40.f;
     p.target = Track{};
@@ -279,12 +279,12 @@ void push_template(Plan& p, const Ctx& c) {
     p.target.at(0.78f, with(lying_back(), {{X, far}})).at(0.87f, with(crouch(), {{X, far * 0.7f}})).at(0.94f, walk(-50, 0)).at(1, stance());
     p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.78f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
   }
-  if (c.has("blasted") && !c.has("forward")) {
+  if (c.is(Action::BlastedOffUp)) {
     // Straight up, spinning, and down again where it stood.
     p.target = Track{};
     p.target.at(0, stance()).at(0.32f, stance()).at(0.55f, with(hurt(3), {{Y, 300}, {Rot, -200}})).at(0.72f, with(lying_back(), {{X, -20}})).at(0.88f, crouch()).at(1, stance());
   }
-  if (c.has("catch up")) {
+  if (c.is(Action::FlyingCatchUp)) {
     // Flies after the target and strikes it again in the air.
     const float hi = 80.f + 40.f * float(c.strength);
     p.actor.at(0.45f, with(tuck(hi), {{X, 60}, {Lean, 40}})).at(0.55f, with(kick_pose(2), {{X, 20}, {Y, hi}}), Ease::Linear).at(0.7f, stance());
@@ -309,7 +309,7 @@ void bomb_template(Plan& p, const Ctx& c) {
 }
 
 void jumppunch_template(Plan& p, const Ctx& c) {
-  bool riding = c.has("riding");
+  bool riding = c.is(Action::RidingPunch);
   if (riding) {
     // Knocked down, then sat on and punched: a bigger one leaps higher onto the target, punches
     // more often and ends with both fists; the target stays down longer.
@@ -362,7 +362,7 @@ void rotary_template(Plan& p, const Ctx& c) {
 void timestop_template(Plan& p, const Ctx& c) {
   p.fx.push_back(fx(FxKind::Clock, 0.08f, 0.8f, Anchor::Sky, Anchor::Sky, 0xFF6060A0));
   Pose frozen = with(stance(), {{Alpha, 0.5f}});
-  if (c.has("knife")) {
+  if (c.is(Action::TimeStopKnife)) {
     p.actor.at(0, stance());
     int n = c.strength;
     for (int i = 0; i < n; ++i) {
@@ -371,12 +371,12 @@ void timestop_template(Plan& p, const Ctx& c) {
     }
     p.actor.at(0.9f, stance()).at(1, stance());
     p.fx.push_back(fx(FxKind::Shot, 0.25f, 0.8f, Anchor::ActorHand, Anchor::TargetChest, 0xFF707080, 1, 3 * n, Shape::Knife));
-  } else if (c.has("kick")) {
+  } else if (c.is(Action::TimeStopKick)) {
     strikes(p, 3, [](int i) { return kick_pose(i % 3); }, [](int) { return chamber(); }, [](int i) { return height_anchor(i % 3); });
   } else {
     // The jumping one leaps in and punches down from the air.
-    const float air = c.has("jump") ? 120.f : 0.f;
-    strikes(p, c.has("jump") ? 2 : 4, [&](int i) { return with(punch_pose(c.has("jump") ? 0 : i % 3, i % 2), {{Y, air}, {Lean, air > 0 ? 30.f : 0.f}}); },
+    const float air = c.is(Action::TimeStopJumpPunch) ? 120.f : 0.f;
+    strikes(p, c.is(Action::TimeStopJumpPunch) ? 2 : 4, [&](int i) { return with(punch_pose(c.is(Action::TimeStopJumpPunch) ? 0 : i % 3, i % 2), {{Y, air}, {Lean, air > 0 ? 30.f : 0.f}}); },
             [&](int) { return air > 0 ? with(tuck(air + 60.f), {{X, 40}}) : with(stance(), {{X, 40}}); },
             [&](int i) { return air > 0 ? Anchor::TargetHead : height_anchor(i % 3); });
   }
@@ -389,7 +389,7 @@ void timestop_template(Plan& p, const Ctx& c) {
 
 void combo_template(Plan& p, const Ctx& c) {
   float d = reach(p);
-  bool stones = c.has("combo2");
+  bool stones = c.is(Action::Combo) && c.strength == 2;
   p.actor.at(0, stance());
   float t0 = 0.1f;
   if (stones) {
@@ -399,7 +399,7 @@ void combo_template(Plan& p, const Ctx& c) {
   }
   p.actor.at(t0 + 0.12f, with(stance(), {{X, d}, {Lean, 30}}));
   Pose seq[4] = {punch_pose(1), kick_pose(1), punch_pose(2, true), kick_pose(2)};
-  int n = c.has("combo3") ? 4 : 3;
+  int n = c.is(Action::Combo) && c.strength == 3 ? 4 : 3;
   for (int i = 0; i < n; ++i) {
     float t = t0 + 0.18f + 0.1f * float(i);
     Pose h = seq[i];
@@ -416,19 +416,19 @@ void transform_template(Plan& p, const Ctx& c) {
   Pose power = with(relaxed(), {{Lean, -8}, {ShA, 40}, {ElA, 120}, {ShB, 30}, {ElB, 130}, {HpA, 24}, {KnA, 20}, {HpB, -24}, {KnB, 20}});
   Pose changed = power;
   std::uint32_t aura = 0xFFFFC020;
-  if (c.has("big")) changed[Size] = 1.6f;
-  if (c.has("arm")) changed[ArmBig] = 1;
-  if (c.has("cat")) changed[Cat] = 1;
+  if (c.is(Action::TransformBig, Action::TransformBigPunch, Action::TransformBigSlamming)) changed[Size] = 1.6f;
+  if (c.is(Action::TransformArm)) changed[ArmBig] = 1;
+  if (c.is(Action::TransformCat)) changed[Cat] = 1;
   // "Small fat" is short and round, "high fat" a round giant.
-  if (c.has("fat")) changed[Fat] = 1, changed[Size] = 0.5f + 0.3f * float(c.strength);
-  if (c.has("firethunder")) aura = c.strength == 2 ? 0xFFFFE040 : 0xFFFF5020;
+  if (c.is(Action::TransformHighFat, Action::TransformMediumFat, Action::TransformSmallFat)) changed[Fat] = 1, changed[Size] = 0.5f + 0.3f * float(c.strength);
+  if (c.is(Action::TransformFireThunder)) aura = c.strength == 2 ? 0xFFFFE040 : 0xFFFF5020;
   Pose after = with(changed, {{ShA, 40}, {ElA, 105}, {ShB, 20}, {ElB, 120}, {Lean, 6}});
   p.actor.at(0, stance()).at(0.15f, power).at(0.35f, changed);
-  if (c.has("punch") || c.has("slamming")) {
-    Pose act = c.has("punch") ? with(punch_pose(1), {{Size, changed[Size]}}) : with(overhead(), {{Size, changed[Size]}});
-    Pose act2 = c.has("punch") ? act : with(crouch(), {{Size, changed[Size]}, {ShA, 100}, {ElA, 0}, {ShB, 90}, {ElB, 0}, {X, 40}});
+  if (c.is(Action::TransformBigPunch, Action::TransformBigSlamming)) {
+    Pose act = c.is(Action::TransformBigPunch) ? with(punch_pose(1), {{Size, changed[Size]}}) : with(overhead(), {{Size, changed[Size]}});
+    Pose act2 = c.is(Action::TransformBigPunch) ? act : with(crouch(), {{Size, changed[Size]}, {ShA, 100}, {ElA, 0}, {ShB, 90}, {ElB, 0}, {X, 40}});
     p.actor.at(0.45f, act).at(0.58f, act2, Ease::Linear).at(0.72f, act2);
-    p.fx.push_back(fx(c.has("punch") ? FxKind::Shot : FxKind::Wave, 0.58f, 0.8f, Anchor::ActorHand, Anchor::TargetChest, 0xFFFFA020, 1.5f, 1, Shape::Orb));
+    p.fx.push_back(fx(c.is(Action::TransformBigPunch) ? FxKind::Shot : FxKind::Wave, 0.58f, 0.8f, Anchor::ActorHand, Anchor::TargetChest, 0xFFFFA020, 1.5f, 1, Shape::Orb));
     p.fx.push_back(spark(0.8f, Anchor::TargetChest, 1.3f));
     p.target.at(0, stance()).at(0.8f, stance()).at(0.86f, hurt(2)).at(1, stance());
   } else {
@@ -437,7 +437,7 @@ void transform_template(Plan& p, const Ctx& c) {
   }
   p.actor.at(0.86f, after).at(0.94f, stance()).at(1, stance());
   p.fx.push_back(fx(FxKind::Aura, 0.1f, 0.45f, Anchor::ActorChest, Anchor::ActorChest, aura, 0.9f));
-  if (c.has("firethunder")) {
+  if (c.is(Action::TransformFireThunder)) {
     // The first burns, the second is struck by lightning, the third does both and grows.
     const int s = c.strength;
     if (s != 1) p.fx.push_back(fx(FxKind::Bolt, 0.3f, 0.5f, Anchor::Sky, Anchor::ActorHead, 0xFFFFE040, 1.0f, s == 2 ? 3 : 2));
@@ -445,7 +445,7 @@ void transform_template(Plan& p, const Ctx& c) {
     p.fx.push_back(fx(FxKind::Aura, 0.4f, 0.86f, Anchor::ActorChest, Anchor::ActorChest, s == 2 ? 0xFFFFE040 : 0xFFFF5020, 0.6f + 0.1f * float(s)));
     if (s >= 3) for (Key& k : p.actor.keys) if (k.t >= 0.35f && k.t < 0.9f) k.p[Size] = 1.3f;
   }
-  if (c.has("cat")) {
+  if (c.is(Action::TransformCat)) {
     // A cat ends on all fours.
     Pose paws = with(crouch(), {{Cat, 1}, {Lean, 75}, {ShA, 10}, {ElA, 0}, {ShB, 20}, {ElB, 0}});
     p.actor.at(0.6f, paws).at(0.84f, paws);
@@ -455,13 +455,13 @@ void transform_template(Plan& p, const Ctx& c) {
 }
 
 void stretch_template(Plan& p, const Ctx& c) {
-  bool ground = c.has("ground");
+  bool ground = c.is(Action::StretchingPunchGround);
   Pose wind = windup();
   Pose shoot = ground ? with(crouch(), {{ShA, 150}, {ElA, 0}, {X, 30}}) : punch_pose(1);
   p.actor.at(0, stance()).at(0.2f, wind).at(0.32f, shoot, Ease::Linear).at(0.7f, shoot).at(0.9f, stance()).at(1, stance());
   Fx arm = fx(FxKind::Beam, 0.32f, 0.7f, ground ? Anchor::ActorFeet : Anchor::ActorHand, ground ? Anchor::TargetFeet : Anchor::TargetChest,
               0xFF202020, 0.35f);
-  if (c.has("reflection")) {
+  if (c.is(Action::StretchingPunchReflection)) {
     // Bounced off the floor: down to the ground ahead, then up into the target's chin.
     arm.to = Anchor::Spot;
     arm.at = {kCentreX, kGroundY};
@@ -478,7 +478,7 @@ void stretch_template(Plan& p, const Ctx& c) {
   p.fx.push_back(arm);
   if (ground) p.fx.push_back(fx(FxKind::Dust, 0.45f, 0.7f, Anchor::TargetFeet, Anchor::TargetFeet, 0xFFB0A080));
   p.fx.push_back(spark(0.45f, ground ? Anchor::TargetFeet : Anchor::TargetChest, 1.1f));
-  if (c.has("reflection")) {
+  if (c.is(Action::StretchingPunchReflection)) {
     // Punched at the floor; the bounced fist lifts the target off its feet from below.
     for (Key& k : p.actor.keys)
       if (k.t > 0.3f && k.t < 0.75f) k.p = with(crouch(), {{X, 30}, {ShA, 40}, {ElA, 0}, {Lean, 40}});
@@ -499,16 +499,16 @@ void knocked_away_template(Plan& p, const Ctx& c) {
   set_places(p, true, false);
   p.move_t0 = 0.3f;
   p.move_t1 = 0.7f;
-  const bool low = c.any("ground kick", "wipe"), high = c.any("backflip", "up"), from_above = c.any("slam_down", "trampling", "fwdown");
+  const bool low = c.is(Action::GroundKick, Action::KnockBack), high = c.is(Action::BackflipKick, Action::KickOffForwardUp), from_above = c.is(Action::KickOffForwardDown, Action::SlamDown, Action::TramplingKick);
   Anchor where = low ? Anchor::ActorFeet : high ? Anchor::ActorHead : Anchor::ActorChest;
   Pose struck = low ? with(hurt(2), {{Rot, -50}, {HpA, 70}, {HpB, 50}}) : from_above ? with(crouch(), {{Lean, 50}, {Y, -20}}) : hurt(2);
   Pose fly = with(hurt(3), {{Y, high ? 220.f : low ? 30.f : 80.f}, {Rot, high ? -200.f : low ? -90.f : -40.f}});
-  if (from_above) fly = with(lying_back(), {{Y, c.has("slam") ? 0.f : 50.f}, {Rot, -100}});
+  if (from_above) fly = with(lying_back(), {{Y, c.is(Action::SlamDown) ? 0.f : 50.f}, {Rot, -100}});
   // A stamp pins the figure flat where it lay; a kick-off forward and up sends it long and low.
-  if (c.has("trampling")) fly = with(lying_back(), {{Y, 0}, {Rot, -90}, {ShA, 60}, {ShB, 80}, {HpA, 40}, {KnA, 80}});
-  if (c.has("fwup")) fly = with(hurt(3), {{Y, 150}, {Rot, -60}, {Lean, -50}});
+  if (c.is(Action::TramplingKick)) fly = with(lying_back(), {{Y, 0}, {Rot, -90}, {ShA, 60}, {ShB, 80}, {HpA, 40}, {KnA, 80}});
+  if (c.is(Action::KickOffForwardUp)) fly = with(hurt(3), {{Y, 150}, {Rot, -60}, {Lean, -50}});
   p.actor.at(0, stance()).at(0.15f, stance()).at(0.22f, struck).at(0.5f, fly).at(0.65f, lying_back()).at(0.82f, crouch()).at(1, stance());
-  if (c.has("slam")) {
+  if (c.is(Action::SlamDown)) {
     // Dropped from above: falls in from the top, then lies flat.
     p.actor = Track{};
     p.actor.at(0, with(hurt(3), {{Y, 260}, {Rot, -160}})).at(0.2f, with(lying_back(), {{Y, 0}}), Ease::Linear).at(0.6f, lying_back()).at(0.8f, crouch()).at(1, stance());
@@ -519,10 +519,10 @@ void knocked_away_template(Plan& p, const Ctx& c) {
   p.fx.push_back(fx(FxKind::Speed, 0.25f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
   p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.8f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
   if (from_above) p.fx.push_back(fx(FxKind::Dust, 0.25f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080));
-  Pose follow = low ? with(kick_pose(0), {{Lean, 20}}) : c.has("fwup") ? kick_pose(2) : high ? with(tuck(120), {{Rot, -300}}) : from_above ? with(stance(), {{Y, 40}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}}) : kick_pose(1);
-  if (c.has("wipe")) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
+  Pose follow = low ? with(kick_pose(0), {{Lean, 20}}) : c.is(Action::KickOffForwardUp) ? kick_pose(2) : high ? with(tuck(120), {{Rot, -300}}) : from_above ? with(stance(), {{Y, 40}, {HpA, 40}, {KnA, 10}, {HpB, -10}, {KnB, 60}}) : kick_pose(1);
+  if (c.is(Action::KnockBack)) follow = with(stance(), {{Lean, 30}, {HpA, 88}, {KnA, 0}, {HpB, 100}, {KnB, 160}});
   p.target.at(0, follow).at(0.25f, follow).at(0.6f, stance()).at(1, stance());
-  if (c.has("trampling")) {
+  if (c.is(Action::TramplingKick)) {
     // Pinned where it lies and stamped on again before it rolls away.
     p.move_t0 = 0.55f;
     p.move_t1 = 0.8f;
@@ -541,35 +541,35 @@ void knocked_away_template(Plan& p, const Ctx& c) {
 
 void plan_ranged_fight(Plan& p, const Ctx& c) {
   p.frames = 50;
-  if (c.has("transform")) { transform_template(p, c); p.frames = 60; return; }
-  if (c.any("rush", "ramming")) { rush_template(p, c); return; }
-  if (c.has("stretching")) { stretch_template(p, c); return; }
+  if (c.is(Action::TransformArm, Action::TransformBig, Action::TransformBigPunch, Action::TransformBigSlamming, Action::TransformCat, Action::TransformFireThunder, Action::TransformHighFat, Action::TransformMediumFat, Action::TransformSmallFat)) { transform_template(p, c); p.frames = 60; return; }
+  if (c.is(Action::Ramming, Action::Rush)) { rush_template(p, c); return; }
+  if (c.is(Action::StretchingPunch, Action::StretchingPunchGround, Action::StretchingPunchReflection)) { stretch_template(p, c); return; }
   combo_template(p, c);
   p.frames = 60;
 }
 
-// Close blows, chosen by the words of the name; the first match wins.
+// Close blows, chosen by the row's action; the first match wins.
 void plan_close_fight(Plan& p, const Ctx& c) {
   p.frames = 40 + 4 * c.strength;
-  if (c.has("time stop")) { timestop_template(p, c); p.frames = 60; return; }
-  if (c.has("rotary")) { rotary_template(p, c); return; }
-  if (c.has("charge")) { charge_punch_template(p, c); return; }
-  if (c.has("bomb")) { bomb_template(p, c); return; }
-  if (c.any("knock back", "blasted", "kickoff", "catch up")) { push_template(p, c); return; }
-  if (c.has("upper") && !c.has("kick")) { uppercut_template(p, c); return; }
-  if (c.any("aerial", "riding", "jump punch")) { jumppunch_template(p, c); return; }
-  if (c.any("overhead", "somersault", "backflip kick", "forward kick")) { flipkick_template(p, c); return; }
-  if (c.any("dropkick", "jump kick", "jumping", "kick trampling")) {
-    if (c.has("trampling")) stomp_template(p, c);
+  if (c.is(Action::TimeStopJumpPunch, Action::TimeStopKick, Action::TimeStopKnife, Action::TimeStopPunch)) { timestop_template(p, c); p.frames = 60; return; }
+  if (c.is(Action::RotaryPunch)) { rotary_template(p, c); return; }
+  if (c.is(Action::ChargePunch)) { charge_punch_template(p, c); return; }
+  if (c.is(Action::ThrownBomb)) { bomb_template(p, c); return; }
+  if (c.is(Action::BlastedOffForwardUp, Action::BlastedOffUp, Action::FlyingCatchUp, Action::KickOffForwardDown, Action::KickOffForwardUp, Action::KnockBack)) { push_template(p, c); return; }
+  if (c.is(Action::LaunchUppercut, Action::Uppercut)) { uppercut_template(p, c); return; }
+  if (c.is(Action::AerialPunch, Action::RidingPunch)) { jumppunch_template(p, c); return; }
+  if (c.is(Action::BackflipKick, Action::ForwardKick, Action::OverheadKick, Action::Somersault)) { flipkick_template(p, c); return; }
+  if (c.is(Action::Dropkick, Action::JumpKick, Action::JumpingDoubleKick, Action::JumpingRotationKick, Action::JumpingSmallKick, Action::KickTrampling)) {
+    if (c.is(Action::KickTrampling)) stomp_template(p, c);
     else jumpkick_template(p, c);
     return;
   }
-  if (c.any("sliding", "down rotation", "rollingfoot")) { sweep_template(p, c); return; }
-  if (c.any("ground kick", "trampling")) { stomp_template(p, c); return; }
-  if (c.any("backdrop", "seoinage", "slam", "replacement")) { throw_template(p, c); return; }
-  if (c.has("headbutt")) { headbutt_template(p, c); return; }
-  if (c.has("knee")) { knee_template(p, c); return; }
-  if (c.has("roundkick") && c.has("front")) {
+  if (c.is(Action::DownRotationKick, Action::RollingFoot, Action::Sliding)) { sweep_template(p, c); return; }
+  if (c.is(Action::GroundKick, Action::TramplingKick)) { stomp_template(p, c); return; }
+  if (c.is(Action::Backdrop, Action::Replacement, Action::Seoinage, Action::SeoinageLift, Action::Slam, Action::SlamDown)) { throw_template(p, c); return; }
+  if (c.is(Action::Headbutt)) { headbutt_template(p, c); return; }
+  if (c.is(Action::KneeKick)) { knee_template(p, c); return; }
+  if (c.is(Action::RoundkickFront)) {
     // Swung round from behind: the knee comes up high before the leg snaps out at the head.
     strikes(
         p, 1, [](int) { return with(kick_pose(2), {{Lean, -42}, {KnA, 24}, {X, 50}, {ShA, 150}, {ElA, 30}, {ShB, -70}}); },
@@ -580,17 +580,17 @@ void plan_close_fight(Plan& p, const Ctx& c) {
     p.fx.push_back(fx(FxKind::Slash, hit, hit + 0.14f, Anchor::TargetHead, Anchor::TargetHead, 0xFFC0C0C0, 1.3f));
     return;
   }
-  if (c.any("roundkick", "rotation kick")) {
+  if (c.is(Action::RoundkickBackDown, Action::RoundkickBackUp)) {
     kick_template(p, c);
     // A round kick leans away from its leg; a back kick bends the body forward, the heel leading.
-    const bool backk = c.has("back");
+    const bool backk = c.is(Action::RoundkickBackDown, Action::RoundkickBackUp);
     for (Key& k : p.actor.keys)
       if (k.p[HpA] > 60) k.p[Lean] = backk ? 45.f : -30.f, k.p[KnA] = backk ? 20.f : k.p[KnA];
     p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.5f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFF909090));
     return;
   }
-  if (c.has("kick")) { kick_template(p, c); return; }
-  if (c.has("fall")) { phased_template(p, c, 2); return; }
+  if (c.is(Action::Kick, Action::Kicks)) { kick_template(p, c); return; }
+  if (c.is(Action::FallDownTogether)) { phased_template(p, c, 2); return; }
   punch_template(p, c);
 }
 
@@ -598,7 +598,7 @@ void plan_close_fight(Plan& p, const Ctx& c) {
 
 void rush_template(Plan& p, const Ctx& c, Prop prop) {
   float d = reach(p);
-  bool ram = c.has("ramming");
+  bool ram = c.is(Action::Ramming);
   Pose dash = with(stance(), {{X, d * 0.6f}, {Lean, ram ? 55.f : 30.f}, {ShA, ram ? -30.f : -40.f}, {ElA, 20}, {ShB, -50}, {ElB, 20}, {HpA, 60}, {KnA, 40}, {HpB, -40}, {KnB, 60}});
   // The front foot stays under the body so the fist, not the shin, is what meets the target.
   Pose hit = prop != Prop::None ? with(punch_pose(1), {{X, d}, {ShA, 80}, {ElA, 0}, {Lean, 24}}) : with(punch_pose(1), {{X, d}, {HpA, 8}, {KnA, 20}});
@@ -633,11 +633,11 @@ void rush_template(Plan& p, const Ctx& c, Prop prop) {
 }
 
 void plan_combat(Plan& p, const Ctx& c) {
-  if (c.range == "Long" && c.has("hit")) {
+  if (c.range == catalogue::DistanceClass::Long && c.phase == catalogue::Phase::Impact) {
     knocked_away_template(p, c);
     return;
   }
-  if (c.has("approach")) {
+  if (c.is(Action::Approach, Action::DownApproach, Action::ForwardDownApproach, Action::ForwardUpApproach, Action::UpApproach)) {
     plan_move(p, c);
     return;
   }

@@ -300,7 +300,7 @@ void overflow(const Plan& p, const drawing::Figure& f, Prop prop, double& side, 
 void keep_in_picture(Plan& p, const Ctx& c) {
   if (p.layout != Layout::Stage || p.frames < 2) return;
   // Entrances and exits come in or go out through the edge on purpose.
-  if (c.any("entry", "appearance", "exit", "escape", "hide", "hole", "elevator", "pipe", "leave")) return;
+  if (c.is(Action::AppearanceManhole, Action::AppearancePipe, Action::AppearanceRoom, Action::Entry, Action::HideCloak, Action::HideHole, Action::HideWall, Action::PlatformDownHole, Action::PlatformElevator, Action::PlatformSideHole, Action::PlatformSlidingHole, Action::PlatformUpHole)) return;
   const float last = float(p.frames - 1);
   for (bool actor : {true, false}) {
     Track& tr = actor ? p.actor : p.target;

@@ -12,21 +12,38 @@
 
 namespace vantorel::media::synth::planning {
 
-// A catalogue row as the planners see it: kind, distance class and the words of its name.
+using catalogue::Action;
+
+// A catalogue row as the planners see it: what its clip does (kind, action, size, height, phase)
+// and, for the clips that show words, its names.
 struct Ctx {
   const catalogue::CatalogueRow* row = nullptr;
-  std::string name;  // lower-case English name, or words standing in for a missing one
+  std::string name;  // lower-case English name: the words of text cards
   std::string ja;    // Japanese name
-  std::string kind;
-  std::string range;
-  int strength = 2;    // 1 small .. 3 big
+  catalogue::Kind kind = catalogue::Kind::Combat;
+  catalogue::DistanceClass range = catalogue::DistanceClass::Long;
+  Action action = Action::Punch;
+  catalogue::Phase phase = catalogue::Phase::Whole;
+  int strength = 2;    // the row's size: 1 small .. 3 big
   int height = 1;      // 0 low, 1 middle, 2 high
   bool japanese = false;
   bool close = false;  // the figures start close together
-  bool has(const char* w) const { return name.find(w) != std::string::npos; }
-  template <class... W>
-  bool any(W... w) const { return (has(w) || ...); }
+  // Whether the row's action is one of `actions`.
+  template <class... A>
+  bool is(A... actions) const { return ((action == actions) || ...); }
+  // Whether the row's action is in `group`.
+  template <std::size_t N>
+  bool among(const Action (&group)[N]) const {
+    for (Action a : group)
+      if (a == action) return true;
+    return false;
+  }
 };
+
+// Balls thrown or kicked at the target.
+inline constexpr Action kBalls[] = {Action::BallThrowFast, Action::BallThrowTornado,   Action::BallThrowWarp,
+                                    Action::Kickball,      Action::KickballForwardSky, Action::KickballUpSky,
+                                    Action::Pitching,      Action::PitchingUnder,      Action::PitchingUp};
 
 // ---------------------------------------------------------------------------------------------
 // Poses: small edits of the stance that the templates combine.

@@ -16,30 +16,30 @@ FaceLook face_for(const Ctx& c) {
     f.motion = motion;
     f.brows = brows;
   };
-  if (c.has("point")) { look(E::Angry, E::Open, E::Zoom, E::Frowning); f.point = true; }
-  else if (c.any("smile2")) { look(E::Narrow, E::Teeth, E::Tilt, E::Flat); }
-  else if (c.any("smile3")) { look(E::Narrow, E::Smile, E::LookAside, E::Raised); f.blush = true; }
-  else if (c.has("smile")) { look(E::Happy, E::Smile, E::Nod, E::Raised); }
-  else if (c.has("gaze")) { look(E::Narrow, E::Line, E::Zoom, E::Frowning); }
-  else if (c.has("surprise")) { look(E::Wide, E::Open, E::Shrink, E::Raised); }
-  else if (c.has("impatience")) { look(E::Wide, E::Wavy, E::LookAside, E::Worried); f.sweat = true; }
-  else if (c.has("amazed")) { look(E::Narrow, E::Small, E::Tilt, E::Flat); f.sweat = true; }
-  else if (c.has("cry")) { look(c.has("crying") ? E::Closed : E::Sad, E::Open, E::Sob, E::Worried); f.tears = true; }
-  else if (c.has("puzzled")) { look(E::Spiral, E::Wavy, E::Tilt, E::Worried); }
-  else if (c.has("painful")) { look(E::Closed, E::Teeth, E::Droop, E::Worried); f.sweat = true; }
-  else if (c.any("funny3")) { look(E::Wide, E::Teeth, E::Zoom, E::Raised); f.tremble = true; }
-  else if (c.any("funny")) { look(E::Spiral, E::Tongue, E::Bounce, E::NoBrows); }
-  else if (c.has("emotion")) { look(E::Tears, E::Smile, E::Nod, E::Worried); f.shine = true; }
-  else if (c.has("true face")) { look(E::Dots, E::Line, E::Still, E::Flat); }
-  else if (c.has("anger")) { look(E::Angry, E::Teeth, E::Zoom, E::Frowning); f.tremble = true; }
-  else if (c.has("embarrassed")) { look(E::Happy, E::Wavy, E::LookAside, E::Worried); f.blush = true; }
-  else if (c.has("tension")) { look(E::Wide, E::Line, E::Still, E::Flat); f.sweat = true; f.tremble = true; }
-  else if (c.has("dark")) { look(E::Angry, E::Grin, E::Droop, E::Frowning); f.dark = true; }
-  else if (c.has("bright")) { look(E::Happy, E::Grin, E::Bounce, E::Raised); f.shine = true; }
-  else if (c.has("disgust")) { look(E::Narrow, E::Frown, E::Shrink, E::Frowning); }
-  else if (c.has("fear")) { look(E::Wide, E::Wavy, E::Shrink, E::Worried); f.tremble = true; f.sweat = true; }
-  else if (c.has("strange")) { look(E::Spiral, E::Open, E::Bounce, E::Raised); }
-  else if (c.has("clench")) { look(E::Angry, E::Teeth, E::Droop, E::Frowning); f.tremble = true; }
+  if (c.is(Action::FacePointing)) { look(E::Angry, E::Open, E::Zoom, E::Frowning); f.point = true; }
+  else if (c.is(Action::FaceSmile2)) { look(E::Narrow, E::Teeth, E::Tilt, E::Flat); }
+  else if (c.is(Action::FaceSmile3)) { look(E::Narrow, E::Smile, E::LookAside, E::Raised); f.blush = true; }
+  else if (c.is(Action::FaceSmile)) { look(E::Happy, E::Smile, E::Nod, E::Raised); }
+  else if (c.is(Action::FaceGaze)) { look(E::Narrow, E::Line, E::Zoom, E::Frowning); }
+  else if (c.is(Action::FaceSurprise)) { look(E::Wide, E::Open, E::Shrink, E::Raised); }
+  else if (c.is(Action::FaceImpatience)) { look(E::Wide, E::Wavy, E::LookAside, E::Worried); f.sweat = true; }
+  else if (c.is(Action::FaceAmazed)) { look(E::Narrow, E::Small, E::Tilt, E::Flat); f.sweat = true; }
+  else if (c.is(Action::FaceCry, Action::FaceCrying)) { look(c.is(Action::FaceCrying) ? E::Closed : E::Sad, E::Open, E::Sob, E::Worried); f.tears = true; }
+  else if (c.is(Action::FacePuzzled)) { look(E::Spiral, E::Wavy, E::Tilt, E::Worried); }
+  else if (c.is(Action::FacePainful)) { look(E::Closed, E::Teeth, E::Droop, E::Worried); f.sweat = true; }
+  else if (c.is(Action::FaceFunny3)) { look(E::Wide, E::Teeth, E::Zoom, E::Raised); f.tremble = true; }
+  else if (c.is(Action::FaceFunnyFace, Action::FaceFunnyFace2)) { look(E::Spiral, E::Tongue, E::Bounce, E::NoBrows); }
+  else if (c.is(Action::FaceDeepEmotion)) { look(E::Tears, E::Smile, E::Nod, E::Worried); f.shine = true; }
+  else if (c.is(Action::FaceTrueFace)) { look(E::Dots, E::Line, E::Still, E::Flat); }
+  else if (c.is(Action::FaceAnger)) { look(E::Angry, E::Teeth, E::Zoom, E::Frowning); f.tremble = true; }
+  else if (c.is(Action::FaceEmbarrassed)) { look(E::Happy, E::Wavy, E::LookAside, E::Worried); f.blush = true; }
+  else if (c.is(Action::FaceTension)) { look(E::Wide, E::Line, E::Still, E::Flat); f.sweat = true; f.tremble = true; }
+  else if (c.is(Action::FaceDarkness)) { look(E::Angry, E::Grin, E::Droop, E::Frowning); f.dark = true; }
+  else if (c.is(Action::FaceBright, Action::FaceBrightLook)) { look(E::Happy, E::Grin, E::Bounce, E::Raised); f.shine = true; }
+  else if (c.is(Action::FaceDisgust)) { look(E::Narrow, E::Frown, E::Shrink, E::Frowning); }
+  else if (c.is(Action::FaceFear)) { look(E::Wide, E::Wavy, E::Shrink, E::Worried); f.tremble = true; f.sweat = true; }
+  else if (c.is(Action::FaceStrange)) { look(E::Spiral, E::Open, E::Bounce, E::Raised); }
+  else if (c.is(Action::FaceClench)) { look(E::Angry, E::Teeth, E::Droop, E::Frowning); f.tremble = true; }
   return f;
 }
 
@@ -78,22 +78,24 @@ void plan_face(Plan& p, const Ctx& c) {
 void plan_map(Plan& p, const Ctx& c) {
   p.layout = Layout::Map;
   p.frames = 60;
-  const char* places[] = {"city", "tower", "cave", "school", "castle", "plant", "tomb", "house", "mountain"};
+  // The map pictures, in the order of their variants.
+  const Action places[] = {Action::MapCity,   Action::MapTower, Action::MapCave,  Action::MapSchool,  Action::MapCastle,
+                           Action::MapPlant,  Action::MapTomb,  Action::MapHouse, Action::MapMountain};
   for (int i = 0; i < 9; ++i)
-    if (c.has(places[i])) p.variant = i;
+    if (c.is(places[i])) p.variant = i;
   p.caption = c.japanese ? after_label(after_label(c.ja, "地図移動"), "_") : after_label(c.row->video_name_En.value_or(""), "Move-Map ");
   if (c.japanese && p.caption.rfind("　", 0) == 0) p.caption = p.caption.substr(std::strlen("　"));
 }
 
 void plan_bomb(Plan& p, const Ctx& c) {
   p.layout = Layout::Bomb;
-  p.variant = c.has("3") ? 2 : c.has("2") ? 1 : 0;
+  p.variant = c.strength - 1;
   p.frames = 45 + 10 * p.variant;
 }
 
 void plan_end(Plan& p, const Ctx& c) {
   p.layout = Layout::End;
-  p.variant = c.has("3") ? 2 : c.has("2") ? 1 : 0;
+  p.variant = c.strength - 1;
   p.frames = 75;
   p.text = c.japanese ? "おわり" : "THE END";
 }
@@ -101,7 +103,7 @@ void plan_end(Plan& p, const Ctx& c) {
 void plan_text(Plan& p, const Ctx& c) {
   p.layout = Layout::TextCard;
   p.frames = 60;
-  if (c.has("damage")) {
+  if (c.is(Action::DamageCard)) {
     p.variant = 1;
     p.text = digits_of(c.name);
     p.caption = c.japanese ? "ダメージ" : "DAMAGE";

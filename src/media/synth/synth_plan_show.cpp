@@ -6,20 +6,20 @@ namespace vantorel::media::synth::planning {
 namespace {
 
 void entry_template(Plan& p, const Ctx& c) {
-  if (c.any("entry1")) {
+  if (c.is(Action::Entry) && c.strength == 1) {
     p.actor.at(0, tuck(800)).at(0.4f, tuck(0), Ease::Linear).at(0.5f, crouch()).at(0.75f, crouch()).at(1, stance());
     p.fx.push_back(fx(FxKind::Dust, 0.4f, 0.7f, Anchor::ActorFeet, Anchor::ActorFeet, 0xFFB0A080, 1.4f));
-  } else if (c.any("entry2")) {
+  } else if (c.is(Action::Entry) && c.strength == 2) {
     p.actor.at(0, with(relaxed(), {{Alpha, 0}})).at(0.5f, relaxed()).at(0.8f, cast_up()).at(1, stance());
     p.fx.push_back(fx(FxKind::Aura, 0.05f, 0.7f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFE060, 1.2f));
     p.fx.push_back(fx(FxKind::Sparkles, 0.1f, 0.8f, Anchor::ActorChest, Anchor::ActorChest, 0xFFFFC020, 1.2f));
-  } else if (c.any("manhole", "pipe")) {
-    p.rig = c.has("pipe") ? Rig::Pipe : Rig::Manhole;
+  } else if (c.is(Action::AppearanceManhole, Action::AppearancePipe)) {
+    p.rig = c.is(Action::AppearancePipe) ? Rig::Pipe : Rig::Manhole;
     p.clip_ground = true;
-    p.actor.at(0, with(relaxed(), {{Y, -400}})).at(0.45f, with(cast_up(), {{Y, c.has("pipe") ? 40.f : 0.f}}));
-    p.actor.at(0.6f, with(tuck(c.has("pipe") ? 200.f : 120.f), {{X, 80}})).at(0.75f, with(crouch(), {{X, 100}})).at(1, stance());
+    p.actor.at(0, with(relaxed(), {{Y, -400}})).at(0.45f, with(cast_up(), {{Y, c.is(Action::AppearancePipe) ? 40.f : 0.f}}));
+    p.actor.at(0.6f, with(tuck(c.is(Action::AppearancePipe) ? 200.f : 120.f), {{X, 80}})).at(0.75f, with(crouch(), {{X, 100}})).at(1, stance());
     p.move_t0 = 0.6f;
-  } else if (c.has("room")) {
+  } else if (c.is(Action::AppearanceRoom)) {
     p.rig = Rig::Door;
     p.actor.at(0, with(relaxed(), {{Alpha, 0}, {X, -60}})).at(0.3f, with(walk(-40, 1), {{Alpha, 1}})).at(0.5f, walk(-10, 0)).at(0.7f, walk(0, 1)).at(1, stance());
   } else {
@@ -31,15 +31,12 @@ void entry_template(Plan& p, const Ctx& c) {
 }
 
 void result_template(Plan& p, const Ctx& c) {
-  // "Winorlose" itself holds both words; the outcome is the word after it.
-  const std::size_t at = c.name.find("winorlose");
-  const std::string outcome = at == std::string::npos ? c.name : c.name.substr(at + 9);
-  if (outcome.find("win") != std::string::npos) {
+  if (c.is(Action::OutcomeWin)) {
     Pose v = with(relaxed(), {{ShA, 175}, {ElA, 0}, {ShB, -30}, {ElB, 100}});
     p.actor.at(0, stance()).at(0.2f, crouch()).at(0.35f, with(v, {{Y, 120}})).at(0.5f, v).at(0.9f, v).at(1, stance());
     p.fx.push_back(fx(FxKind::Sparkles, 0.35f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFFFFC020, 1.0f));
     p.target.at(0, stance()).at(0.3f, with(relaxed(), {{Lean, 30}, {ShA, 10}, {ShB, -5}})).at(0.9f, with(relaxed(), {{Lean, 30}})).at(1, stance());
-  } else if (outcome.find("lose") != std::string::npos) {
+  } else if (c.is(Action::OutcomeLose)) {
     Pose kneel = with(relaxed(), {{Lean, 40}, {HpA, 90}, {KnA, 90}, {HpB, -10}, {KnB, 100}, {ShA, 30}, {ElA, 10}, {ShB, 20}, {ElB, 10}});
     p.actor.at(0, stance()).at(0.3f, kneel).at(0.9f, kneel).at(1, stance());
     p.fx.push_back(fx(FxKind::Sweat, 0.3f, 0.95f, Anchor::ActorHead, Anchor::ActorHead, 0xFF60A0FF));
@@ -54,10 +51,10 @@ void result_template(Plan& p, const Ctx& c) {
 }
 
 void hide_template(Plan& p, const Ctx& c) {
-  if (c.has("wall")) {
+  if (c.is(Action::HideWall)) {
     p.rig = Rig::Wall;
     p.actor.at(0, stance()).at(0.3f, crouch()).at(0.8f, crouch()).at(1, stance());
-  } else if (c.has("cloak")) {
+  } else if (c.is(Action::HideCloak)) {
     p.rig = Rig::Cloak;
     p.actor.at(0, stance()).at(0.25f, with(relaxed(), {{Alpha, 0.15f}})).at(0.8f, with(relaxed(), {{Alpha, 0.15f}})).at(1, stance());
   } else {
@@ -75,11 +72,11 @@ void hide_template(Plan& p, const Ctx& c) {
 
 void training_template(Plan& p, const Ctx& c) {
   Pose a, b;
-  if (c.has("push")) {
+  if (c.is(Action::TrainingPushUp)) {
     a = with(relaxed(), {{Rot, 72}, {ShA, 0}, {ElA, 0}, {ShB, 0}, {ElB, 0}, {HpA, 0}, {HpB, 0}, {KnA, 0}, {KnB, 0}});
     b = with(a, {{Rot, 80}, {ElA, 70}, {ElB, 70}, {ShA, -50}, {ShB, -50}});
     a = with(a, {{ShA, -18}, {ShB, -18}});
-  } else if (c.has("squat")) {
+  } else if (c.is(Action::TrainingSquat)) {
     a = with(relaxed(), {{ShA, 90}, {ElA, 0}, {ShB, 90}, {ElB, 0}});
     b = with(crouch(), {{ShA, 90}, {ElA, 0}, {ShB, 90}, {ElB, 0}, {Lean, 20}});
   } else {
@@ -94,7 +91,7 @@ void training_template(Plan& p, const Ctx& c) {
 }
 
 void dance_template(Plan& p, const Ctx& c) {
-  bool ranran = c.has("ran");
+  bool ranran = c.is(Action::RanRanRu);
   p.actor.at(0, stance());
   for (int i = 0; i < 6; ++i) {
     float s = i % 2 ? 1.f : -1.f;
@@ -116,14 +113,14 @@ void pray_template(Plan& p, const Ctx&) {
 
 void eat_template(Plan& p, const Ctx& c) {
   Track& a = p.actor;
-  if (c.has("juice")) {
+  if (c.is(Action::DrinkJuice)) {
     // One long drink: the cup goes up and the head goes back.
     p.actor_prop = Prop::Cup;
     Pose hold_it = with(relaxed(), {{ShA, 50}, {ElA, 80}});
     Pose drink = with(relaxed(), {{ShA, 120}, {ElA, 120}, {Lean, -22}});
     a.at(0, stance()).at(0.15f, hold_it).at(0.3f, drink).at(0.7f, with(drink, {{Lean, -30}, {ShA, 135}})).at(0.82f, hold_it).at(1, stance());
     p.fx.push_back(fx(FxKind::Notes, 0.75f, 0.98f, Anchor::ActorHead, Anchor::ActorHead, 0xFF40A0E0, 0.6f));
-  } else if (c.has("herb")) {
+  } else if (c.is(Action::EatHerbs)) {
     // Picks the herb from the ground, chews it and heals.
     p.actor_prop = Prop::Herb;
     Pose pick = with(crouch(), {{ShA, 20}, {ElA, 10}, {Lean, 50}});
@@ -146,7 +143,7 @@ void eat_template(Plan& p, const Ctx& c) {
 }
 
 void friendly_template(Plan& p, const Ctx& c) {
-  if (c.has("wave")) {
+  if (c.is(Action::WaveAHand)) {
     p.actor.at(0, stance());
     for (int i = 0; i < 5; ++i) p.actor.at(0.15f + 0.14f * float(i), with(relaxed(), {{ShA, 150}, {ElA, i % 2 ? 30.f : -10.f}}));
     p.actor.at(1, stance());
@@ -154,7 +151,7 @@ void friendly_template(Plan& p, const Ctx& c) {
     p.target.at(0, stance()).at(0.4f, w).at(0.8f, w).at(1, stance());
     return;
   }
-  bool hug = c.has("hug");
+  bool hug = c.is(Action::Hug);
   Pose reach_out = hug ? with(relaxed(), {{X, 70}, {Lean, 10}, {ShA, 100}, {ElA, 40}, {ShB, 110}, {ElB, 40}}) : with(relaxed(), {{X, 40}, {ShA, 75}, {ElA, 10}});
   p.actor.at(0, stance()).at(0.3f, reach_out);
   p.target.at(0, stance()).at(0.3f, reach_out);
@@ -182,9 +179,9 @@ void sleep_track(Track& a, const Pose& held, int phase) {
 
 // Which part of a sit, sleep, fall or crouch sequence a row shows.
 int phase_of(const Ctx& c) {
-  int phase = c.any("middle", "-mid") ? 1 : c.has("-end") ? 2 : 0;
+  int phase = c.phase == catalogue::Phase::Middle ? 1 : c.phase == catalogue::Phase::End ? 2 : 0;
   // Unnamed middle and end parts of the close sequences follow their start row.
-  if (c.any("fall down 2people", "falldown 2people", "crouching") || (c.has("fall down") && c.close)) {
+  if (c.is(Action::Crouching, Action::FallDownTogether) || (c.is(Action::FallDown) && c.close)) {
     static const int starts[] = {473, 476, 479};
     const int row = c.row->row;
     for (int s : starts)
@@ -200,33 +197,33 @@ void phased_template(Plan& p, const Ctx& c, int phase) {
   Pose held;
   FxKind extra = FxKind::Sweat;
   bool extra_on = false;
-  if (c.has("sit")) {
+  if (c.is(Action::Sit)) {
     p.rig = Rig::Chair;
     held = with(relaxed(), {{HpA, 90}, {KnA, 90}, {HpB, 85}, {KnB, 85}, {ShA, 40}, {ElA, 40}, {Lean, -4}, {X, -40}});
-  } else if (c.has("sleep")) {
+  } else if (c.is(Action::Sleep)) {
     p.rig = Rig::Bed;
     // Curled on the side, hands under the head.
     held = with(lying_back(), {{ShA, 170}, {ElA, 150}, {ShB, 160}, {ElB, 130}, {HpA, 45}, {KnA, 70}, {HpB, 35}, {KnB, 60}, {X, 90}});
     extra = FxKind::Zzz;
     extra_on = true;
-  } else if (c.has("crouch")) {
+  } else if (c.is(Action::Crouching)) {
     held = with(crouch(), {{Lean, 50}, {ShA, 70}, {ElA, 60}, {ShB, 60}, {ElB, 70}});
     extra_on = true;
   } else {
     held = with(lying_back(), {{X, 90}});
     extra_on = phase == 1;
   }
-  bool both = c.has("2people");
+  bool both = c.is(Action::FallDownTogether);
   Pose t_held = held;
   if (both) t_held = with(lying_back(), {{X, 90}});
   Track& a = p.actor;
-  const bool sleep = c.has("sleep");
+  const bool sleep = c.is(Action::Sleep);
   if (sleep && phase != 1) {
     sleep_track(a, held, phase);
     if (phase == 0) p.fx.push_back(fx(FxKind::Zzz, 0.8f, 1, Anchor::ActorHead, Anchor::ActorHead, 0xFF6080C0));
   } else if (phase == 0) {
-    a.at(0, stance()).at(0.3f, c.has("fall") ? hurt(2) : relaxed()).at(0.7f, held).at(1, held);
-    if (c.has("fall")) p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.85f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0A080));
+    a.at(0, stance()).at(0.3f, c.is(Action::FallDown, Action::FallDownTogether) ? hurt(2) : relaxed()).at(0.7f, held).at(1, held);
+    if (c.is(Action::FallDown, Action::FallDownTogether)) p.fx.push_back(fx(FxKind::Dust, 0.6f, 0.85f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0A080));
   } else if (phase == 1) {
     Pose breathe = held;
     breathe[Lean] += 4;
@@ -243,20 +240,20 @@ void phased_template(Plan& p, const Ctx& c, int phase) {
   } else {
     hold(p.target);
   }
-  if (phase == 0 && c.has("sit")) p.rig_t0 = 0;
+  if (phase == 0 && c.is(Action::Sit)) p.rig_t0 = 0;
 }
 
 void plan_show(Plan& p, const Ctx& c) {
   p.frames = 60;
-  if (c.any("entry", "appearance")) { entry_template(p, c); return; }
-  if (c.has("winorlose")) { result_template(p, c); return; }
-  if (c.has("hide")) { hide_template(p, c); return; }
-  if (c.any("sit", "sleep", "fall", "crouch")) { phased_template(p, c, phase_of(c)); return; }
-  if (c.has("training")) { training_template(p, c); return; }
-  if (c.any("dance", "ran ran")) { dance_template(p, c); return; }
-  if (c.has("pray")) { pray_template(p, c); return; }
-  if (c.any("drink", "eat")) { eat_template(p, c); return; }
-  if (c.any("shake", "hug", "wave")) { friendly_template(p, c); return; }
+  if (c.is(Action::AppearanceManhole, Action::AppearancePipe, Action::AppearanceRoom, Action::Entry)) { entry_template(p, c); return; }
+  if (c.is(Action::OutcomeDraw, Action::OutcomeLose, Action::OutcomeWin)) { result_template(p, c); return; }
+  if (c.is(Action::HideCloak, Action::HideHole, Action::HideWall)) { hide_template(p, c); return; }
+  if (c.is(Action::Crouching, Action::FallDown, Action::FallDownTogether, Action::Sit, Action::Sleep)) { phased_template(p, c, phase_of(c)); return; }
+  if (c.is(Action::TrainingCrunch, Action::TrainingPushUp, Action::TrainingSquat)) { training_template(p, c); return; }
+  if (c.is(Action::Dance, Action::RanRanRu)) { dance_template(p, c); return; }
+  if (c.is(Action::Pray)) { pray_template(p, c); return; }
+  if (c.is(Action::DrinkJuice, Action::EatHamburger, Action::EatHerbs)) { eat_template(p, c); return; }
+  if (c.is(Action::Hug, Action::ShakeHands, Action::WaveAHand)) { friendly_template(p, c); return; }
   result_template(p, c);
 }
 

@@ -11,20 +11,20 @@ namespace {
 // Weapon swings at close range.
 void swing_template(Plan& p, const Ctx& c, Prop prop) {
   std::uint32_t slash = prop == Prop::Sword || prop == Prop::BigSword || prop == Prop::Dagger ? 0xFF4090FF : 0xFFFFB000;
-  if (c.any("rotation", "turn")) {
+  if (c.is(Action::ForwardRotationSlash, Action::StickSpinBack, Action::StickSpinSide, Action::StickSpinSideContinuous, Action::TubTurn)) {
     Pose a = with(stance(), {{ShA, 90}, {ElA, 0}});
     Pose b = with(a, {{ShA, 90 + 720}, {X, 40}});
-    if (c.has("rotation")) {
+    if (c.is(Action::ForwardRotationSlash)) {
       b = with(tuck(50), {{Rot, 360}, {ShA, 450}, {ElA, 0}, {X, 60}});
       a = with(crouch(), {{ShA, 150}, {ElA, 0}});
     }
     // Twirled behind the back the stick turns the other way, low, the body bent forward; a
     // continuous twirl keeps turning and cuts three times.
-    if (c.has("turning_back")) {
+    if (c.is(Action::StickSpinBack)) {
       a = with(stance(), {{Lean, 24}, {ShA, -40}, {ElA, 30}, {ShB, 40}});
       b = with(a, {{ShA, -40 - 720}, {X, 30}, {Lean, 30}});
     }
-    if (c.has("continuous")) {
+    if (c.is(Action::StickSpinSideContinuous)) {
       b = with(a, {{ShA, 90 + 1440}, {X, 80}, {HpA, 40}, {HpB, -40}});
       p.fx.push_back(spark(0.25f, Anchor::TargetChest, 0.6f));
       p.fx.push_back(spark(0.35f, Anchor::TargetHead, 0.6f));
@@ -36,14 +36,14 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
     react(p.target, 0.45f, c.strength);
     return;
   }
-  int hits = c.any("continuous", "cross") ? (c.has("cross") ? 2 : 2 + c.strength) : 1;
-  bool up = c.any("swordup", "upper", "slash") && !c.has("continuous");
+  int hits = c.is(Action::ContinuousSlashing, Action::SwordCross) ? (c.is(Action::SwordCross) ? 2 : 2 + c.strength) : 1;
+  bool up = c.is(Action::PushAndSlash, Action::SwordUp, Action::UpperBigsword, Action::UpperDagger);
   // A dagger held high stabs down at the head three times, close in.
-  const bool stab = prop == Prop::Dagger && c.has("upper");
+  const bool stab = prop == Prop::Dagger && c.is(Action::UpperDagger);
   if (stab) up = false, hits = 3;
-  bool thrust = c.any("poke", "thrust", "middle");
+  bool thrust = c.is(Action::MiddleBigsword, Action::MiddleDagger, Action::StickPoke, Action::StickThrust);
   // A poke is two quick short jabs at the head; a thrust one long lunge at the body.
-  const bool poke = c.has("poke"), lunge = c.has("thrust"), push = c.has("push");
+  const bool poke = c.is(Action::StickPoke), lunge = c.is(Action::StickThrust), push = c.is(Action::PushAndSlash);
   if (poke) hits = 2;
   if (push) {
     // The free hand shoves first, then the blade comes down on the staggered target.
@@ -51,7 +51,7 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
     p.fx.push_back(spark(0.12f, Anchor::TargetChest, 0.5f));
     up = false;
   }
-  bool jump = c.has("jump");
+  bool jump = c.is(Action::JumpSwingDown);
   strikes(
       p, hits,
       [&](int i) {
@@ -61,8 +61,8 @@ void swing_template(Plan& p, const Ctx& c, Prop prop) {
         if (poke) h = with(h, {{ShA, 110}, {X, 60}, {Lean, 10}});
         if (stab) h = with(h, {{ShA, 125}, {ElA, 30}, {X, 85}, {Lean, 26}, {HpA, 50}, {KnA, 40}});
         if (lunge) h = with(h, {{X, 150}, {Lean, 40}, {HpA, 70}, {KnA, 60}, {HpB, -60}, {KnB, 0}});
-        if (c.has("lower") || c.has("under") || c.has("hit")) h = with(h, {{ShA, 55}, {Lean, 30}});
-        if (i % 2 == 1 && c.has("cross")) h = with(h, {{ShA, 92}});
+        if (c.is(Action::LowerBigsword, Action::LowerDagger, Action::SwordUnder, Action::StickHit)) h = with(h, {{ShA, 55}, {Lean, 30}});
+        if (i % 2 == 1 && c.is(Action::SwordCross)) h = with(h, {{ShA, 92}});
         if (jump) h = with(h, {{Y, 40}, {X, 100}});
         return h;
       },
@@ -97,18 +97,18 @@ void whip_template(Plan& p, const Ctx& c) {
 }
 
 void tub_template(Plan& p, const Ctx& c) {
-  if (c.has("drop")) {
+  if (c.is(Action::TubDrop)) {
     p.actor.at(0, stance()).at(0.15f, cast_up()).at(0.35f, with(cast_up(), {{ShA, 120}})).at(0.8f, relaxed()).at(1, stance());
     p.fx.push_back(fx(FxKind::Shot, 0.25f, 0.55f, Anchor::Sky, Anchor::TargetHead, 0xFFC0C0C8, 1.2f, 1, Shape::Tub));
     p.fx.push_back(spark(0.55f, Anchor::TargetHead, 1.2f));
     p.target.at(0, stance()).at(0.55f, stance()).at(0.6f, crouch()).at(0.85f, crouch()).at(1, stance());
     return;
   }
-  if (c.any("throw", "slide")) {
-    bool slide = c.has("slide");
+  if (c.is(Action::TubSlide, Action::TubThrow, Action::TubThrowkick)) {
+    bool slide = c.is(Action::TubSlide);
     p.actor_prop = Prop::Tub;
     p.actor.at(0, stance()).at(0.2f, slide ? crouch() : overhead()).at(0.35f, slide ? with(crouch(), {{ShA, 90}, {ElA, 0}}) : punch_pose(1), Ease::Linear);
-    if (c.has("kick")) p.actor.at(0.45f, kick_pose(1));
+    if (c.is(Action::TubThrowkick)) p.actor.at(0.45f, kick_pose(1));
     p.actor.at(0.8f, stance()).at(1, stance());
     p.fx.push_back(fx(FxKind::Shot, 0.35f, 0.55f, slide ? Anchor::ActorFeet : Anchor::ActorHand, slide ? Anchor::TargetFeet : Anchor::TargetHead,
                       0xFFC0C0C8, 1.2f, 1, Shape::Tub));
@@ -117,7 +117,7 @@ void tub_template(Plan& p, const Ctx& c) {
     return;
   }
   p.actor_prop = Prop::Tub;
-  if (!c.has("turn")) {
+  if (!c.is(Action::TubTurn)) {
     Pose lift = with(overhead(), {{ShA, 170}, {ShB, 170}, {ElB, 20}, {X, 20}});
     Pose down = with(stance(), {{X, 70}, {Lean, 28}, {ShA, 110}, {ElA, 10}, {ShB, 105}, {ElB, 10}, {HpA, 40}, {KnA, 30}});
     p.actor.at(0, stance()).at(0.18f, lift).at(0.32f, down, Ease::Linear).at(0.44f, down).at(0.56f, lift).at(0.68f, down, Ease::Linear).at(0.78f, down).at(0.94f, stance()).at(1, stance());
@@ -132,14 +132,14 @@ void tub_template(Plan& p, const Ctx& c) {
 
 void spray_template(Plan& p, const Ctx& c) {
   p.actor_prop = Prop::Spray;
-  std::uint32_t col = c.has("water") ? 0xFF40A0FF : c.has("foam") ? 0xFFB0E0FF : 0xFFA0A0A0;
-  if (c.has("water")) {
+  std::uint32_t col = c.is(Action::SprayWater) ? 0xFF40A0FF : c.is(Action::SprayFoam) ? 0xFFB0E0FF : 0xFFA0A0A0;
+  if (c.is(Action::SprayWater)) {
     // Water is hosed in an arc of drops that splash on the target.
     Pose hose = with(aim(), {{ShA, 110}, {Lean, -6}});
     p.actor.at(0, stance()).at(0.15f, hose).at(0.8f, hose).at(1, stance());
     p.fx.push_back(fx(FxKind::Shot, 0.2f, 0.8f, Anchor::ActorHand, Anchor::TargetHead, col, 0.8f, 12, Shape::Drop, 90));
     p.fx.push_back(fx(FxKind::Wave, 0.5f, 0.85f, Anchor::TargetFeet, Anchor::TargetFeet, col, 0.6f));
-  } else if (c.has("foam")) {
+  } else if (c.is(Action::SprayFoam)) {
     // Foam is sprayed low and piles up round the target's legs.
     Pose low = with(crouch(), {{ShA, 70}, {ElA, 0}, {ShB, 60}, {ElB, 20}});
     p.actor.at(0, stance()).at(0.15f, low).at(0.8f, low).at(1, stance());
@@ -160,11 +160,11 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
   bool throw_it = prop == Prop::None || prop == Prop::Ball || prop == Prop::Grenade;
   if (throw_it) {
     Pose back = with(stance(), {{Lean, -14}, {ShA, -70}, {ElA, 40}, {ShB, 90}, {ElB, 10}, {HpA, 40}, {KnA, 10}, {HpB, -20}, {KnB, 20}});
-    Pose fwd = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 40}});
-    if (c.has("kickball")) {
+    Pose fwd = with(punch_pose(c.is(Action::PitchingUnder) ? 0 : c.is(Action::KickballUpSky, Action::PitchingUp) ? 2 : 1), {{X, 40}});
+    if (c.is(Action::Kickball, Action::KickballForwardSky, Action::KickballUpSky)) {
       // Passed low along the ground, kicked forward into the air, or scooped straight up.
       back = chamber();
-      fwd = c.has("upsky") ? with(kick_pose(2), {{Lean, -48}, {ShA, 150}, {ShB, 120}}) : c.has("fwsky") ? with(kick_pose(1), {{Lean, -34}, {ShA, 120}}) : with(kick_pose(0), {{Lean, 12}, {X, 60}});
+      fwd = c.is(Action::KickballUpSky) ? with(kick_pose(2), {{Lean, -48}, {ShA, 150}, {ShB, 120}}) : c.is(Action::KickballForwardSky) ? with(kick_pose(1), {{Lean, -34}, {ShA, 120}}) : with(kick_pose(0), {{Lean, 12}, {X, 60}});
     }
     p.actor.at(0, stance()).at(0.15f, back).at(0.26f, fwd, Ease::Linear).at(0.45f, fwd).at(0.7f, stance()).at(1, stance());
   } else {
@@ -172,7 +172,7 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
   }
   float t0 = throw_it ? 0.26f : 0.22f;
   float t1 = std::min(0.88f, t0 + (count > 1 ? 0.55f : 0.3f) + arc / 800.f);
-  Anchor from = throw_it && c.has("kickball") ? Anchor::ActorFeet : Anchor::ActorHand;
+  Anchor from = throw_it && c.is(Action::Kickball, Action::KickballForwardSky, Action::KickballUpSky) ? Anchor::ActorFeet : Anchor::ActorHand;
   // Guns on stands fire from their barrel, not from the hand beside them.
   if (p.rig != Rig::None) from = Anchor::Muzzle;
   p.fx.push_back(fx(FxKind::Shot, t0, t1, from, Anchor::TargetChest, colour, size, count, shape, arc));
@@ -184,16 +184,16 @@ void shoot_template(Plan& p, const Ctx& c, Prop prop, Shape shape, int count, st
   p.target.at(0, stance()).at(t1, stance()).at(std::min(0.97f, t1 + 0.05f), hurt(1)).at(1, stance());
 }
 
-// What a machine carries, read from the row's name (its hit clip reads the same name).
+// What a machine carries, by the row's action (its hit clip carries the same action).
 Arm arm_for(const Ctx& c, Rig rig) {
-  if (c.has("perbody")) return Arm::Ram;
-  if (c.has("troops")) return Arm::Troops;
-  if (c.has("supply")) return Arm::Crates;
-  if (c.any("machine", "balkan", "machinegun", "subweapon")) return Arm::Gun;
-  if (c.has("ground_missile")) return Arm::DiveMissile;
-  if (c.any("missile", "guided")) return Arm::Missile;
+  if (c.is(Action::BuggyRam)) return Arm::Ram;
+  if (c.is(Action::TransportTroops)) return Arm::Troops;
+  if (c.is(Action::TransportSupply)) return Arm::Crates;
+  if (c.is(Action::BuggySubweapon, Action::FighterMachineGun, Action::HelicopterVulcan, Action::TankMachineGun)) return Arm::Gun;
+  if (c.is(Action::FighterGroundMissile)) return Arm::DiveMissile;
+  if (c.is(Action::FighterAntiAircraftMissile, Action::HelicopterGuidedMissile, Action::HelicopterMissile, Action::MissilePod, Action::TankGuidedBullet)) return Arm::Missile;
   if (rig == Rig::Tank) return Arm::Cannon;
-  if (rig == Rig::Cannon && c.has("anti_aircraft")) return Arm::Gun;
+  if (rig == Rig::Cannon && c.is(Action::AntiAircraftGun)) return Arm::Gun;
   return Arm::Plain;
 }
 
@@ -219,20 +219,20 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   p.rig_t1 = 0.9f;
   p.fx.push_back(fx(FxKind::Smoke, 0.05f, 0.2f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0B0B0, 1.0f));
   p.fx.push_back(fx(FxKind::Smoke, 0.82f, 0.97f, Anchor::ActorChest, Anchor::ActorChest, 0xFFB0B0B0, 1.0f));
-  bool missile = c.any("missile", "guided");
-  bool gun = c.any("machine", "balkan", "machinegun", "subweapon");
+  bool missile = c.is(Action::FighterAntiAircraftMissile, Action::FighterGroundMissile, Action::HelicopterGuidedMissile, Action::HelicopterMissile, Action::TankGuidedBullet);
+  bool gun = c.is(Action::BuggySubweapon, Action::FighterMachineGun, Action::HelicopterVulcan, Action::TankMachineGun);
   p.rig_arm = arm_for(c, rig);
-  if (c.has("boarding")) {
+  if (c.is(Action::BuggyBoarding)) {
     board_template(p);
     return;
   }
-  if (c.any("perbody", "boarding") || rig == Rig::Truck) {
-    if (c.has("perbody")) {
+  if (c.is(Action::BuggyRam) || rig == Rig::Truck) {
+    if (c.is(Action::BuggyRam)) {
       // Rammed, the target is thrown up and back, lands and gets up.
       p.fx.push_back(spark(0.45f, Anchor::TargetChest, 1.4f));
       p.target.at(0, stance()).at(0.45f, stance()).at(0.55f, with(tuck(220), {{Rot, -200}, {X, -70}})).at(0.66f, with(lying_back(), {{X, -120}}))
           .at(0.8f, with(crouch(), {{X, -100}})).at(1, stance());
-    } else if (c.has("supply")) {
+    } else if (c.is(Action::TransportSupply)) {
       // A crate is dropped off the back and lands by the truck.
       Fx crate = fx(FxKind::Shot, 0.35f, 0.55f, Anchor::Muzzle, Anchor::Spot, 0xFF8A6A40, 1.6f, 1, Shape::Tub, 70);
       crate.at = {kCentreX, kGroundY - 30};
@@ -241,14 +241,14 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
       p.fx.push_back(crate);
       p.fx.push_back(dust);
       hold(p.target);
-    } else if (c.has("enemycreation")) {
+    } else if (c.is(Action::TransportEnemyDrop)) {
       // The truck makes its enemy anew: the figure goes up in smoke and comes back out of it.
       // It stands in its place at both ends, so the clip joins the ones around it.
       p.fx.push_back(fx(FxKind::Smoke, 0.05f, 0.3f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.4f));
       p.fx.push_back(fx(FxKind::Smoke, 0.35f, 0.6f, Anchor::TargetChest, Anchor::TargetChest, 0xFF808080, 1.6f));
       p.fx.push_back(fx(FxKind::Sparkles, 0.4f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFA040FF, 1.2f));
       p.target.at(0, stance()).at(0.12f, stance()).at(0.2f, with(relaxed(), {{Alpha, 0}})).at(0.45f, with(relaxed(), {{Alpha, 0}})).at(0.6f, stance()).at(1, stance());
-    } else if (c.has("troops")) {
+    } else if (c.is(Action::TransportTroops)) {
       p.fx.push_back(fx(FxKind::Dust, 0.3f, 0.7f, Anchor::Muzzle, Anchor::Muzzle, 0xFFB0A080, 1.4f));
       p.fx.push_back(fx(FxKind::Speed, 0.2f, 0.6f, Anchor::ActorChest, Anchor::ActorChest, 0xFF909090));
       hold(p.target);
@@ -277,7 +277,7 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
   }
   Shape s = missile ? Shape::Missile : gun ? Shape::Bullet : Shape::Orb;
   int n = gun ? 10 : missile ? 2 : 1;
-  const bool guided = c.has("guided"), rising = c.has("anti_aircraft"), diving = c.has("ground_missile");
+  const bool guided = c.is(Action::HelicopterGuidedMissile, Action::TankGuidedBullet), rising = c.is(Action::FighterAntiAircraftMissile), diving = c.is(Action::FighterGroundMissile);
   const float arc = guided ? 260.f : rising ? 180.f : diving ? -120.f : missile ? 80.f : 0.f;
   p.fx.push_back(fx(FxKind::Shot, 0.3f, 0.7f, Anchor::Muzzle, diving ? Anchor::TargetFeet : Anchor::TargetChest, gun ? 0xFFFFB000 : 0xFF505050,
                     gun ? 0.8f : 1.3f, guided ? 1 : n, s, arc));
@@ -296,7 +296,7 @@ void vehicle_template(Plan& p, const Ctx& c, Rig rig) {
 enum class Hold : unsigned char { OneHand, Hip, Shoulder, Kneel, Brace, Prone };
 
 struct Gun {
-  const char* words;  // any of these, separated by '|'
+  Action action;
   Prop prop;
   Hold hold;
   int count;         // rounds in the clip
@@ -307,28 +307,22 @@ struct Gun {
 };
 
 constexpr Gun kGuns[] = {
-    {"handgun|pistol", Prop::Pistol, Hold::OneHand, 3, 1.0f, 0.25f, 0.7f, 8},
-    {"submachinegun", Prop::Pistol, Hold::Hip, 8, 0.7f, 0.2f, 0.6f, 4},
-    {"assault", Prop::Rifle, Hold::Shoulder, 6, 0.8f, 0.25f, 0.75f, 6},
-    {"lmg", Prop::Rifle, Hold::Prone, 12, 0.8f, 0.25f, 0.85f, 3},
-    {"heavy_machine", Prop::Rifle, Hold::Brace, 16, 1.1f, 0.2f, 0.85f, 6},
-    {"gatling", Prop::Rifle, Hold::Hip, 24, 0.6f, 0.4f, 0.9f, 2},
-    {"machinegun", Prop::Rifle, Hold::Brace, 12, 0.8f, 0.2f, 0.8f, 4},
-    {"shotgun", Prop::Rifle, Hold::Shoulder, 7, 0.6f, 0.3f, 0.42f, 40},
-    {"sniper", Prop::Rifle, Hold::Prone, 1, 1.3f, 0.62f, 0.7f, 6},
-    {"dmr", Prop::Rifle, Hold::Kneel, 3, 1.1f, 0.3f, 0.8f, 10},
-    {"anti_materiel", Prop::Rifle, Hold::Prone, 1, 2.2f, 0.5f, 0.6f, 40, FxKind::Blast},
+    {Action::Handgun, Prop::Pistol, Hold::OneHand, 3, 1.0f, 0.25f, 0.7f, 8},
+    {Action::SubmachineGun, Prop::Pistol, Hold::Hip, 8, 0.7f, 0.2f, 0.6f, 4},
+    {Action::AssaultRifle, Prop::Rifle, Hold::Shoulder, 6, 0.8f, 0.25f, 0.75f, 6},
+    {Action::LightMachineGun, Prop::Rifle, Hold::Prone, 12, 0.8f, 0.25f, 0.85f, 3},
+    {Action::HeavyMachineGun, Prop::Rifle, Hold::Brace, 16, 1.1f, 0.2f, 0.85f, 6},
+    {Action::GatlingGun, Prop::Rifle, Hold::Hip, 24, 0.6f, 0.4f, 0.9f, 2},
+    {Action::MachineGun, Prop::Rifle, Hold::Brace, 12, 0.8f, 0.2f, 0.8f, 4},
+    {Action::Shotgun, Prop::Rifle, Hold::Shoulder, 7, 0.6f, 0.3f, 0.42f, 40},
+    {Action::SniperRifle, Prop::Rifle, Hold::Prone, 1, 1.3f, 0.62f, 0.7f, 6},
+    {Action::MarksmanRifle, Prop::Rifle, Hold::Kneel, 3, 1.1f, 0.3f, 0.8f, 10},
+    {Action::AntiMaterielRifle, Prop::Rifle, Hold::Prone, 1, 2.2f, 0.5f, 0.6f, 40, FxKind::Blast},
 };
 
 const Gun* gun_for(const Ctx& c) {
-  for (const Gun& g : kGuns) {
-    std::string_view w = g.words;
-    for (std::size_t at = 0; at <= w.size();) {
-      std::size_t bar = std::min(w.find('|', at), w.size());
-      if (c.has(std::string(w.substr(at, bar - at)).c_str())) return &g;
-      at = bar + 1;
-    }
-  }
+  for (const Gun& g : kGuns)
+    if (c.is(g.action)) return &g;
   return nullptr;
 }
 
@@ -365,19 +359,33 @@ void gun_template(Plan& p, const Ctx& c, const Gun& g) {
   p.target.at(0, stance()).at(g.t1, stance()).at(std::min(0.97f, g.t1 + 0.05f), hurt(g.kick > 20 ? 3 : 1)).at(1, stance());
 }
 
-// Vehicles and guns on stands. Checked first: their names also name guns.
+// Vehicles and guns on stands. Checked first: a vehicle's own guns are drawn on the vehicle.
 bool plan_machine(Plan& p, const Ctx& c) {
-  const struct { const char* word; Rig rig; } vehicles[] = {
-      {"tank", Rig::Tank}, {"helicopter", Rig::Helicopter}, {"fighter", Rig::Fighter}, {"buggy", Rig::Buggy}, {"transportvehicle", Rig::Truck}};
+  const struct { Action action; Rig rig; } vehicles[] = {
+      {Action::TankGun, Rig::Tank},
+      {Action::TankGuidedBullet, Rig::Tank},
+      {Action::TankMachineGun, Rig::Tank},
+      {Action::HelicopterVulcan, Rig::Helicopter},
+      {Action::HelicopterMissile, Rig::Helicopter},
+      {Action::HelicopterGuidedMissile, Rig::Helicopter},
+      {Action::FighterMachineGun, Rig::Fighter},
+      {Action::FighterGroundMissile, Rig::Fighter},
+      {Action::FighterAntiAircraftMissile, Rig::Fighter},
+      {Action::BuggyBoarding, Rig::Buggy},
+      {Action::BuggyRam, Rig::Buggy},
+      {Action::BuggySubweapon, Rig::Buggy},
+      {Action::TransportTroops, Rig::Truck},
+      {Action::TransportSupply, Rig::Truck},
+      {Action::TransportEnemyDrop, Rig::Truck}};
   for (const auto& v : vehicles)
-    if (c.has(v.word)) {
+    if (c.is(v.action)) {
       vehicle_template(p, c, v.rig);
       p.frames = 60;
       return true;
     }
-  if (c.has("missilepod")) { p.rig = Rig::MissilePod; shoot_template(p, c, Prop::None, Shape::Missile, 4, 0xFF505050, 1.0f, 90, FxKind::Blast); return true; }
-  if (c.has("cannon") && !c.has("back")) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.4f, 60, FxKind::Blast); return true; }
-  if (c.has("back cannon")) {
+  if (c.is(Action::MissilePod)) { p.rig = Rig::MissilePod; shoot_template(p, c, Prop::None, Shape::Missile, 4, 0xFF505050, 1.0f, 90, FxKind::Blast); return true; }
+  if (c.is(Action::LongRangeCannon)) { p.rig = Rig::Cannon; shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.4f, 60, FxKind::Blast); return true; }
+  if (c.is(Action::ShoulderCannon)) {
     p.rig = Rig::BackCannon;
     beam_template(p, c);
     // A cannon fires shells, not a ray: braced low, it puffs smoke and kicks its wearer back.
@@ -388,24 +396,24 @@ bool plan_machine(Plan& p, const Ctx& c) {
     p.actor = Track{};
     p.actor.at(0, stance()).at(0.2f, brace).at(0.46f, brace).at(0.5f, with(brace, {{X, -40}}), Ease::Linear).at(0.8f, brace).at(1, stance());
     // The hit clip follows the shell to the target: it goes off there and knocks it down.
-    if (c.has("hit")) {
+    if (c.phase == catalogue::Phase::Impact) {
       p.fx.push_back(fx(FxKind::Blast, 0.55f, 0.8f, Anchor::TargetChest, Anchor::TargetChest, 0xFFFF9000, 1.3f));
       p.target = Track{};
       p.target.at(0, stance()).at(0.55f, stance()).at(0.62f, hurt(3)).at(0.7f, lying_back()).at(0.85f, crouch()).at(1, stance());
     }
     return true;
   }
-  if (c.any("mortar", "field_gun")) {
+  if (c.is(Action::FieldGun, Action::Mortar)) {
     p.rig = Rig::Cannon;
-    shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.3f, c.has("mortar") ? 300.f : 150.f, FxKind::Blast);
+    shoot_template(p, c, Prop::None, Shape::Grenade, 1, 0xFF404040, 1.3f, c.is(Action::Mortar) ? 300.f : 150.f, FxKind::Blast);
     // The crew crouches by the gun and covers its ears.
     p.actor = Track{};
-    Pose crew = with(crouch(), {{ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}, {X, c.has("mortar") ? 30.f : -30.f}});
+    Pose crew = with(crouch(), {{ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}, {X, c.is(Action::Mortar) ? 30.f : -30.f}});
     p.actor.at(0, stance()).at(0.15f, crew).at(0.85f, crew).at(1, stance());
     p.fx.push_back(fx(FxKind::Smoke, 0.26f, 0.5f, Anchor::Muzzle, Anchor::Muzzle, 0xFFA0A0A0, 0.8f));
     return true;
   }
-  if (c.has("anti_aircraft")) {
+  if (c.is(Action::AntiAircraftGun)) {
     // Twin barrels at the sky throw flak that bursts in dark puffs over the target and rains on it.
     p.rig = Rig::Cannon;
     p.rig_arm = Arm::Gun;
@@ -429,8 +437,8 @@ void flamethrower_template(Plan& p) {
 
 // Firearms, grenades and bows.
 bool plan_fired(Plan& p, const Ctx& c) {
-  if (c.has("flamethrower")) { flamethrower_template(p); return true; }
-  if (c.has("smoke") && c.has("grenade")) {
+  if (c.is(Action::Flamethrower)) { flamethrower_template(p); return true; }
+  if (c.is(Action::SmokeGrenade)) {
     // A smoke grenade is rolled along the ground underhand and hides the target in its cloud.
     shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 15, FxKind::Smoke);
     p.actor = Track{};
@@ -441,7 +449,7 @@ bool plan_fired(Plan& p, const Ctx& c) {
       else if (f.kind == FxKind::Smoke) f.size = 2.0f, f.t1 = 1.0f;
     return true;
   }
-  if (c.has("flashbang")) {
+  if (c.is(Action::Flashbang)) {
     shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 140);
     p.fx.push_back(spark(0.7f, Anchor::TargetChest, 3.0f, 0xFFFFF080));
     // The thrower looks away; the target is blinded and covers its eyes.
@@ -450,50 +458,50 @@ bool plan_fired(Plan& p, const Ctx& c) {
     p.target.at(0, stance()).at(0.7f, stance()).at(0.76f, with(stance(), {{Lean, -24}, {X, -30}, {ShA, 150}, {ElA, 150}, {ShB, 140}, {ElB, 150}})).at(0.95f, with(stance(), {{Lean, -10}, {ShA, 150}, {ElA, 150}})).at(1, stance());
     return true;
   }
-  if (c.any("grenade_launcher", "grenadelauncher", "m19")) {
+  if (c.is(Action::AutomaticGrenadeM19, Action::GrenadeLauncher, Action::GrenadeLauncherM320, Action::GrenadeLauncherM79)) {
     // The M79 is broken open and lobbed high from a knee, the M320 fired flat from the shoulder,
     // the automatic one hammered from the hip.
-    const bool m79 = c.has("m79"), m320 = c.has("m320"), m19 = c.has("m19");
+    const bool m79 = c.is(Action::GrenadeLauncherM79), m320 = c.is(Action::GrenadeLauncherM320), m19 = c.is(Action::AutomaticGrenadeM19);
     shoot_template(p, c, Prop::Launcher, Shape::Grenade, m19 ? 4 : 1, 0xFF506040, 1.0f, m79 ? 200.f : m320 ? 30.f : 80.f, FxKind::Blast);
     const Pose hold = hold_pose(m79 ? Hold::Kneel : m320 ? Hold::Shoulder : m19 ? Hold::Prone : Hold::Hip);
     p.actor = Track{};
     p.actor.at(0, stance()).at(0.15f, hold).at(0.22f, hold).at(0.26f, with(hold, {{X, hold[X] - 20}, {ShA, hold[ShA] + 20}}), Ease::Linear).at(0.36f, hold).at(0.8f, hold).at(1, stance());
     return true;
   }
-  if (c.has("grenade")) { shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 160, FxKind::Blast); return true; }
-  if (c.has("bazooka")) { shoot_template(p, c, Prop::Bazooka, Shape::Missile, 1, 0xFF505050, 1.3f, 0, FxKind::Blast); return true; }
+  if (c.is(Action::HandGrenade)) { shoot_template(p, c, Prop::Grenade, Shape::Grenade, 1, 0xFF506040, 1.0f, 160, FxKind::Blast); return true; }
+  if (c.is(Action::Bazooka)) { shoot_template(p, c, Prop::Bazooka, Shape::Missile, 1, 0xFF505050, 1.3f, 0, FxKind::Blast); return true; }
   if (const Gun* g = gun_for(c)) { gun_template(p, c, *g); return true; }
-  if (c.has("bow")) { shoot_template(p, c, Prop::Bow, Shape::Arrow, 1, 0xFF806040, 1.0f, 30); return true; }
+  if (c.is(Action::Bow)) { shoot_template(p, c, Prop::Bow, Shape::Arrow, 1, 0xFF806040, 1.0f, 30); return true; }
   return false;
 }
 
 // Pitched, thrown and kicked balls.
 void ball_template(Plan& p, const Ctx& c) {
-  if (c.has("tornado")) {
+  if (c.is(Action::BallThrowTornado)) {
     shoot_template(p, c, Prop::Ball, Shape::Ball, 1, 0xFFFFFFFF, 1.2f, 0);
     p.fx.push_back(fx(FxKind::Tornado, 0.3f, 0.8f, Anchor::ActorHand, Anchor::TargetChest, 0xFF8090A0, 0.8f));
     // The whirlwind round the ball catches the target up and spins it.
     p.target = Track{};
     p.target.at(0, stance()).at(0.56f, stance()).at(0.68f, with(tuck(150), {{Rot, 300}, {X, -50}})).at(0.8f, with(crouch(), {{X, -70}})).at(1, stance());
   } else {
-    float arc = c.has("upsky") ? 260.f : c.any("fwsky", "up") ? 120.f : c.has("under") ? 60.f : 20.f;
+    float arc = c.is(Action::KickballUpSky) ? 260.f : c.is(Action::KickballForwardSky, Action::PitchingUp) ? 120.f : c.is(Action::PitchingUnder) ? 60.f : 20.f;
     shoot_template(p, c, Prop::Ball, Shape::Ball, 1, 0xFFFFFFFF, 1.2f, arc);
-    if (c.has("hspeed")) p.fx.push_back(fx(FxKind::Speed, 0.26f, 0.5f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090));
+    if (c.is(Action::BallThrowFast)) p.fx.push_back(fx(FxKind::Speed, 0.26f, 0.5f, Anchor::ActorHand, Anchor::ActorHand, 0xFF909090));
   }
   // A pitch winds up on one leg; a fast throw whips side-arm with no wind-up; a warping ball
   // vanishes in a puff half way and comes out again in front of the target.
-  if (c.has("pitching")) {
+  if (c.is(Action::Pitching, Action::PitchingUnder, Action::PitchingUp)) {
     Pose leg = with(stance(), {{Lean, -10}, {HpA, 95}, {KnA, 100}, {ShA, -60}, {ElA, 40}, {ShB, 40}, {ElB, 60}, {X, -10}});
-    Pose stride = with(punch_pose(c.has("under") ? 0 : c.has("up") ? 2 : 1), {{X, 60}, {Lean, 34}, {HpA, 60}, {KnA, 20}, {HpB, -50}, {KnB, 10}});
+    Pose stride = with(punch_pose(c.is(Action::PitchingUnder) ? 0 : c.is(Action::PitchingUp) ? 2 : 1), {{X, 60}, {Lean, 34}, {HpA, 60}, {KnA, 20}, {HpB, -50}, {KnB, 10}});
     p.actor = Track{};
-    if (c.has("under")) stride = with(crouch(), {{X, 50}, {Lean, 40}, {ShA, 20}, {ElA, 0}, {ShB, 100}, {ElB, 40}, {HpB, -40}, {KnB, 100}});
-    if (c.has("up")) leg = with(stance(), {{Lean, -30}, {ShA, 200}, {ElA, 20}, {ShB, 160}, {ElB, 30}, {X, -20}});
+    if (c.is(Action::PitchingUnder)) stride = with(crouch(), {{X, 50}, {Lean, 40}, {ShA, 20}, {ElA, 0}, {ShB, 100}, {ElB, 40}, {HpB, -40}, {KnB, 100}});
+    if (c.is(Action::PitchingUp)) leg = with(stance(), {{Lean, -30}, {ShA, 200}, {ElA, 20}, {ShB, 160}, {ElB, 30}, {X, -20}});
     p.actor.at(0, stance()).at(0.16f, leg).at(0.2f, leg).at(0.26f, stride, Ease::Linear).at(0.45f, stride).at(0.7f, stance()).at(1, stance());
-  } else if (c.has("hspeed")) {
+  } else if (c.is(Action::BallThrowFast)) {
     Pose side = with(stance(), {{Lean, 20}, {X, 40}, {ShA, 80}, {ElA, 0}, {HpA, 40}, {HpB, -40}});
     p.actor = Track{};
     p.actor.at(0, stance()).at(0.2f, with(stance(), {{ShA, -20}, {ElA, 10}})).at(0.26f, side, Ease::Linear).at(0.5f, side).at(0.7f, stance()).at(1, stance());
-  } else if (c.has("warp")) {
+  } else if (c.is(Action::BallThrowWarp)) {
     // The ball is gone between the puff half way and the flash by the target's head.
     for (Fx& f : p.fx)
       if (f.kind == FxKind::Shot) f.to = Anchor::Spot, f.at = {kCentreX - 80.f, kGroundY - 190.f}, f.t1 = f.t0 + 0.08f;
@@ -504,10 +512,10 @@ void ball_template(Plan& p, const Ctx& c) {
     p.actor.at(0.5f, with(stance(), {{ShA, 150}, {ElA, 30}, {Lean, -6}}));
   }
   // A ball thrown under or kicked along the ground comes in low; a lob or a sky kick drops on the head.
-  const bool low = c.has("under") || (c.has("kickball") && !c.has("sky")), high = c.any("upsky", "pitching_up");
+  const bool low = c.is(Action::PitchingUnder) || c.is(Action::Kickball), high = c.is(Action::KickballUpSky, Action::PitchingUp);
   for (Fx& f : p.fx)
     if (f.to == Anchor::TargetChest && (low || high)) f.to = low ? Anchor::TargetFeet : Anchor::TargetHead;
-  if (c.has("kickball") && !c.has("sky")) p.fx.push_back(fx(FxKind::Dust, 0.26f, 0.5f, Anchor::ActorFeet, Anchor::TargetFeet, 0xFFB0A080));
+  if (c.is(Action::Kickball)) p.fx.push_back(fx(FxKind::Dust, 0.26f, 0.5f, Anchor::ActorFeet, Anchor::TargetFeet, 0xFFB0A080));
   if (high) p.target.at(0.5f, with(stance(), {{Lean, -20}, {ShA, 150}, {ShB, 140}}));
   // The ball has left the hand.
   p.actor_prop = Prop::None;
@@ -523,19 +531,19 @@ void hammer_template(Plan& p) {
 
 // Weapons kept in the hand: swung close, or carried in a dash from afar.
 void plan_held(Plan& p, const Ctx& c) {
-  if (c.has("spray")) { spray_template(p, c); return; }
-  if (c.has("tub")) { tub_template(p, c); return; }
-  if (c.has("whip")) { p.actor_prop = Prop::Whip; whip_template(p, c); return; }
-  if (c.has("slipper")) {
+  if (c.is(Action::SprayFoam, Action::SpraySmoke, Action::SprayWater)) { spray_template(p, c); return; }
+  if (c.is(Action::TubDrop, Action::TubSlide, Action::TubTap, Action::TubThrow, Action::TubThrowkick, Action::TubTurn)) { tub_template(p, c); return; }
+  if (c.is(Action::Whip)) { p.actor_prop = Prop::Whip; whip_template(p, c); return; }
+  if (c.is(Action::Slipper)) {
     p.actor_prop = Prop::Slipper;
     strikes(
         p, 1 + c.strength, [](int i) { return with(punch_pose(2), {{ShA, 100}, {ElA, 10}, {X, 70}, {Lean, i % 2 ? 6.f : 20.f}}); },
         [](int) { return with(stance(), {{ShA, 150}, {ElA, 70}, {Lean, -8}, {X, 30}}); }, [](int) { return Anchor::TargetHead; });
     return;
   }
-  if (c.has("hammer")) { hammer_template(p); return; }
-  Prop prop = c.has("bigsword") ? Prop::BigSword : c.has("dagger") ? Prop::Dagger : c.has("axe") ? Prop::Axe
-              : c.has("stick") ? Prop::Stick : Prop::Sword;
+  if (c.is(Action::Hammer)) { hammer_template(p); return; }
+  Prop prop = c.is(Action::LowerBigsword, Action::MiddleBigsword, Action::UpperBigsword) ? Prop::BigSword : c.is(Action::LowerDagger, Action::MiddleDagger, Action::UpperDagger) ? Prop::Dagger : c.is(Action::Axe) ? Prop::Axe
+              : c.is(Action::StickHit, Action::StickPoke, Action::StickSpinBack, Action::StickSpinSide, Action::StickSpinSideContinuous, Action::StickThrust) ? Prop::Stick : Prop::Sword;
   p.actor_prop = prop;
   if (!c.close) {
     rush_template(p, c, prop);
@@ -552,7 +560,7 @@ enum class Lands : unsigned char { Sparks, Chips, Puffs, Stitch, Pellets, Heavy,
 enum class Reel : unsigned char { Flinch, Jolts, Driven, Dance, Spin, Down, Knee };
 
 struct GunLook {
-  const char* word;
+  Action action;
   std::uint32_t tracer;
   float width;  // tracer width, as a beam size
   float flash;  // muzzle flash size
@@ -562,18 +570,18 @@ struct GunLook {
 };
 
 constexpr GunLook kLooks[] = {
-    {"pistol", 0xFFFFF0A0, 0.05f, 0.45f, 1, Lands::Sparks, Reel::Flinch},
-    {"handgun", 0xFFFFF0A0, 0.05f, 0.45f, 1, Lands::Sparks, Reel::Flinch},
-    {"submachinegun", 0xFFFFD040, 0.05f, 0.4f, 4, Lands::Chips, Reel::Jolts},
-    {"assault", 0xFFFF8020, 0.09f, 0.7f, 3, Lands::Chips, Reel::Jolts},
-    {"lmg", 0xFF60FF60, 0.07f, 0.8f, 5, Lands::Stitch, Reel::Dance},
-    {"heavy_machine", 0xFFFF3020, 0.18f, 1.4f, 4, Lands::Puffs, Reel::Down},
-    {"gatling", 0xFFFFFF60, 0.12f, 1.0f, 1, Lands::Chips, Reel::Driven},
-    {"machinegun", 0xFFFFA040, 0.1f, 0.9f, 5, Lands::Stitch, Reel::Driven},
-    {"shotgun", 0, 0, 1.2f, 0, Lands::Pellets, Reel::Spin},
-    {"sniper", 0xFFFFFFFF, 0.04f, 0.6f, 1, Lands::Head, Reel::Knee},
-    {"dmr", 0xFF80C0FF, 0.06f, 0.7f, 2, Lands::Puffs, Reel::Knee},
-    {"anti_materiel", 0xFFFFE0A0, 0.32f, 2.0f, 1, Lands::Heavy, Reel::Down},
+    {Action::Handgun, 0xFFFFF0A0, 0.05f, 0.45f, 1, Lands::Sparks, Reel::Flinch},
+    {Action::SubmachineGun, 0xFFFFD040, 0.05f, 0.4f, 4, Lands::Chips, Reel::Jolts},
+    {Action::AssaultRifle, 0xFFFF8020, 0.09f, 0.7f, 3, Lands::Chips, Reel::Jolts},
+    {Action::LightMachineGun, 0xFF60FF60, 0.07f, 0.8f, 5, Lands::Stitch, Reel::Dance},
+    {Action::HeavyMachineGun, 0xFFFF3020, 0.18f, 1.4f, 4, Lands::Puffs, Reel::Down},
+    {Action::GatlingGun, 0xFFFFFF60, 0.12f, 1.0f, 1, Lands::Chips, Reel::Driven},
+    {Action::MachineGun, 0xFFFFA040, 0.1f, 0.9f, 5, Lands::Stitch, Reel::Driven},
+    {Action::FighterMachineGun, 0xFFFFA040, 0.1f, 0.9f, 5, Lands::Stitch, Reel::Driven},
+    {Action::Shotgun, 0, 0, 1.2f, 0, Lands::Pellets, Reel::Spin},
+    {Action::SniperRifle, 0xFFFFFFFF, 0.04f, 0.6f, 1, Lands::Head, Reel::Knee},
+    {Action::MarksmanRifle, 0xFF80C0FF, 0.06f, 0.7f, 2, Lands::Puffs, Reel::Knee},
+    {Action::AntiMaterielRifle, 0xFFFFE0A0, 0.32f, 2.0f, 1, Lands::Heavy, Reel::Down},
 };
 
 // The struck figure from the first round on; it is back in its stance by the end.
@@ -601,7 +609,7 @@ void reel(Track& tr, Reel r, float t) {
 
 const GunLook* look_for(const Ctx& c) {
   for (const GunLook& l : kLooks)
-    if (c.has(l.word)) return &l;
+    if (c.is(l.action)) return &l;
   return nullptr;
 }
 
@@ -640,14 +648,14 @@ void gun_landing(Plan& p, const GunLook& l, const Fx& shot, Anchor head, Anchor 
 
 // Grenades and shells from a launcher, seen from where they land.
 void grenade_landing(Plan& p, const Ctx& c, Anchor head, Anchor body, Anchor feet, float t) {
-  if (c.has("m19")) {
+  if (c.is(Action::AutomaticGrenadeM19)) {
     for (int i = 0; i < 3; ++i) p.fx.push_back(fx(FxKind::Blast, t + 0.1f * float(i), t + 0.1f * float(i) + 0.15f, i == 1 ? feet : body, i == 1 ? feet : body, 0xFFFF9000, 0.5f));
-  } else if (c.has("m79")) {
+  } else if (c.is(Action::GrenadeLauncherM79)) {
     p.fx.push_back(fx(FxKind::Shot, t - 0.25f, t, Anchor::Sky, head, 0xFF506040, 1.0f, 1, Shape::Grenade));
     p.fx.push_back(fx(FxKind::Smoke, t + 0.05f, std::min(1.f, t + 0.45f), head, head, 0xFF505050, 1.1f));
-  } else if (c.has("m320")) {
+  } else if (c.is(Action::GrenadeLauncherM320)) {
     p.fx.push_back(fx(FxKind::Smoke, t, std::min(1.f, t + 0.4f), body, body, 0xFFE0E0E0, 1.4f));
-  } else if (c.has("launcher")) {
+  } else if (c.is(Action::GrenadeLauncher)) {
     p.fx.push_back(fx(FxKind::Bolt, t, t + 0.1f, body, body, 0xFFFFE080, 0.6f));
   } else {
     // A hand grenade rolls to the feet and goes off there.
@@ -690,8 +698,8 @@ void fire_from_barrel(Plan& p, bool hit) {
 }  // namespace
 
 void dress_firearm(Plan& p, const Ctx& c) {
-  if (c.kind != "Hit" && c.kind != "Weapon") return;
-  const bool hit = c.kind == "Hit";
+  if (c.kind != catalogue::Kind::Hit && c.kind != catalogue::Kind::Weapon) return;
+  const bool hit = c.kind == catalogue::Kind::Hit;
   const Anchor head = hit ? Anchor::ActorHead : Anchor::TargetHead, body = hit ? Anchor::ActorChest : Anchor::TargetChest;
   const Anchor feet = hit ? Anchor::ActorFeet : Anchor::TargetFeet;
   const Fx* first = nullptr;
@@ -703,11 +711,11 @@ void dress_firearm(Plan& p, const Ctx& c) {
   if (hit && p.rig != Rig::None && p.rig_arm == Arm::Plain) p.rig_arm = arm_for(c, p.rig);
   if (!first) return;
   const Fx shot = *first;
-  if (c.any("grenade", "m19", "m79", "m320") && !c.any("smoke", "flash")) {
+  if (c.is(Action::AutomaticGrenadeM19, Action::GrenadeLauncher, Action::GrenadeLauncherM320, Action::GrenadeLauncherM79, Action::HandGrenade)) {
     grenade_landing(p, c, head, body, feet, shot.t1);
     // Three rounds in a row toss the figure about; a single shell throws it off its feet.
-    if (hit && c.has("m19")) reel(p.actor, Reel::Dance, shot.t1);
-    else if (hit && c.has("launcher")) reel(p.actor, Reel::Spin, shot.t1);
+    if (hit && c.is(Action::AutomaticGrenadeM19)) reel(p.actor, Reel::Dance, shot.t1);
+    else if (hit && c.is(Action::GrenadeLauncher, Action::GrenadeLauncherM320, Action::GrenadeLauncherM79)) reel(p.actor, Reel::Spin, shot.t1);
     fire_from_barrel(p, hit);
     return;
   }
@@ -718,7 +726,7 @@ void dress_firearm(Plan& p, const Ctx& c) {
   for (int i = 0; i < l->tracers; ++i) {
     float t = shot.t0 + span * float(i) / float(l->tracers);
     // A gatling's tracers run in one unbroken stream; a sniper's hangs in the air.
-    float len = c.has("gatling") ? span : c.has("sniper") ? 0.25f : 0.07f;
+    float len = c.is(Action::GatlingGun) ? span : c.is(Action::SniperRifle) ? 0.25f : 0.07f;
     p.fx.push_back(fx(FxKind::Beam, t, std::min(1.f, t + len), shot.from, shot.to, l->tracer, l->width));
   }
   gun_landing(p, *l, shot, head, feet);
@@ -729,7 +737,7 @@ void dress_firearm(Plan& p, const Ctx& c) {
 void plan_weapon(Plan& p, const Ctx& c) {
   p.frames = 50;
   if (plan_machine(p, c) || plan_fired(p, c)) return;
-  if (c.any("pitching", "ballthrow", "kickball")) {
+  if (c.among(kBalls)) {
     ball_template(p, c);
     return;
   }

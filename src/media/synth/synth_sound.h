@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/table/catalogue_actions.h"
 #include "media/synth/synth_plan.h"
 
 namespace vantorel::media::synth {
@@ -27,8 +28,8 @@ struct SoundEvent {
   std::uint32_t seed = 1;
 };
 
-// The clip's events in time order; `name` is the row's English name (it tells the guns apart).
-std::vector<SoundEvent> plan_sounds(const Plan& plan, const std::string& name);
+// The clip's events in time order; `action` is the row's (it tells the guns and blows apart).
+std::vector<SoundEvent> plan_sounds(const Plan& plan, catalogue::Action action);
 // Interleaved 16-bit stereo at the engine's rate, as long as the clip's pictures at 30 a second.
 // An empty event list gives silence of that length.
 std::vector<std::int16_t> render_sounds(const std::vector<SoundEvent>& events, int frames);

@@ -1,19 +1,38 @@
 // Turns a clip's plan into timed sound events. Every onset is put on the picture where the thing
 // it belongs to is first drawn, so what is heard never runs ahead of or behind what is seen.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "media/synth/synth_sound.h"
 
 namespace vantorel::media::synth {
 namespace {
 
-bool has(const std::string& n, const char* w) { return n.find(w) != std::string::npos; }
+using catalogue::Action;
+
+// Moves whose blow lands with a foot.
+constexpr Action kKicks[] = {
+    Action::BackflipKick, Action::DownRotationKick, Action::Dropkick, Action::ForwardKick, Action::GroundKick,
+    Action::JumpKick, Action::JumpingDoubleKick, Action::JumpingRotationKick, Action::JumpingSmallKick, Action::Kick,
+    Action::KickOffForwardDown, Action::KickOffForwardUp, Action::KickTrampling, Action::Kickball,
+    Action::KickballForwardSky, Action::KickballUpSky, Action::Kicks, Action::KneeKick, Action::OverheadKick,
+    Action::RoundkickBackDown, Action::RoundkickBackUp, Action::RoundkickFront, Action::TimeStopKick,
+    Action::TramplingKick};
+
+// Guns that fire in bursts.
+constexpr Action kMachineGuns[] = {Action::FighterMachineGun, Action::HeavyMachineGun, Action::MachineGun,
+                                   Action::SubmachineGun,     Action::TankMachineGun,  Action::GatlingGun,
+                                   Action::LightMachineGun,   Action::HelicopterVulcan};
+
+template <std::size_t N>
+bool among(Action a, const Action (&set)[N]) {
+  return std::find(std::begin(set), std::end(set), a) != std::end(set);
+}
 
 struct Planner {
   const Plan& p;
-  std::string name;
+  Action action;
   std::vector<SoundEvent> out;
   std::uint32_t next_seed;
 
@@ -76,21 +95,23 @@ struct Planner {
     switch (p.actor_prop) {
       case Prop::Sword: case Prop::BigSword: case Prop::Dagger: case Prop::Axe: case Prop::Knife: return Sound::Slash;
       case Prop::Hammer: case Prop::Stick: case Prop::Whip: case Prop::Slipper: case Prop::Tub: return Sound::Blunt;
-      default: break;
+      // Not a striking thing: the move says how the blow lands.
+      case Prop::None: case Prop::Bow: case Prop::Pistol: case Prop::Rifle: case Prop::Bazooka: case Prop::Launcher:
+      case Prop::Flamer: case Prop::Spray: case Prop::Ball: case Prop::Grenade: case Prop::Cup: case Prop::Burger:
+      case Prop::Herb:
+        break;
     }
-    if (has(name, "sword") || has(name, "blade") || has(name, "slash") || has(name, "katana")) return Sound::Slash;
-    if (has(name, "hammer") || has(name, "staff") || has(name, "stick") || has(name, "club")) return Sound::Blunt;
-    if (has(name, "kick") || has(name, "knee")) return Sound::Kick;
+    if (action == Action::Sword) return Sound::Slash;
+    if (among(action, kKicks)) return Sound::Kick;
     return Sound::Punch;
   }
 
   Sound gun_kind(const Fx& f) const {
-    if (p.actor_prop == Prop::Bazooka || f.shape == Shape::Missile || has(name, "bazooka") || has(name, "rocket")) return Sound::Bazooka;
-    if (p.actor_prop == Prop::Launcher || f.shape == Shape::Grenade || has(name, "launcher")) return Sound::Launcher;
-    if (has(name, "shotgun")) return Sound::Shotgun;
-    if (has(name, "machine") || has(name, "gatling") || has(name, "lmg") || has(name, "balkan") || f.count >= 8)
-      return Sound::MachineGun;
-    if (p.actor_prop == Prop::Pistol || has(name, "pistol") || has(name, "handgun")) return Sound::Pistol;
+    if (p.actor_prop == Prop::Bazooka || f.shape == Shape::Missile || action == Action::Bazooka) return Sound::Bazooka;
+    if (p.actor_prop == Prop::Launcher || f.shape == Shape::Grenade) return Sound::Launcher;
+    if (action == Action::Shotgun) return Sound::Shotgun;
+    if (among(action, kMachineGuns) || f.count >= 8) return Sound::MachineGun;
+    if (p.actor_prop == Prop::Pistol || action == Action::Handgun) return Sound::Pistol;
     return Sound::Rifle;
   }
 
@@ -217,9 +238,8 @@ struct Planner {
 
 }  // namespace
 
-std::vector<SoundEvent> plan_sounds(const Plan& plan, const std::string& name) {
-  Planner pl{plan, {}, {}, plan.seed};
-  for (char c : name) pl.name += char(std::tolower(static_cast<unsigned char>(c)));
+std::vector<SoundEvent> plan_sounds(const Plan& plan, catalogue::Action action) {
+  Planner pl{plan, action, {}, plan.seed};
   switch (plan.layout) {
     case Layout::Face: pl.face(); break;
     case Layout::Bomb: pl.add(Sound::Explosion, 0, 1.f + 0.3f * float(plan.variant), 0); break;

@@ -67,6 +67,21 @@ class Backend {
   // Whether the window was destroyed under the program (by another program); it cannot be
   // shown again, so the app closes. Headless: never.
   virtual bool window_lost() const { return false; }
+  // Waits up to `seconds` for input or a window event; true when one is waiting (it stays
+  // queued for poll_events). Headless: false at once.
+  virtual bool wait_events(double seconds) {
+    (void)seconds;
+    return false;
+  }
+  // Ends a wait_events() now; callable from any thread.
+  virtual void wake() {}
+  // The display's refresh rate in Hz; 0 when unknown or without a window.
+  virtual double refresh_rate() const { return 0; }
+  // Whether the renderer presents in step with the display's refresh (asked for and granted);
+  // whether that really waits shows in last_present_seconds().
+  virtual bool vsync_requested() const { return false; }
+  // Seconds the last frame's present took; 0 without a window.
+  virtual double last_present_seconds() const { return 0; }
   // F11: full screen on when off, off when on; returns the state afterwards.
   bool toggle_fullscreen() { return set_fullscreen(!window_state().fullscreen); }
 };

@@ -106,7 +106,9 @@ void SdlRenderer::end_frame() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, canvas_[finished_].get(), nullptr, nullptr);
+    const Uint64 start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    present_seconds_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
   } else {
     SDL_RenderFlush(renderer_);
   }

@@ -42,6 +42,8 @@ class SdlRenderer final : public Renderer {
   void forget_texture(std::uint64_t texture_id) override;
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // Seconds the last present took (0 before the first, or when it does not present).
+  double last_present_seconds() const { return present_seconds_; }
   // The code points of `utf8` that the text font has no glyph for (they would draw as a
   // missing-glyph box), each once, in order of appearance; line breaks are not looked at.
   std::u32string missing_glyphs(const std::string& utf8);
@@ -87,6 +89,7 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* renderer_;
   bool present_;
+  double present_seconds_ = 0;
   bool software_ = false;
   bool ttf_ready_ = false;
   SdlTextureHandle canvas_[2];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "scene/backend/backend.h"
@@ -17,13 +18,22 @@ class WindowBackend final : public Backend {
  public:
   // `windowed`: the size it opened at, before any full screen.
   WindowBackend(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, WindowState windowed)
-      : window_(window), renderer_(std::move(renderer)), windowed_(windowed) {}
+      : window_(window), renderer_(std::move(renderer)), windowed_(windowed) {
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer_->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    wake_event_ = SDL_RegisterEvents(1);
+  }
   ~WindowBackend() override {
     close_audio();
+    if (scene::window_lost()) {
+      // Destroyed under us: what SDL would still send it can only fail, so it is left as it is.
+      renderer_.reset();
+      settle_lost_window();
+      return;
+    }
     stop_watching_window();
     renderer_.reset();
     SDL_DestroyWindow(window_);
-    settle_lost_window();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -34,6 +44,10 @@ class WindowBackend final : public Backend {
     SDL_Event e;
     bool quit = false;
     while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_SYSWMEVENT) {
+        note_window_event(e.syswm.msg);
+        continue;
+      }
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         // Not every window manager holds the minimum size, and a program may set any size.
         keep_on_screen();
@@ -49,6 +63,31 @@ class WindowBackend final : public Backend {
       out.push_back(std::move(ev));
     }
   }
+
+  bool wait_events(double seconds) override {
+    // Whole milliseconds, rounded up: a wait cut short would only wake to wait again.
+    const int ms = seconds > 0 ? int(std::min(seconds, 10.0) * 1000.0 + 0.999) : 0;
+    if (ms <= 0) {
+      SDL_PumpEvents();
+      return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    }
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
+  }
+  void wake() override {
+    // SDL's queue takes events from any thread and ends the wait; poll_events passes it by.
+    if (wake_event_ == Uint32(-1)) return;
+    SDL_Event e{};
+    e.type = wake_event_;
+    SDL_PushEvent(&e);
+  }
+  double refresh_rate() const override {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+  }
+  bool vsync_requested() const override { return vsync_; }
+  double last_present_seconds() const override { return renderer_->last_present_seconds(); }
 
   void start_text_input(const RectI& area) override {
     // The IME wants window coordinates (screen points); the canvas is letterboxed into the window.
@@ -141,6 +180,8 @@ class WindowBackend final : public Backend {
   AudioInit audio_init_ = AudioInit::None;
   Vec2 last_pointer_;  // canvas pixels, for wheel events
   WindowState windowed_;
+  bool vsync_ = false;
+  Uint32 wake_event_ = Uint32(-1);  // our own event type: a wake-up and nothing else
 };
 
 bool WindowBackend::translate(const SDL_Event& e, InputEvent& ev) {
@@ -309,6 +350,32 @@ SDL_Window* open_window(const WindowOptions& options, WindowState& windowed) {
   return window;
 }
 
+// Whether `renderer` draws through an OpenGL that the processor itself runs (Mesa's llvmpipe,
+// softpipe or swrast, as on virtual displays and machines without a graphics driver): there
+// SDL's own software renderer draws the same pictures with far less work.
+bool gl_drawn_by_processor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string gl = reinterpret_cast<const char*>(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// Without a graphics device node OpenGL can only be drawn by the processor: then there is no
+// need to start one only to find that out (it takes a good part of the start-up).
+bool no_graphics_device() {
+  std::error_code ec;
+  for (const char* dev : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (std::filesystem::exists(dev, ec)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::string& error) {
@@ -326,7 +393,17 @@ std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::
     return nullptr;
   }
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever draws it.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* sdl = nullptr;
+  if (chosen || !no_graphics_device())
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (sdl && !chosen && gl_drawn_by_processor(sdl)) {
+    SDL_DestroyRenderer(sdl);
+    sdl = nullptr;
+  }
+  // The software renderer's window surface would otherwise be shown through OpenGL again.
+  if (!sdl && !chosen) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (sdl) SDL_RenderSetLogicalSize(sdl, kCanvasWidth, kCanvasHeight);
   auto renderer = SdlRenderer::create(sdl, true, error);
@@ -339,6 +416,7 @@ std::unique_ptr<Backend> make_window_backend(const WindowOptions& options, std::
   SDL_StopTextInput();
   // Now that the renderer is made: an accelerated one may have made the X window anew.
   watch_for_lost_window(window);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return std::make_unique<WindowBackend>(window, std::move(renderer), windowed);
 }
 

@@ -15,7 +15,6 @@ namespace {
 std::atomic<bool> lost{false};
 #if defined(SDL_VIDEO_DRIVER_X11)
 std::atomic<unsigned long> watched{0};
-std::atomic<bool> tearing_down{false};
 std::atomic<Display*> shown_on{nullptr};
 XErrorHandler previous = nullptr;
 
@@ -23,7 +22,7 @@ int on_x_error(Display* display, XErrorEvent* e) {
   const bool ours = watched.load() != 0 && e->resourceid == watched.load();
   if (ours && (e->error_code == BadWindow || e->error_code == BadDrawable)) lost = true;
   // Once the window is gone, every request that still names it or what drew into it fails.
-  if (lost || tearing_down) return 0;
+  if (lost) return 0;
   return previous ? previous(display, e) : 0;
 }
 #endif
@@ -36,7 +35,6 @@ void watch_for_lost_window(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   lost = false;
-  tearing_down = false;
   watched = static_cast<unsigned long>(info.info.x11.window);
   shown_on = info.info.x11.display;
   XErrorHandler before = XSetErrorHandler(on_x_error);
@@ -48,20 +46,26 @@ void watch_for_lost_window(SDL_Window* window) {
 
 bool window_lost() { return lost; }
 
+void note_window_event(const SDL_SysWMmsg* message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!message || message->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& e = message->msg.x11.event;
+  if (e.type == DestroyNotify && watched.load() != 0 && e.xdestroywindow.window == watched.load()) lost = true;
+#else
+  (void)message;
+#endif
+}
+
 void stop_watching_window() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  // Destroying a window that is already gone fails too; nothing is left to lose.
-  tearing_down = lost.load();
   watched = 0;
 #endif
 }
 
 void settle_lost_window() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  // The failures of the last requests arrive with the next round trip: take them here, while
-  // this handler is still the one that answers (SDL puts Xlib's own back when it stops).
-  if (Display* d = shown_on.load(); d && tearing_down) XSync(d, False);
-  shown_on = nullptr;
+  // The failures of the last requests arrive with the next round trip: take them here.
+  if (Display* d = shown_on.load(); d && lost) XSync(d, False);
 #endif
 }
 
