@@ -186,8 +186,15 @@ TEST_F(Kills, TheNextStartRemovesWhatAKilledRenderLeft) {
       p.signal(SIGKILL);
       EXPECT_EQ(p.wait_exit(60s), 128 + SIGKILL);
     }
-    // Its pieces end with it (they may take a moment to go).
-    std::this_thread::sleep_for(500ms);
+    // Its pieces end with it; they may take a moment to go (seconds in a sanitizer build), and
+    // while one lives the work folder is rightly kept.
+    for (auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;) {
+      bool held = false;
+      for (auto& n : names_in(tmp))
+        if (n != "vantorel-render-mine" && claimed(tmp / n)) held = true;
+      if (!held) break;
+      std::this_thread::sleep_for(50ms);
+    }
     ASSERT_TRUE(fs::exists(dir / "out" / "movie.mp4.part"));
     EXPECT_EQ(names_in(tmp).size(), 2u) << "its work folder is left";
     if (c.replace_part) {
