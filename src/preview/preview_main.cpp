@@ -39,6 +39,9 @@ void PreviewMain::on_start() {
       view->texture = blank;
       view->uv_rect = {0, 0, 1, 1};
     }
+  // Back from the movie, or started on the working copy: the newest frame plays again, a step
+  // later, once this scene's clips are set up.
+  if (!editor::Movie::of(e).empty()) invoke([this] { show_newest(false); }, 0);
 }
 
 void PreviewMain::Preview_G1_Destroy() { Preview_G1 = {}; }
@@ -55,7 +58,9 @@ void PreviewMain::Change_Screen_Pos(scene::Object* VpObj) {
   VpObj->set_local_position({float(movie.back().stage_offset) * kShiftPerStep, p.y, p.z});
 }
 
-void PreviewMain::VideoPreClick() {
+void PreviewMain::VideoPreClick() { show_newest(true); }
+
+void PreviewMain::show_newest(bool with_sound) {
   auto& e = engine();
   scene::Object* g1 = Preview_G1.get();
   if (!g1) {
@@ -96,6 +101,7 @@ void PreviewMain::VideoPreClick() {
   player->is_looping = true;
   player->play_on_awake = false;
   player->sound_mirrored = side < 0;
+  player->muted = !with_sound;
   player->set_clip(clips->video_arr2[std::size_t(n)]);
 
   scene::ComponentRef<PreviewMain> self(this);

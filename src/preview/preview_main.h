@@ -23,7 +23,10 @@ class PreviewMain : public scene::Component {
   static scene::ObjectRef Preview_G1, Preview_G2, Preview_G3;
 
   void on_start() override;
+  // Plays the newest frame's clip once, with its sound.
   void VideoPreClick();
+  // The same; without its sound when nobody asked for it (the editor comes back).
+  void show_newest(bool with_sound);
   void Change_Screen_Pos(scene::Object* VpObj);
   static void Preview_G1_Destroy();
   // The same, bindable by name.

@@ -53,7 +53,7 @@ void VideoPlayer::on_destroyed() {
 
 void VideoPlayer::start_sound() {
   stop_sound();
-  if (!sound_) return;
+  if (!sound_ || muted) return;
   const auto skip = std::size_t(std::max(0.0, clock_) * kAudioRate);
   voice_ = engine().mixer().play_effect(sound_, skip, sound_mirrored);
 }

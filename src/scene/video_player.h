@@ -37,6 +37,8 @@ class VideoPlayer : public Component, public MediaClient {
   RenderTargetPtr target_texture;
   // The clip is shown mirrored: its sound's left and right are swapped too.
   bool sound_mirrored = false;
+  // Pictures only: the clip's sound is not played (a picture shown again without being asked).
+  bool muted = false;
 
   ClipMediaPtr clip() const { return clip_; }
   // Changes the clip; the player is stopped and unprepared. Null clears it.

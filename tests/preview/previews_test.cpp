@@ -4,6 +4,7 @@
 #include "catalogue/videoclips.h"
 #include "editor/frame_strip.h"
 #include "editor/select_bt.h"
+#include "scene/audio_mixer.h"
 #include "scene/banner_sdk.h"
 #include "scene/invoke.h"
 #include "scene/video_player.h"
@@ -46,6 +47,33 @@ class Previews : public ::testing::Test {
   }
   AppFixture f;
 };
+
+// The newest frame is back in its preview after the movie has played and after a restart
+// that opened the working copy, not a blank stage until the next add.
+TEST_F(Previews, TheNewestFrameShowsAgainAfterTheMovieAndAfterARestart) {
+  add(0, 'L');
+  add(1, 'R');
+  const std::string newest = *catalogue::Videoclips::video_filename_arr[clips(f.engine()).back()];
+  f.press("PlayButton");
+  for (int i = 0; i < 200 && f.engine().scene_name() != "PlayMovie"; ++i) f.step();
+  ASSERT_EQ(f.engine().scene_name(), "PlayMovie");
+  for (int i = 0; i < 60 * 60 && f.engine().scene_name() != "SelectMovie"; ++i) f.step();
+  ASSERT_EQ(f.engine().scene_name(), "SelectMovie");
+  f.step(3);
+  ASSERT_TRUE(area_player().clip()) << "after the movie";
+  EXPECT_EQ(area_player().clip()->name(), newest);
+  EXPECT_EQ(f.engine().mixer().voice_count(), 0u) << "shown again, but not heard: nobody asked for it";
+
+  AppFixture::Config c;
+  c.data_dir = f.data_dir();
+  AppFixture again(c);
+  again.step(2);
+  again.press("StartBut");
+  again.step(4);
+  auto* player = again.engine().find_with_tag("VideoPre1")->get_component<scene::VideoPlayer>();
+  ASSERT_TRUE(player->clip()) << "after a restart";
+  EXPECT_EQ(player->clip()->name(), newest);
+}
 
 TEST_F(Previews, ClipPreviewShowsTheNewestFrameForItsSide) {
   add(0, 'L');
