@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media/builtin_clips.h"
+#include "script_runner.h"
 
 namespace vantorel::fuzz {
 
@@ -101,6 +102,21 @@ app::App& shared_app(app::App*& holder, const std::string& first_scene) {
   holder = nullptr;
   holder = make_app(first_scene).release();
   return *holder;
+}
+
+app::App& shared_editor(app::App*& holder) {
+  app::App& a = shared_app(holder, "Title");
+  for (int i = 0; i < 2; ++i) a.step();
+  run_line(a, "click StartBut");
+  for (int i = 0; i < 3; ++i) a.step();
+  check(a.engine().scene_name() == "SelectMovie", "the start button does not open the editor");
+  return a;
+}
+
+void run_line(app::App& a, const std::string& line) {
+  app::ScriptRunner runner(a);
+  std::string error;
+  if (!runner.run_line(line, error)) fail(line + ": " + error);
 }
 
 }  // namespace vantorel::fuzz

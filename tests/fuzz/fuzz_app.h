@@ -27,6 +27,12 @@ std::unique_ptr<app::App> make_app(const std::string& first_scene);
 // never destroyed at exit: process-wide registries it uses may already be gone by then.
 app::App& shared_app(app::App*& holder, const std::string& first_scene);
 
+// shared_app() on the title, then into the editor as a person starts: its START button. Aborts
+// when the editor does not open.
+app::App& shared_editor(app::App*& holder);
+// Runs one automation line on `a` as a script would; aborts with the line's error.
+void run_line(app::App& a, const std::string& line);
+
 // For targets that keep one app across inputs, called from LLVMFuzzerInitialize: libFuzzer's
 // leak check after single inputs is turned off (a -detect_leaks=1 given by hand still wins), and
 // LeakSanitizer checks the whole process when it exits instead. Between inputs the app's worker

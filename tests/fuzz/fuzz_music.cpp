@@ -27,11 +27,7 @@ app::App*& the_app() {
   return a;
 }
 
-void run(app::App& a, const std::string& line) {
-  app::ScriptRunner runner(a);
-  std::string error;
-  if (!runner.run_line(line, error)) fuzz::fail(line + ": " + error);
-}
+void run(app::App& a, const std::string& line) { fuzz::run_line(a, line); }
 
 }  // namespace
 
@@ -43,14 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& a = the_app();
-  if (!a) {
-    // As a person starts: the title, then the editor, whose music window takes dropped files.
-    fuzz::shared_app(a, "Title");
-    for (int i = 0; i < 2; ++i) a->step();
-    run(*a, "click StartBut");
-    for (int i = 0; i < 3; ++i) a->step();
-    fuzz::check(a->engine().scene_name() == "SelectMovie", "the start button does not open the editor");
-  }
+  // As a person starts: the title, then the editor, whose music window takes dropped files.
+  if (!a) fuzz::shared_editor(a);
   if (size == 0) return 0;
   const std::string dir = fuzz::temp_dir() + "/music";
   std::filesystem::create_directories(dir);

@@ -75,11 +75,7 @@ app::App*& the_app() {
   return a;
 }
 
-void run(app::App& a, const std::string& line) {
-  app::ScriptRunner runner(a);
-  std::string error;
-  if (!runner.run_line(line, error)) fuzz::fail(line + ": " + error);
-}
+void run(app::App& a, const std::string& line) { fuzz::run_line(a, line); }
 
 scene::InputField& field(app::App& a) {
   scene::Object* w = a.engine().find("InputFWin");
@@ -127,14 +123,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& a = the_app();
-  if (!a) {
-    // As a person starts: the title, then the editor.
-    fuzz::shared_app(a, "Title");
-    for (int i = 0; i < 2; ++i) a->step();
-    run(*a, "click StartBut");
-    for (int i = 0; i < 3; ++i) a->step();
-    fuzz::check(a->engine().scene_name() == "SelectMovie", "the start button does not open the editor");
-  }
+  // As a person starts: the title, then the editor.
+  if (!a) fuzz::shared_editor(a);
   scene::Engine& e = a->engine();
 
   // A timeline whose newest frame is a speech frame, with its window open and the field focused.
